@@ -1,0 +1,57 @@
+# The Win32 layer, the product Kestrova.exe and the tests that run under Wine.
+
+add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0600 WINVER=0x0600)
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+    set(KESTROVA_MANIFEST_ARCH amd64)
+    set(KESTROVA_WINEARCH win64)
+else()
+    set(KESTROVA_MANIFEST_ARCH X86)
+    set(KESTROVA_WINEARCH win32)
+endif()
+
+file(GLOB KESTROVA_WIN32_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
+list(FILTER KESTROVA_WIN32_SOURCES EXCLUDE REGEX "winmain\\.cpp$")
+add_library(kestrova_win32 STATIC ${KESTROVA_WIN32_SOURCES})
+target_link_libraries(kestrova_win32 PUBLIC kestrova_logic
+    comctl32 shell32 ole32 oleaut32 advapi32 wsock32 iphlpapi gdi32 user32 kernel32)
+target_compile_options(kestrova_win32 PRIVATE ${KESTROVA_WARNINGS})
+
+configure_file(src/platform/win32/kestrova.manifest.in ${CMAKE_BINARY_DIR}/kestrova.manifest @ONLY)
+configure_file(src/platform/win32/version.h.in ${CMAKE_BINARY_DIR}/generated/version.h @ONLY)
+add_executable(Kestrova WIN32 src/platform/win32/winmain.cpp src/platform/win32/kestrova.rc)
+target_include_directories(Kestrova PRIVATE ${CMAKE_BINARY_DIR}/generated src/platform/win32)
+set_source_files_properties(src/platform/win32/kestrova.rc PROPERTIES
+    OBJECT_DEPENDS "${CMAKE_BINARY_DIR}/kestrova.manifest;${CMAKE_SOURCE_DIR}/src/platform/win32/kestrova.ico")
+target_link_libraries(Kestrova PRIVATE kestrova_win32)
+target_compile_options(Kestrova PRIVATE ${KESTROVA_WARNINGS})
+set_target_properties(Kestrova PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+# The stand-in game: records the command line it was given.
+add_executable(hl tools/standin/hl.cpp)
+target_compile_options(hl PRIVATE ${KESTROVA_WARNINGS})
+set_target_properties(hl PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standin)
+
+# Tests run under Wine through a wrapper that uses this build's own prefix.
+configure_file(scripts/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+set_target_properties(kestrova_unit_tests PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+add_test(NAME unit_and_contract COMMAND kestrova_unit_tests --gtest_brief=1)
+
+file(GLOB KESTROVA_WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/win32/*.cpp tests/contract/*.cpp)
+add_executable(kestrova_win32_tests ${KESTROVA_WIN32_TEST_SOURCES})
+target_include_directories(kestrova_win32_tests PRIVATE tests src/platform/win32)
+target_compile_definitions(kestrova_win32_tests PRIVATE KESTROVA_WIN32_CONTRACTS)
+target_link_libraries(kestrova_win32_tests PRIVATE kestrova_win32 kestrova_fakes GTest::gmock GTest::gtest_main)
+set_target_properties(kestrova_win32_tests PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+add_test(NAME win32_integration COMMAND kestrova_win32_tests --gtest_brief=1)
+
+file(GLOB KESTROVA_E2E_SOURCES CONFIGURE_DEPENDS tests/e2e/*.cpp)
+add_executable(kestrova_e2e_tests ${KESTROVA_E2E_SOURCES})
+target_include_directories(kestrova_e2e_tests PRIVATE tests)
+target_link_libraries(kestrova_e2e_tests PRIVATE GTest::gmock GTest::gtest_main user32 advapi32 gdi32)
+target_compile_options(kestrova_e2e_tests PRIVATE ${KESTROVA_WARNINGS})
+set_target_properties(kestrova_e2e_tests PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+add_dependencies(kestrova_e2e_tests Kestrova hl)
+add_test(NAME end_to_end COMMAND kestrova_e2e_tests --gtest_brief=1
+    --kestrova=${CMAKE_BINARY_DIR}/bin/Kestrova.exe --standin=${CMAKE_BINARY_DIR}/standin/hl.exe)

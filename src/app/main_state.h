@@ -1,0 +1,21 @@
+// The values of the main window that several commands share.
+#pragma once
+
+#include <string>
+
+#include "app/map_catalogue.h"
+
+namespace kestrova::app {
+
+struct MainState {
+    MainState(platform::FileSystem& files, std::string workingFolder) : mapfiles(files, std::move(workingFolder)) {}
+
+    std::string gamedir;    // the install folder, the one that holds hl.exe
+    std::string gamedircs;  // the maps folder: install folder + "\cstrike\maps\"
+    MapCatalogue mapfiles;
+    std::string servername;      // name of the current Create preset
+    std::string servernamejoin;  // name of the current Join preset
+    std::string anumber = "0";   // section chosen by the last slot search
+};
+
+}  // namespace kestrova::app

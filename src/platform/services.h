@@ -1,0 +1,27 @@
+// Everything the logic needs of the platform, handed over in one bundle.
+#pragma once
+
+#include "platform/dialogs.h"
+#include "platform/events.h"
+#include "platform/file_system.h"
+#include "platform/network.h"
+#include "platform/number_conversion.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+#include "platform/registry.h"
+
+namespace kestrova::platform {
+
+struct Services {
+    Registry& registry;
+    Profile& profile;
+    FileSystem& files;
+    Dialogs& dialogs;
+    ProcessStarter& processes;
+    Sockets& sockets;
+    Reachability& reachability;
+    NumberConversion& numbers;
+    EventPump& events;
+};
+
+}  // namespace kestrova::platform
