@@ -39,14 +39,17 @@ set_target_properties(kestrova_unit_tests PROPERTIES CROSSCOMPILING_EMULATOR ${C
 add_test(NAME unit_and_contract COMMAND kestrova_unit_tests --gtest_brief=1)
 
 file(GLOB KESTROVA_WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/win32/*.cpp tests/contract/*.cpp)
+if(KESTROVA_WIN32_TEST_SOURCES)
 add_executable(kestrova_win32_tests ${KESTROVA_WIN32_TEST_SOURCES})
 target_include_directories(kestrova_win32_tests PRIVATE tests src/platform/win32)
 target_compile_definitions(kestrova_win32_tests PRIVATE KESTROVA_WIN32_CONTRACTS)
 target_link_libraries(kestrova_win32_tests PRIVATE kestrova_win32 kestrova_fakes GTest::gmock GTest::gtest_main)
 set_target_properties(kestrova_win32_tests PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 add_test(NAME win32_integration COMMAND kestrova_win32_tests --gtest_brief=1)
+endif()
 
 file(GLOB KESTROVA_E2E_SOURCES CONFIGURE_DEPENDS tests/e2e/*.cpp)
+if(KESTROVA_E2E_SOURCES)
 add_executable(kestrova_e2e_tests ${KESTROVA_E2E_SOURCES})
 target_include_directories(kestrova_e2e_tests PRIVATE tests)
 target_link_libraries(kestrova_e2e_tests PRIVATE GTest::gmock GTest::gtest_main user32 advapi32 gdi32)
@@ -55,3 +58,4 @@ set_target_properties(kestrova_e2e_tests PROPERTIES CROSSCOMPILING_EMULATOR ${CM
 add_dependencies(kestrova_e2e_tests Kestrova hl)
 add_test(NAME end_to_end COMMAND kestrova_e2e_tests --gtest_brief=1
     --kestrova=${CMAKE_BINARY_DIR}/bin/Kestrova.exe --standin=${CMAKE_BINARY_DIR}/standin/hl.exe)
+endif()

@@ -1,0 +1,4 @@
+// Entry point of Kestrova.exe.
+#include <windows.h>
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
