@@ -45,6 +45,7 @@ target_include_directories(kestrova_win32_tests PRIVATE tests src/platform/win32
 target_compile_definitions(kestrova_win32_tests PRIVATE KESTROVA_WIN32_CONTRACTS)
 target_link_libraries(kestrova_win32_tests PRIVATE kestrova_win32 kestrova_fakes GTest::gmock GTest::gtest_main)
 set_target_properties(kestrova_win32_tests PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+add_dependencies(kestrova_win32_tests hl)
 add_test(NAME win32_integration COMMAND kestrova_win32_tests --gtest_brief=1)
 endif()
 
