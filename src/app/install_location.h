@@ -1,0 +1,49 @@
+// Finding the game's install folder at start-up: the registry value
+// "installpath" under HKEY_CURRENT_USER\Software\Valve\Half-Life, checked for
+// hl.exe, and the folder picker when it is not there.
+#pragma once
+
+#include <string>
+
+#include "app/main_state.h"
+#include "platform/dialogs.h"
+#include "platform/file_system.h"
+#include "platform/registry.h"
+
+namespace kestrova::app {
+
+inline constexpr const char* kInstallKey = "Software\\Valve\\Half-Life";
+inline constexpr const char* kInstallValue = "installpath";
+inline constexpr const char* kMapsFolder = "\\cstrike\\maps\\";
+inline constexpr const char* kGameExe = "\\hl.exe";
+
+class InstallLocation {
+public:
+    InstallLocation(platform::Registry& registry, platform::Dialogs& dialogs, platform::FileSystem& files);
+
+    // The value's text. Stores "C:\" when the value is absent; ends the
+    // program when the key or the data cannot be read or the key not closed.
+    std::string ReadRegistryText(platform::RegistryRoot root, const std::string& keyPath,
+                                 const std::string& valueName);
+    // Stores a REG_SZ value; failures are silent.
+    void WriteRegistryText(platform::RegistryRoot root, const std::string& keyPath, const std::string& valueName,
+                           const std::string& text);
+    // The chosen folder, or empty text on cancel.
+    std::string BrowseForGameFolder(const std::string& prompt);
+    // Sets gamedir and gamedircs, asking for the folder until one holds
+    // hl.exe; a cancelled picker ends the program.
+    void LocateGameFolder(MainState& state);
+
+private:
+    std::string ReadRegistryText(platform::RegistryRoot root, const std::string& keyPath,
+                                 const std::string& valueName, bool nested);
+    std::string ReadInstallValue();
+    bool HoldsGame(const std::string& folder);
+    [[noreturn]] void EndWithMessage(const std::string& text);
+
+    platform::Registry& registry_;
+    platform::Dialogs& dialogs_;
+    platform::FileSystem& files_;
+};
+
+}  // namespace kestrova::app
