@@ -1,0 +1,17 @@
+#include "editors/game_file.h"
+
+#include "app/texts.h"
+
+namespace kestrova::editors {
+
+bool RewriteGameFile(platform::FileSystem& files, platform::Dialogs& dialogs, const std::string& path,
+                     const std::string& content) {
+    if (files.ReplaceFile(path, content)) {
+        return true;
+    }
+    dialogs.MessageBox("Could not write " + path + ". The file was left as it was.", app::kAppTitle,
+                       platform::box::kOk);
+    return false;
+}
+
+}  // namespace kestrova::editors

@@ -1,0 +1,44 @@
+// The map-cycle editor: the logic of the window MapEdit, which edits the
+// lines of cstrike\mapcycle.txt against the installed maps.
+#pragma once
+
+#include <string>
+
+#include "app/main_state.h"
+#include "editors/map_edit_view.h"
+#include "platform/dialogs.h"
+#include "platform/file_system.h"
+
+namespace kestrova::editors {
+
+class MapEdit : public MapEditEvents {
+public:
+    MapEdit(MapEditView& view, const app::MainState& state, platform::FileSystem& files,
+            platform::Dialogs& dialogs);
+
+    // The main window's menu item "Edit Mapcycle..": both lists are rebuilt
+    // from the file and the map catalogue, unsaved changes are dropped.
+    void Open();
+
+    void Command1_Click() override { Add(); }
+    void List1_DblClick() override { Add(); }
+    void Command6_Click() override;
+    void Command2_Click() override { Remove(); }
+    void List2_DblClick() override { Remove(); }
+    void Command3_Click() override;
+    void Command4_Click() override;
+    void Command5_Click() override;
+    void MapEdit_Unload() override;
+
+private:
+    void Add();
+    void Remove();
+    std::string Path() const;
+
+    MapEditView& view_;
+    const app::MainState& state_;
+    platform::FileSystem& files_;
+    platform::Dialogs& dialogs_;
+};
+
+}  // namespace kestrova::editors

@@ -1,0 +1,18 @@
+// The file calls of kernel32, in the ANSI code page.
+#pragma once
+
+#include "platform/file_system.h"
+
+namespace kestrova::platform::win32 {
+
+class Win32FileSystem : public FileSystem {
+public:
+    bool IsOrdinaryFile(const std::string& path) override;
+    std::optional<std::vector<std::string>> ListFiles(const std::string& folder, const std::string& pattern) override;
+    std::optional<std::string> ReadFile(const std::string& path) override;
+    bool ReplaceFile(const std::string& path, const std::string& content) override;
+    std::string ProgramFolder() override;
+    std::string CurrentFolder() override;
+};
+
+}  // namespace kestrova::platform::win32
