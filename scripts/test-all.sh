@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds Kestrova natively and for Windows and runs every test: the native
+# unit tests (with AddressSanitizer and UBSan), then the unit, contract,
+# integration and end-to-end tests of the Windows builds under Wine.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+source scripts/display.sh
+
+scripts/install-deps.sh
+jobs=$(nproc)
+
+echo "== native build and unit tests"
+cmake -S . -B build/native -G Ninja >/dev/null
+ninja -C build/native
+ctest --test-dir build/native --output-on-failure -j "$jobs"
+
+prefixes=("$root/build/i686/wineprefix" "$root/build/x86_64/wineprefix")
+trap 'stop_wine "${prefixes[@]}"; stop_display' EXIT
+start_display
+
+for arch in i686 x86_64; do
+    echo "== $arch build and tests under Wine"
+    cmake -S . -B "build/$arch" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" >/dev/null
+    ninja -C "build/$arch"
+    if [ ! -f "build/$arch/wineprefix/system.reg" ]; then
+        WINEARCH=$([ "$arch" = i686 ] && echo win32 || echo win64) \
+            scripts/wine-prefix.sh "$root/build/$arch/wineprefix" >/dev/null 2>&1
+    fi
+    # The Wine tests share one display and drive real windows: one at a time.
+    ctest --test-dir "build/$arch" --output-on-failure -j 1
+done
