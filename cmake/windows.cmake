@@ -23,6 +23,9 @@ target_include_directories(Kestrova PRIVATE ${CMAKE_BINARY_DIR}/generated src/pl
 set_source_files_properties(src/platform/win32/kestrova.rc PROPERTIES
     OBJECT_DEPENDS "${CMAKE_BINARY_DIR}/kestrova.manifest;${CMAKE_SOURCE_DIR}/src/platform/win32/kestrova.ico")
 target_link_libraries(Kestrova PRIVATE kestrova_win32)
+if(MSVC)
+    target_link_options(Kestrova PRIVATE /MANIFEST:NO)  # the resource script embeds ours
+endif()
 target_compile_options(Kestrova PRIVATE ${KESTROVA_WARNINGS})
 set_target_properties(Kestrova PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
@@ -31,11 +34,14 @@ add_executable(hl tools/standin/hl.cpp)
 target_compile_options(hl PRIVATE ${KESTROVA_WARNINGS})
 set_target_properties(hl PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standin)
 
-# Tests run under Wine through a wrapper that uses this build's own prefix.
-configure_file(scripts/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
-    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
-set_target_properties(kestrova_unit_tests PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+# Cross-built tests run under Wine through a wrapper that uses this build's
+# own prefix; on Windows they run as they are.
+if(CMAKE_CROSSCOMPILING)
+    configure_file(scripts/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+    set_target_properties(kestrova_unit_tests PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+endif()
 add_test(NAME unit_and_contract COMMAND kestrova_unit_tests --gtest_brief=1)
 
 file(GLOB KESTROVA_WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/win32/*.cpp tests/contract/*.cpp)
@@ -44,7 +50,6 @@ add_executable(kestrova_win32_tests ${KESTROVA_WIN32_TEST_SOURCES})
 target_include_directories(kestrova_win32_tests PRIVATE tests src/platform/win32)
 target_compile_definitions(kestrova_win32_tests PRIVATE KESTROVA_WIN32_CONTRACTS)
 target_link_libraries(kestrova_win32_tests PRIVATE kestrova_win32 kestrova_fakes GTest::gmock GTest::gtest_main)
-set_target_properties(kestrova_win32_tests PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 add_dependencies(kestrova_win32_tests hl)
 add_test(NAME win32_integration COMMAND kestrova_win32_tests --gtest_brief=1)
 endif()
@@ -52,11 +57,10 @@ endif()
 file(GLOB KESTROVA_E2E_SOURCES CONFIGURE_DEPENDS tests/e2e/*.cpp)
 if(KESTROVA_E2E_SOURCES)
 add_executable(kestrova_e2e_tests ${KESTROVA_E2E_SOURCES})
-target_include_directories(kestrova_e2e_tests PRIVATE tests)
+target_include_directories(kestrova_e2e_tests PRIVATE tests src/platform/win32)
 target_link_libraries(kestrova_e2e_tests PRIVATE GTest::gmock GTest::gtest_main user32 advapi32 gdi32)
 target_compile_options(kestrova_e2e_tests PRIVATE ${KESTROVA_WARNINGS})
-set_target_properties(kestrova_e2e_tests PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 add_dependencies(kestrova_e2e_tests Kestrova hl)
-add_test(NAME end_to_end COMMAND kestrova_e2e_tests --gtest_brief=1
-    --kestrova=${CMAKE_BINARY_DIR}/bin/Kestrova.exe --standin=${CMAKE_BINARY_DIR}/standin/hl.exe)
+# The end-to-end tests find Kestrova.exe and the stand-in game beside them.
+add_test(NAME end_to_end COMMAND kestrova_e2e_tests --gtest_brief=1)
 endif()

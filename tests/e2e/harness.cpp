@@ -1,0 +1,330 @@
+#include "e2e/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace kestrova::e2e {
+
+namespace {
+constexpr const char* kInstallKey = "Software\\Valve\\Half-Life";
+
+std::string WineTempFolder() {
+    char buffer[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, buffer);
+    std::string path(buffer);
+    if (!path.empty() && path.back() == '\\') {
+        path.pop_back();
+    }
+    return path;
+}
+
+void RemoveTree(const std::string& path) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..") {
+                continue;
+            }
+            const std::string child = path + "\\" + name;
+            SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(child);
+            } else {
+                DeleteFileA(child.c_str());
+            }
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(path.c_str());
+}
+
+void CopyOrFail(const std::string& from, const std::string& to) {
+    if (!CopyFileA(from.c_str(), to.c_str(), FALSE)) {
+        throw std::runtime_error("cannot copy " + from + " to " + to);
+    }
+}
+
+struct FindContext {
+    DWORD pid;
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK CollectTopLevel(HWND window, LPARAM context) {
+    auto* find = reinterpret_cast<FindContext*>(context);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == find->pid) {
+        find->windows.push_back(window);
+    }
+    return TRUE;
+}
+
+struct ChildSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK FindChildById(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<ChildSearch*>(context);
+    if (GetDlgCtrlID(window) == search->id) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CollectButtons(HWND window, LPARAM context) {
+    if (ClassName(window) == "Button") {
+        reinterpret_cast<std::vector<std::string>*>(context)->push_back(WindowText(window));
+    }
+    return TRUE;
+}
+}  // namespace
+
+std::string WindowText(HWND window) {
+    // Wide text crosses process boundaries whole; turn it into ANSI here.
+    const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(wide.size()), reinterpret_cast<LPARAM>(wide.data()));
+    wide.resize(static_cast<std::size_t>(length));
+    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), nullptr, 0,
+                                          nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), text.data(), bytes, nullptr,
+                        nullptr);
+    return text;
+}
+
+std::string ClassName(HWND window) {
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+TempFolder::TempFolder(const std::string& name) {
+    path_ = WineTempFolder() + "\\" + name + "-" + std::to_string(GetCurrentProcessId()) + "-" +
+            std::to_string(GetTickCount());
+    RemoveTree(path_);
+    MakeFolders(path_);
+}
+
+TempFolder::~TempFolder() { RemoveTree(path_); }
+
+void MakeFolders(const std::string& path) {
+    for (std::size_t cut = path.find('\\', 3); cut != std::string::npos; cut = path.find('\\', cut + 1)) {
+        CreateDirectoryA(path.substr(0, cut).c_str(), nullptr);
+    }
+    CreateDirectoryA(path.c_str(), nullptr);
+}
+
+void WriteFileBytes(const std::string& path, const std::string& content) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    DWORD written = 0;
+    WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::optional<std::string> ReadFileBytes(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    std::string content(GetFileSize(file, nullptr), '\0');
+    DWORD read = 0;
+    ReadFile(file, content.data(), static_cast<DWORD>(content.size()), &read, nullptr);
+    CloseHandle(file);
+    content.resize(read);
+    return content;
+}
+
+std::string TestFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    return folder.substr(0, folder.rfind('\\'));
+}
+
+void SetInstallPath(const std::string& folder) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kInstallKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, "installpath", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                   static_cast<DWORD>(folder.size() + 1));
+    RegCloseKey(key);
+}
+
+void DeleteInstallKey() { RegDeleteTreeA(HKEY_CURRENT_USER, kInstallKey); }
+
+void CreateInstallKeyWithoutValue() {
+    DeleteInstallKey();
+    HKEY key = nullptr;
+    RegCreateKeyExA(HKEY_CURRENT_USER, kInstallKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
+    RegCloseKey(key);
+}
+
+std::optional<std::string> InstallPathData() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kInstallKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    char data[1024] = {};
+    DWORD size = sizeof data;
+    const bool read = RegQueryValueExA(key, "installpath", nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size) ==
+                      ERROR_SUCCESS;
+    RegCloseKey(key);
+    return read ? std::optional<std::string>(std::string(data, size)) : std::nullopt;
+}
+
+Sandbox::Sandbox(const std::string& gameFolderName) : root_("kestrova-e2e") {
+    game_ = root_.Path() + "\\" + gameFolderName;
+    program_ = root_.Path() + "\\Program";
+    MakeFolders(game_ + "\\cstrike\\maps");
+    MakeFolders(program_);
+    CopyOrFail(TestFolder() + "\\standin\\hl.exe", game_ + "\\hl.exe");
+    CopyOrFail(TestFolder() + "\\bin\\Kestrova.exe", program_ + "\\Kestrova.exe");
+    SetInstallPath(game_);
+}
+
+void Sandbox::AddMap(const std::string& fileName) { WriteFileBytes(game_ + "\\cstrike\\maps\\" + fileName, "BSP"); }
+
+std::vector<std::string> Sandbox::GameStarts() const {
+    std::vector<std::string> lines;
+    const std::string log = ReadFileBytes(root_.Path() + "\\game-starts.log").value_or("");
+    for (std::size_t start = 0, end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(log.substr(start, end - start));
+    }
+    return lines;
+}
+
+App::App(const Sandbox& sandbox) {
+    SetEnvironmentVariableA("KESTROVA_STANDIN_LOG", (sandbox.Root() + "\\game-starts.log").c_str());
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    const std::string exe = sandbox.ProgramFile("Kestrova.exe");
+    std::string commandLine = "\"" + exe + "\"";
+    if (!CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, sandbox.Root().c_str(),
+                        &startup, &process_)) {
+        throw std::runtime_error("cannot start " + exe);
+    }
+}
+
+App::~App() {
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_.hProcess, 1);
+        WaitForSingleObject(process_.hProcess, 5000);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+}
+
+std::vector<HWND> App::TopLevelWindows() const {
+    FindContext find{process_.dwProcessId, {}};
+    EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&find));
+    return find.windows;
+}
+
+bool App::HasVisibleWindow() const {
+    for (HWND window : TopLevelWindows()) {
+        if (IsWindowVisible(window)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+HWND App::WaitForMainWindow(DWORD timeoutMs) {
+    WaitUntil(
+        [&] {
+            for (HWND window : TopLevelWindows()) {
+                if (IsWindowVisible(window) && WindowText(window) == "Kestrova" && ClassName(window) != "#32770") {
+                    main_ = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return main_;
+}
+
+std::optional<MessageBoxSeen> App::WaitForMessageBox(DWORD timeoutMs) {
+    std::optional<MessageBoxSeen> seen;
+    WaitUntil(
+        [&] {
+            for (HWND window : TopLevelWindows()) {
+                if (IsWindowVisible(window) && ClassName(window) == "#32770" && GetDlgItem(window, 0xFFFF)) {
+                    MessageBoxSeen box;
+                    box.window = window;
+                    box.title = WindowText(window);
+                    box.text = WindowText(GetDlgItem(window, 0xFFFF));
+                    HWND icon = GetDlgItem(window, 1088);
+                    box.hasIcon = icon != nullptr && SendMessageW(icon, STM_GETICON, 0, 0) != 0;
+                    EnumChildWindows(window, CollectButtons, reinterpret_cast<LPARAM>(&box.buttons));
+                    seen = box;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return seen;
+}
+
+void App::Press(const MessageBoxSeen& box, const std::string& button) {
+    const int id = button == "&Yes" ? IDYES : button == "&No" ? IDNO : IDOK;
+    PostMessageA(box.window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    WaitUntil([&] { return !IsWindow(box.window) || !IsWindowVisible(box.window); });
+}
+
+std::optional<DWORD> App::WaitForExit(DWORD timeoutMs) {
+    if (WaitForSingleObject(process_.hProcess, timeoutMs) != WAIT_OBJECT_0) {
+        return std::nullopt;
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return code;
+}
+
+HWND App::ControlOf(HWND parent, int id) const {
+    ChildSearch search{id, nullptr};
+    EnumChildWindows(parent, FindChildById, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND App::Control(int id) const { return ControlOf(main_, id); }
+
+std::string App::Text(int id) const { return WindowText(Control(id)); }
+
+void App::SetText(int id, const std::string& text) {
+    SendMessageA(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void App::Click(int id) { PostMessageA(Control(id), BM_CLICK, 0, 0); }
+
+void App::Command(int id) { PostMessageA(main_, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+std::vector<std::string> App::ListItems(HWND list) const {
+    std::vector<std::string> items;
+    const bool combo = ClassName(list) == "ComboBox";
+    const LRESULT count = SendMessageW(list, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageW(list, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+        SendMessageW(list, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(wide.data()));
+        wide.resize(static_cast<std::size_t>(length));
+        std::string text;
+        for (wchar_t c : wide) {
+            text += static_cast<char>(c);  // the tests use ASCII names only
+        }
+        items.push_back(text);
+    }
+    return items;
+}
+
+}  // namespace kestrova::e2e

@@ -1,0 +1,117 @@
+// Drives the real Kestrova.exe from another process, as a user would: a
+// throwaway program folder and game install, the registry value, and the
+// windows, message boxes and fields of the running program.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrova::e2e {
+
+// A fresh folder under the temporary folder, removed again at the end.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& name);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+void WriteFileBytes(const std::string& path, const std::string& content);
+std::optional<std::string> ReadFileBytes(const std::string& path);
+void MakeFolders(const std::string& path);
+// The folder of the running test executable, without a trailing separator.
+std::string TestFolder();
+
+// The install value of the registry, under HKCU\Software\Valve\Half-Life.
+void SetInstallPath(const std::string& folder);
+void DeleteInstallKey();
+void CreateInstallKeyWithoutValue();
+std::optional<std::string> InstallPathData();  // raw data, with its NUL
+
+// A game install with the stand-in hl.exe, and a program folder holding a
+// copy of Kestrova.exe (so each test has INI files of its own).
+class Sandbox {
+public:
+    explicit Sandbox(const std::string& gameFolderName = "Half-Life");
+    const std::string& Root() const { return root_.Path(); }
+    const std::string& GameFolder() const { return game_; }
+    const std::string& ProgramFolder() const { return program_; }
+    std::string ProgramFile(const std::string& name) const { return program_ + "\\" + name; }
+    std::string GameFile(const std::string& relative) const { return game_ + "\\" + relative; }
+    void AddMap(const std::string& fileName);
+    // The command lines the stand-in game recorded, one per start.
+    std::vector<std::string> GameStarts() const;
+
+private:
+    TempFolder root_;
+    std::string game_;
+    std::string program_;
+};
+
+struct MessageBoxSeen {
+    HWND window = nullptr;
+    std::string title;
+    std::string text;
+    bool hasIcon = false;
+    std::vector<std::string> buttons;
+};
+
+// One running Kestrova.exe.
+class App {
+public:
+    explicit App(const Sandbox& sandbox);
+    ~App();  // ends the process if it still runs
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    DWORD ProcessId() const { return process_.dwProcessId; }
+    // The main window once it is visible, or nullptr after the time-out.
+    HWND WaitForMainWindow(DWORD timeoutMs = 10000);
+    HWND MainWindow() const { return main_; }
+    std::optional<MessageBoxSeen> WaitForMessageBox(DWORD timeoutMs = 10000);
+    // Presses a message box's button by its caption ("OK", "&Yes", "&No").
+    void Press(const MessageBoxSeen& box, const std::string& button);
+    // The process's exit code, or nothing when it still runs after the time-out.
+    std::optional<DWORD> WaitForExit(DWORD timeoutMs = 10000);
+    bool HasVisibleWindow() const;
+    // Every top-level window of the process, visible or not.
+    std::vector<HWND> TopLevelWindows() const;
+
+    HWND Control(int id) const;
+    HWND ControlOf(HWND parent, int id) const;
+    std::string Text(int id) const;
+    void SetText(int id, const std::string& text);
+    void Click(int id);
+    void Command(int id);  // a menu item, by its command identifier
+    std::vector<std::string> ListItems(HWND list) const;
+
+private:
+    PROCESS_INFORMATION process_{};
+    HWND main_ = nullptr;
+};
+
+// Waits until `condition` holds, pumping nothing; false after the time-out.
+template <typename Condition>
+bool WaitUntil(Condition condition, DWORD timeoutMs = 10000) {
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > timeoutMs) {
+            return false;
+        }
+        Sleep(20);
+    }
+    return true;
+}
+
+std::string WindowText(HWND window);
+std::string ClassName(HWND window);
+
+}  // namespace kestrova::e2e

@@ -1,0 +1,124 @@
+// Start-up, About and shut-down of the real program.
+#include <gtest/gtest.h>
+
+#include "control_ids.h"
+#include "e2e/harness.h"
+
+namespace kestrova::e2e {
+namespace {
+
+namespace ids = platform::win32::ids;
+
+// The folder picker: a dialog with a folder tree.
+HWND WaitForFolderPicker(App& app) {
+    HWND picker = nullptr;
+    WaitUntil([&] {
+        for (HWND window : app.TopLevelWindows()) {
+            if (IsWindowVisible(window) && ClassName(window) == "#32770" &&
+                FindWindowExA(window, nullptr, "SysTreeView32", nullptr) != nullptr) {
+                picker = window;
+                return true;
+            }
+        }
+        return false;
+    });
+    return picker;
+}
+
+TEST(Startup, ValidInstallShowsTheWindowWithTheMapsInCatalogueOrder) {
+    Sandbox sandbox;
+    for (const char* map : {"c.BSP", "b.bsp", "A.bsp", "de_dust.bsp"}) {
+        sandbox.AddMap(map);
+    }
+    App app(sandbox);
+
+    ASSERT_NE(app.WaitForMainWindow(), nullptr);
+    EXPECT_EQ(app.ListItems(app.Control(ids::kMapname)), (std::vector<std::string>{"A", "b", "c", "de_dust"}));
+    EXPECT_EQ(app.Text(ids::kMapname), "MapName");
+    EXPECT_EQ(app.Text(ids::kMaxplayers), "4");
+    EXPECT_EQ(app.Text(ids::kIpport), "27015");
+    EXPECT_EQ(app.Text(ids::kFrame2), "Create Server");
+    EXPECT_EQ(app.Text(ids::kFrame3), "Join Server");
+    EXPECT_FALSE(ReadFileBytes(sandbox.ProgramFile("GetServer.ini")).has_value());  // nothing written at start-up
+
+    PostMessageA(app.MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(app.WaitForExit(), 0u);
+}
+
+TEST(Startup, MissingKeyEndsTheProgramBeforeTheWindowIsShown) {
+    Sandbox sandbox;
+    DeleteInstallKey();
+    App app(sandbox);
+
+    const auto box = app.WaitForMessageBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, "Half Life Not Installed");
+    EXPECT_EQ(box->title, "Kestrova");
+    EXPECT_FALSE(box->hasIcon);
+    EXPECT_EQ(box->buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(app.WaitForMainWindow(300), nullptr);
+
+    app.Press(*box, "OK");
+    EXPECT_TRUE(app.WaitForExit().has_value());
+    EXPECT_FALSE(InstallPathData().has_value());  // reading never creates the key
+}
+
+TEST(Startup, AbsentValueStoresTheDefaultThenAsksForTheFolder) {
+    Sandbox sandbox;
+    CreateInstallKeyWithoutValue();
+    App app(sandbox);
+
+    HWND picker = WaitForFolderPicker(app);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(InstallPathData(), std::string("C:\\\0", 4));
+    EXPECT_EQ(app.WaitForMainWindow(300), nullptr);
+
+    PostMessageA(picker, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_TRUE(app.WaitForExit().has_value());
+    EXPECT_EQ(InstallPathData(), std::string("C:\\\0", 4));  // a cancelled picker writes nothing
+}
+
+TEST(Startup, FolderWithoutTheGameIsRefusedAndThePickerOpensAgain) {
+    Sandbox sandbox;
+    SetInstallPath(sandbox.Root() + "\\Nowhere");
+    App app(sandbox);
+
+    HWND picker = WaitForFolderPicker(app);
+    ASSERT_NE(picker, nullptr);
+    // Accept whatever the picker offers first: no folder there holds hl.exe.
+    PostMessageA(picker, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    const auto box = app.WaitForMessageBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, "Invalid Path!");
+    EXPECT_EQ(box->title, "Error");
+    EXPECT_TRUE(box->hasIcon);
+    app.Press(*box, "OK");
+
+    picker = WaitForFolderPicker(app);
+    ASSERT_NE(picker, nullptr);
+    PostMessageA(picker, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_TRUE(app.WaitForExit().has_value());
+    EXPECT_EQ(InstallPathData(), sandbox.Root() + "\\Nowhere" + std::string(1, '\0'));
+}
+
+TEST(Startup, AboutShowsFourLinesWithTheInformationIcon) {
+    Sandbox sandbox;
+    App app(sandbox);
+    ASSERT_NE(app.WaitForMainWindow(), nullptr);
+
+    app.Command(ids::kAboutbox);
+    const auto box = app.WaitForMessageBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->title, "About");
+    EXPECT_TRUE(box->hasIcon);
+    EXPECT_EQ(box->text.rfind("Kestrova By Mirrowen\r\nReport any Bugs/Suggestions To ", 0), 0u) << box->text;
+    EXPECT_NE(box->text.find("\r\nBeta 1 GUI Type 3\r\nUpdated on 2/25/03"), std::string::npos) << box->text;
+    EXPECT_EQ(box->text.substr(box->text.size() - 2), "03");  // no line end after the last line
+    app.Press(*box, "OK");
+
+    PostMessageA(app.MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(app.WaitForExit().has_value());
+}
+
+}  // namespace
+}  // namespace kestrova::e2e
