@@ -1,0 +1,27 @@
+#include "platform/fake/fake_profile.h"
+
+#include "presets/ini_document.h"
+
+namespace kestrova::platform::fake {
+
+std::string FakeProfile::ReadString(const std::string& file, const std::string& section, const std::string& key,
+                                    const std::string& defaultText, std::size_t capacity) {
+    return presets::IniDocument(files_.ReadFile(file).value_or(std::string{})).Read(section, key, defaultText,
+                                                                                    capacity);
+}
+
+bool FakeProfile::WriteString(const std::string& file, const std::string& section, const std::string& key,
+                              const std::string& value) {
+    const std::optional<std::string> old = files_.ReadFile(file);
+    if (!old && files_.IsOrdinaryFile(file)) {
+        return false;  // there but unreadable: starting afresh would lose it
+    }
+    presets::IniDocument document(old.value_or(std::string{}));
+    document.Write(section, key, value);
+    if (old && *old == document.Bytes()) {
+        return true;
+    }
+    return files_.ReplaceFile(file, document.Bytes());
+}
+
+}  // namespace kestrova::platform::fake

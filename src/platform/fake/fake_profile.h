@@ -1,0 +1,23 @@
+// The private-profile functions over a file system, by the same rules as
+// Windows: every call reads the whole file, every write replaces it.
+#pragma once
+
+#include "platform/file_system.h"
+#include "platform/profile.h"
+
+namespace kestrova::platform::fake {
+
+class FakeProfile : public Profile {
+public:
+    explicit FakeProfile(FileSystem& files) : files_(files) {}
+
+    std::string ReadString(const std::string& file, const std::string& section, const std::string& key,
+                           const std::string& defaultText, std::size_t capacity) override;
+    bool WriteString(const std::string& file, const std::string& section, const std::string& key,
+                     const std::string& value) override;
+
+private:
+    FileSystem& files_;
+};
+
+}  // namespace kestrova::platform::fake

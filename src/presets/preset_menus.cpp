@@ -1,0 +1,104 @@
+#include "presets/preset_menus.h"
+
+#include <string>
+#include <vector>
+
+#include "presets/preset_snapshot.h"
+
+namespace kestrova::presets {
+
+namespace {
+constexpr const char* kEndOfList = "null";
+constexpr std::size_t kLoadCapacity = 40;
+constexpr const char* kCreateCaption = "Create Server";
+constexpr const char* kJoinCaption = "Join Server";
+
+std::string WithoutMarker(const std::string& text) { return text == kMissingValue ? std::string{} : text; }
+
+void ClearIfMarker(platform::TextControl& field) {
+    if (field.Text() == kMissingValue) {
+        field.SetText("");
+    }
+}
+}  // namespace
+
+PresetMenus::PresetMenus(app::MainControls& controls, app::MainState& state, const PresetFile& createFile,
+                         const PresetFile& createMapFile, const PresetFile& joinFile, platform::FileSystem& files,
+                         platform::EventPump& events)
+    : controls_(controls),
+      state_(state),
+      createFile_(createFile),
+      createMapFile_(createMapFile),
+      joinFile_(joinFile),
+      files_(files),
+      events_(events) {}
+
+void PresetMenus::RebuildCreateMenu() { Rebuild(controls_.loadcreate, createFile_); }
+
+void PresetMenus::RebuildJoinMenu() { Rebuild(controls_.loadjoin, joinFile_); }
+
+void PresetMenus::Rebuild(platform::MenuItemArray& menu, const PresetFile& file) {
+    // From the last item down, so that no item moves; an item that cannot be
+    // removed is left and the rest go on.
+    for (int index = menu.Count() - 1; index >= 1; --index) {
+        (void)menu.Remove(index);
+    }
+    const PresetSnapshot snapshot(files_, file);
+    std::vector<std::string> names;
+    for (int slot = 1;; ++slot) {
+        events_.RunPending();
+        std::string name = snapshot.ReadValue(std::to_string(slot), "detail5", kEndOfList, kLoadCapacity);
+        if (name == kEndOfList) {
+            break;
+        }
+        names.push_back(std::move(name));
+    }
+    for (std::size_t k = 1; k <= names.size(); ++k) {
+        (void)menu.Add(static_cast<int>(k), names[k - 1]);
+    }
+}
+
+void PresetMenus::loadcreate_Click(std::int16_t index) {
+    if (index < 0) {
+        return;
+    }
+    if (index == 0) {
+        controls_.mapname.SetText("MapName");
+        controls_.maxplayers.SetText("");
+        controls_.password.SetText("");
+        controls_.Frame2.SetText(kCreateCaption);
+        state_.servername.clear();
+        return;
+    }
+    const std::string section = std::to_string(index);
+    controls_.mapname.SetText(createMapFile_.ReadValue(section, "detail2", kMissingValue, kLoadCapacity));
+    controls_.password.SetText(WithoutMarker(createFile_.ReadValue(section, "detail3", kMissingValue, kLoadCapacity)));
+    controls_.maxplayers.SetText(createFile_.ReadValue(section, "detail4", kMissingValue, kLoadCapacity));
+    state_.servername = createFile_.ReadValue(section, "detail5", kMissingValue, kLoadCapacity);
+    controls_.Frame2.SetText(std::string(kCreateCaption) + " - " + state_.servername);
+}
+
+void PresetMenus::loadjoin_Click(std::int16_t index) {
+    if (index < 0) {
+        return;
+    }
+    if (index == 0) {
+        controls_.iptoconnect.SetText("");
+        controls_.ipport.SetText("27015");
+        controls_.passwordjoin.SetText("");
+        controls_.Frame3.SetText(kJoinCaption);
+        state_.servernamejoin.clear();
+        return;
+    }
+    const std::string section = std::to_string(index);
+    controls_.iptoconnect.SetText(joinFile_.ReadValue(section, "detail2", kMissingValue, kLoadCapacity));
+    controls_.ipport.SetText(joinFile_.ReadValue(section, "detail3", kMissingValue, kLoadCapacity));
+    controls_.passwordjoin.SetText(joinFile_.ReadValue(section, "detail4", "", kLoadCapacity));
+    state_.servernamejoin = joinFile_.ReadValue(section, "detail5", kMissingValue, kLoadCapacity);
+    controls_.Frame3.SetText(std::string(kJoinCaption) + " - " + state_.servernamejoin);
+    // Neither password field keeps the marker, whichever load put it there.
+    ClearIfMarker(controls_.password);
+    ClearIfMarker(controls_.passwordjoin);
+}
+
+}  // namespace kestrova::presets

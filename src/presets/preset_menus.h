@@ -1,0 +1,49 @@
+// The Load menus of the main window: "Load..." under "Create Server"
+// (loadcreate) and "Load" under "Join Server" (loadjoin). Item 0, "Blank
+// Parameters", resets the frame; item k restores the preset of slot k.
+#pragma once
+
+#include <cstdint>
+
+#include "app/main_controls.h"
+#include "app/main_state.h"
+#include "platform/events.h"
+#include "platform/file_system.h"
+#include "presets/preset_file.h"
+
+namespace kestrova::presets {
+
+// The default a load passes, to tell an absent key from a stored one.
+inline constexpr const char* kMissingValue = "1717628389--985KSTV";
+
+class PresetMenus {
+public:
+    // `createMapFile` is the Create file under the name "\setServer.ini",
+    // through which a load reads the map; `files` serves the one read of a
+    // file per rebuild.
+    PresetMenus(app::MainControls& controls, app::MainState& state, const PresetFile& createFile,
+                const PresetFile& createMapFile, const PresetFile& joinFile, platform::FileSystem& files,
+                platform::EventPump& events);
+
+    void RebuildCreateMenu();
+    void RebuildJoinMenu();
+
+    // The Load menus run these as they open, before their items show.
+    void loadcreatemenu_Click() { RebuildCreateMenu(); }
+    void loadgetmenu_Click() { RebuildJoinMenu(); }
+    void loadcreate_Click(std::int16_t index);
+    void loadjoin_Click(std::int16_t index);
+
+private:
+    void Rebuild(platform::MenuItemArray& menu, const PresetFile& file);
+
+    app::MainControls& controls_;
+    app::MainState& state_;
+    const PresetFile& createFile_;
+    const PresetFile& createMapFile_;
+    const PresetFile& joinFile_;
+    platform::FileSystem& files_;
+    platform::EventPump& events_;
+};
+
+}  // namespace kestrova::presets

@@ -1,0 +1,31 @@
+// One command's view of a preset file: the file is read once and every read
+// of the command is answered from that text, by the rules of the profile
+// functions. Reading key by key through the profile functions would read the
+// whole file again on every call.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/file_system.h"
+#include "presets/ini_document.h"
+#include "presets/preset_file.h"
+
+namespace kestrova::presets {
+
+class PresetSnapshot {
+public:
+    // A file that is absent or cannot be read reads as one with no sections.
+    PresetSnapshot(platform::FileSystem& files, const PresetFile& file)
+        : document_(files.ReadFile(file.Path()).value_or(std::string{})) {}
+
+    std::string ReadValue(const std::string& section, const std::string& key, const std::string& defaultText,
+                          std::size_t capacity) const {
+        return document_.Read(section, key, defaultText, capacity);
+    }
+
+private:
+    IniDocument document_;
+};
+
+}  // namespace kestrova::presets
