@@ -83,7 +83,7 @@ std::optional<std::string> FakeFileSystem::ReadFile(const std::string& path) {
 
 bool FakeFileSystem::ReplaceFile(const std::string& path, const std::string& content) {
     const std::string key = Key(path);
-    if (folders_.count(ParentKey(key)) == 0 || locked_.count(key) != 0) {
+    if (folders_.count(ParentKey(key)) == 0 || folders_.count(key) != 0 || locked_.count(key) != 0) {
         return false;
     }
     const auto found = files_.find(key);

@@ -38,6 +38,7 @@ public:
     // Makes every later read or write of this file fail, as a file locked by
     // another program does.
     void Lock(const std::string& path) { locked_.insert(Key(path)); }
+    void Unlock(const std::string& path) { locked_.erase(Key(path)); }
     void SetProgramFolder(std::string folder);
     void SetCurrentFolder(std::string folder);
 
