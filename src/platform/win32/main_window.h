@@ -1,0 +1,68 @@
+// The main window "Kestrova": the Create Server and Join Server frames, the
+// menu bar, and the events they raise on app::MainEvents.
+#pragma once
+
+#include <windows.h>
+
+#include "app/main_controls.h"
+#include "app/main_events.h"
+#include "win32_controls.h"
+#include "win32_window.h"
+
+namespace kestrova::platform::win32 {
+
+class MainWindow : public Window {
+public:
+    // Creates the window hidden, with all its controls and menus.
+    explicit MainWindow(HINSTANCE instance);
+    ~MainWindow() override;
+
+    app::MainControls& Controls() { return controls_; }
+    // Events are raised on `events` from now on; before, they are dropped.
+    void Connect(app::MainEvents& events) { events_ = &events; }
+    // Shows the window for the first time, with the focus in mapname.
+    void ShowFirstTime();
+    HWND Tooltip() const { return tooltip_; }
+
+private:
+    struct Menus {
+        HMENU bar;
+        HMENU loadcreate;
+        HMENU loadjoin;
+        HMENU extra;
+    };
+    static Menus BuildMenus();
+
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void BuildControls(HINSTANCE instance);
+    void AddTooltip(HWND control, const char* text);
+    void OnCommand(int id, int code);
+    void OnInitMenuPopup(HMENU menu);
+    static LRESULT CALLBACK FieldProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                           DWORD_PTR self) noexcept;
+    // Typed characters, label clicks: true when the message is used up.
+    bool OnFieldMessage(int id, UINT message, WPARAM& wParam);
+
+    app::MainEvents* events_ = nullptr;
+    Menus menus_;
+    HWND tooltip_ = nullptr;
+
+    Win32ComboControl mapname_;
+    Win32TextControl maxplayers_;
+    Win32MaskedTextControl password_;
+    Win32TextControl iptoconnect_;
+    Win32TextControl ipport_;
+    Win32MaskedTextControl passwordjoin_;
+    Win32FrameCaption frame2_;
+    Win32FrameCaption frame3_;
+    Win32CheckItem ipxMenu_;
+    Win32CheckItem joystickMenu_;
+    Win32CheckItem dialupMenu_;
+    Win32CheckItem loggingMenu_;
+    Win32MenuItemArray loadcreate_;
+    Win32MenuItemArray loadjoin_;
+    Win32WindowControl window_;
+    app::MainControls controls_;
+};
+
+}  // namespace kestrova::platform::win32

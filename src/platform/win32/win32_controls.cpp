@@ -1,0 +1,153 @@
+#include "win32_controls.h"
+
+#include <stdexcept>
+
+#include "platform/text.h"
+
+namespace kestrova::platform::win32 {
+
+namespace {
+
+// Reads a text of known length through a message that fills a buffer.
+template <typename Fill>
+std::string ReadText(LRESULT length, Fill fill) {
+    if (length <= 0) {
+        return {};
+    }
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    fill(text.data(), static_cast<int>(text.size()));
+    return CutAtNul(text);
+}
+
+}  // namespace
+
+std::string Win32TextControl::Text() const {
+    return ReadText(GetWindowTextLengthA(hwnd_), [this](char* buffer, int size) {
+        GetWindowTextA(hwnd_, buffer, size);
+    });
+}
+
+void Win32TextControl::SetText(const std::string& text) {
+    const std::string cut = CutAtNul(text);
+    if (cut != Text()) {
+        SetWindowTextA(hwnd_, cut.c_str());
+    }
+}
+
+void Win32FrameCaption::SetText(const std::string& text) {
+    Win32TextControl::SetText(text);
+    const HWND parent = GetParent(hwnd_);
+    RECT area{};
+    GetWindowRect(hwnd_, &area);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
+    InvalidateRect(parent, &area, TRUE);
+}
+
+bool Win32MaskedTextControl::Masked() const { return SendMessageA(hwnd_, EM_GETPASSWORDCHAR, 0, 0) != 0; }
+
+void Win32MaskedTextControl::SetMasked(bool masked) {
+    SendMessageA(hwnd_, EM_SETPASSWORDCHAR, masked ? '*' : 0, 0);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+LRESULT Win32ListControl::Send(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return SendMessageA(hwnd_, message, wParam, lParam);
+}
+
+int Win32ListControl::Count() const { return static_cast<int>(Send(messages_.count)); }
+
+std::string Win32ListControl::Item(int index) const {
+    if (index < 0 || index >= Count()) {
+        throw std::out_of_range("list index");
+    }
+    const auto position = static_cast<WPARAM>(index);
+    return ReadText(Send(messages_.textLength, position), [this, position](char* buffer, int) {
+        Send(messages_.text, position, reinterpret_cast<LPARAM>(buffer));
+    });
+}
+
+bool Win32ListControl::Insert(int index, const std::string& text) {
+    if (index < 0 || index > Count()) {
+        return false;
+    }
+    const std::string cut = CutAtNul(text);
+    return Send(messages_.insert, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(cut.c_str())) >= 0;
+}
+
+bool Win32ListControl::Append(const std::string& text) { return Insert(Count(), text); }
+
+void Win32ListControl::Remove(int index) {
+    if (index >= 0 && index < Count()) {
+        Send(messages_.remove, static_cast<WPARAM>(index));
+    }
+}
+
+void Win32ListControl::Clear() { Send(messages_.reset); }
+
+int Win32ListControl::Selected() const { return static_cast<int>(Send(messages_.getSelection)); }
+
+void Win32ListControl::Select(int index) {
+    const int selection = (index >= 0 && index < Count()) ? index : -1;
+    Send(messages_.setSelection, static_cast<WPARAM>(selection));
+}
+
+void Win32ComboControl::Attach(HWND hwnd) {
+    Win32TextControl::Attach(hwnd);
+    list_.Attach(hwnd);
+}
+
+bool Win32CheckItem::Checked() const { return (GetMenuState(menu_, id_, MF_BYCOMMAND) & MF_CHECKED) != 0; }
+
+void Win32CheckItem::SetChecked(bool checked) {
+    CheckMenuItem(menu_, id_, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+int Win32MenuItemArray::Count() const { return GetMenuItemCount(menu_); }
+
+std::string Win32MenuItemArray::Caption(int index) const {
+    if (index < 0 || index >= Count()) {
+        throw std::out_of_range("menu item index");
+    }
+    const auto position = static_cast<UINT>(index);
+    return ReadText(GetMenuStringA(menu_, position, nullptr, 0, MF_BYPOSITION), [this, position](char* buffer, int size) {
+        GetMenuStringA(menu_, position, buffer, size, MF_BYPOSITION);
+    });
+}
+
+bool Win32MenuItemArray::Add(int index, const std::string& caption) {
+    if (index < 1 || index > Count() || Count() > lastIndex_) {  // the new last index would pass lastIndex_
+        return false;
+    }
+    const std::string cut = CutAtNul(caption);
+    if (!InsertMenuA(menu_, static_cast<UINT>(index), MF_BYPOSITION | MF_STRING,
+                     static_cast<UINT_PTR>(baseId_ + index), cut.c_str())) {
+        return false;
+    }
+    Renumber(index + 1);
+    return true;
+}
+
+bool Win32MenuItemArray::Remove(int index) {
+    if (index < 1 || index >= Count() || !DeleteMenu(menu_, static_cast<UINT>(index), MF_BYPOSITION)) {
+        return false;
+    }
+    Renumber(index);
+    return true;
+}
+
+// Keeps every item's command equal to base + its position.
+void Win32MenuItemArray::Renumber(int from) const {
+    for (int position = from; position < Count(); ++position) {
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_ID;
+        info.wID = static_cast<UINT>(baseId_ + position);
+        SetMenuItemInfoA(menu_, static_cast<UINT>(position), TRUE, &info);
+    }
+}
+
+void Win32WindowControl::Minimise() { ShowWindow(hwnd_, SW_MINIMIZE); }
+
+bool Win32WindowControl::IsMinimised() const { return IsIconic(hwnd_) != FALSE; }
+
+}  // namespace kestrova::platform::win32

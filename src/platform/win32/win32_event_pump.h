@@ -1,0 +1,25 @@
+// Running the window events from inside a command, and the program's message loop.
+#pragma once
+
+#include <windows.h>
+
+#include <initializer_list>
+
+#include "platform/events.h"
+#include "win32_window.h"
+
+namespace kestrova::platform::win32 {
+
+// Lets painting and sent messages run; mouse and keyboard input and posted
+// commands stay in the queue, so no second command starts before the
+// running one has returned.
+class Win32EventPump : public EventPump {
+public:
+    void RunPending() override;
+};
+
+// Runs until WM_QUIT, with Tab and the arrow keys working in `windows`;
+// returns the exit code.
+int RunMessageLoop(std::initializer_list<const Window*> windows);
+
+}  // namespace kestrova::platform::win32

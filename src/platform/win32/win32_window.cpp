@@ -1,0 +1,172 @@
+#include "win32_window.h"
+
+namespace kestrova::platform::win32 {
+
+namespace {
+
+constexpr WORD kIconResource = 1;  // the icon of kestrova.rc
+
+// Shared icons live as long as the process; nobody destroys them.
+HICON LoadIconImage(HINSTANCE instance, int sizeMetric) {
+    const int size = GetSystemMetrics(sizeMetric);
+    return static_cast<HICON>(
+        LoadImageA(instance, MAKEINTRESOURCEA(kIconResource), IMAGE_ICON, size, size, LR_SHARED));
+}
+
+}  // namespace
+
+Window::~Window() {
+    if (hwnd_ != nullptr) {
+        // The derived part is gone: let the remaining messages go to the default procedure.
+        SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
+}
+
+void Window::RegisterWindowClass(HINSTANCE instance, const char* className) {
+    WNDCLASSEXA windowClass{};
+    if (GetClassInfoExA(instance, className, &windowClass)) {
+        return;
+    }
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = &Window::Procedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconImage(instance, SM_CXICON);
+    windowClass.hIconSm = LoadIconImage(instance, SM_CXSMICON);
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = className;
+    RegisterClassExA(&windowClass);
+}
+
+bool Window::Create(HINSTANCE instance, const char* className, const char* title, DWORD style, HWND owner,
+                    HMENU menu) {
+    CreateWindowExA(WS_EX_CONTROLPARENT, className, title, style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                    CW_USEDEFAULT, owner, menu, instance, this);
+    return hwnd_ != nullptr;
+}
+
+void Window::DestroyHandle() {
+    if (hwnd_ != nullptr) {
+        DestroyWindow(hwnd_);
+    }
+}
+
+LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(hwnd_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    if (message == WM_NCCREATE) {
+        auto* created = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        auto* self = static_cast<Window*>(created->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (self == nullptr) {
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+    const LRESULT result = self->HandleMessage(message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+        self->lastFocus_ = nullptr;
+    }
+    return result;
+}
+
+void Window::SetClientSizeCentred(int width, int height) {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE));
+    RECT frame{0, 0, width, height};
+    AdjustWindowRectEx(&frame, style, GetMenu(hwnd_) != nullptr, exStyle);
+    int outerWidth = frame.right - frame.left;
+    int outerHeight = frame.bottom - frame.top;
+    SetWindowPos(hwnd_, nullptr, 0, 0, outerWidth, outerHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A menu bar that wraps onto a second line takes client height away.
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    outerWidth += width - client.right;
+    outerHeight += height - client.bottom;
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - outerWidth) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - outerHeight) / 2;
+    SetWindowPos(hwnd_, nullptr, left, top, outerWidth, outerHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool Window::RememberFocus(bool active) {
+    if (!active) {
+        const HWND focus = GetFocus();
+        lastFocus_ = (focus != nullptr && IsChild(hwnd_, focus)) ? focus : nullptr;
+        return true;
+    }
+    if (lastFocus_ == nullptr || !IsChild(hwnd_, lastFocus_)) {
+        return false;
+    }
+    SetFocus(lastFocus_);
+    return true;
+}
+
+Scale::Scale() {
+    const HDC screen = GetDC(nullptr);
+    dpiX_ = GetDeviceCaps(screen, LOGPIXELSX);
+    dpiY_ = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+}
+
+namespace {
+
+LRESULT CALLBACK ContainerProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    if (message == WM_COMMAND || message == WM_NOTIFY) {
+        return SendMessageA(GetParent(hwnd), message, wParam, lParam);
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+// Owns a pen for the length of one paint.
+struct Pen {
+    explicit Pen(HPEN pen) : handle(pen) {}
+    Pen(const Pen&) = delete;
+    Pen& operator=(const Pen&) = delete;
+    ~Pen() { DeleteObject(handle); }
+    HPEN handle;
+};
+
+}  // namespace
+
+void RegisterContainerClass(HINSTANCE instance) {
+    WNDCLASSEXA windowClass{};
+    if (GetClassInfoExA(instance, kContainerClass, &windowClass)) {
+        return;
+    }
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = &ContainerProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kContainerClass;
+    RegisterClassExA(&windowClass);
+}
+
+HWND CreateChild(HWND parent, const char* className, const char* text, DWORD style, DWORD exStyle, int id,
+                 const TwipRect& place, const Scale& scale) {
+    const HWND child = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
+                                       scale.X(place.left), scale.Y(place.top), scale.X(place.width),
+                                       scale.Y(place.height), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                       reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE)), nullptr);
+    SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    return child;
+}
+
+void PaintOutline(HWND hwnd, HDC dc) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const Pen pen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT)));
+    const HGDIOBJ oldPen = SelectObject(dc, pen.handle);
+    const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, client.left, client.top, client.right, client.bottom);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+}
+
+}  // namespace kestrova::platform::win32

@@ -1,0 +1,79 @@
+// The base of Kestrova's windows, and the helpers that lay out their controls.
+#pragma once
+
+#include <windows.h>
+
+namespace kestrova::platform::win32 {
+
+// A window object: the procedure stores `this` at WM_NCCREATE and forwards
+// every later message to HandleMessage. The object outlives its window; the
+// window is destroyed with the object at the latest.
+class Window {
+public:
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    virtual ~Window();
+
+    HWND Handle() const { return hwnd_; }
+    bool Exists() const { return hwnd_ != nullptr; }
+
+protected:
+    Window() = default;
+
+    // Registers a window class whose windows are Window objects (once per
+    // process), with the program's icon where the executable carries one.
+    static void RegisterWindowClass(HINSTANCE instance, const char* className);
+    bool Create(HINSTANCE instance, const char* className, const char* title, DWORD style, HWND owner,
+                HMENU menu);
+    // Destroys the window; derived destructors call it while their HandleMessage still exists.
+    void DestroyHandle();
+
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Gives the window the client size, centred on the screen, and keeps it if
+    // the menu bar wraps.
+    void SetClientSizeCentred(int width, int height);
+    // Keeps the focused control while the window is inactive, as dialogs do;
+    // false when there is no control to give the focus back to.
+    bool RememberFocus(bool active);
+
+private:
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+
+    HWND hwnd_ = nullptr;
+    HWND lastFocus_ = nullptr;
+};
+
+// Twips to pixels at the screen's resolution.
+class Scale {
+public:
+    Scale();
+    int X(int twips) const { return MulDiv(twips, dpiX_, 1440); }
+    int Y(int twips) const { return MulDiv(twips, dpiY_, 1440); }
+
+private:
+    int dpiX_;
+    int dpiY_;
+};
+
+// Position and size of a control in twips, relative to its container.
+struct TwipRect {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// A plain container without border: its children's notifications go on to
+// the window that holds it, and Tab walks into it.
+void RegisterContainerClass(HINSTANCE instance);
+inline constexpr const char* kContainerClass = "Kestrova.Container";
+
+// Creates a child control with the default GUI font, placed in twips.
+HWND CreateChild(HWND parent, const char* className, const char* text, DWORD style, DWORD exStyle, int id,
+                 const TwipRect& place, const Scale& scale);
+
+// Paints a one-pixel outline of the whole client area in the window-text colour.
+void PaintOutline(HWND hwnd, HDC dc);
+
+}  // namespace kestrova::platform::win32
