@@ -1,0 +1,107 @@
+#include "launch/launch_commands.h"
+
+#include "app/texts.h"
+#include "launch/command_lines.h"
+
+namespace kestrova::launch {
+
+namespace {
+constexpr int kMostPlayers = 32;
+}  // namespace
+
+LaunchCommands::LaunchCommands(app::MainControls& controls, const app::MainState& state, const LaunchOptions& options,
+                               platform::Dialogs& dialogs, platform::NumberConversion& numbers,
+                               platform::ProcessStarter& processes, platform::Reachability& reachability)
+    : controls_(controls),
+      state_(state),
+      options_(options),
+      dialogs_(dialogs),
+      numbers_(numbers),
+      processes_(processes),
+      reachability_(reachability) {}
+
+void LaunchCommands::Command1_Click() {
+    const std::string map = controls_.mapname.Text();
+    if (RejectCreateFields(map)) {
+        return;
+    }
+    if (!state_.mapfiles.IsInstalledMap(map)) {
+        Say("Invalid Map!");
+        return;
+    }
+    controls_.window.Minimise();
+    StartGame(CreateCommandLine(state_.gamedir, options_.Switches(), controls_.password.Text(),
+                                controls_.maxplayers.Text(), map));
+}
+
+bool LaunchCommands::RejectCreateFields(const std::string& map) {
+    if (map == "tobrinveskreturnsonward") {
+        Say("EGG!\r\nThanx To Tobrin Vesk");
+        return true;
+    }
+    if (map == "marble") {
+        Say("EGG!\r\nHey look!\r\nIt's me!\r\nHaldor!", platform::box::kIconInformation);
+        return true;
+    }
+    if (map == "MapName" || map.empty()) {
+        Say("Enter a MapName");
+        return true;
+    }
+    const std::string maxplayers = controls_.maxplayers.Text();
+    // The field's change rule keeps only convertible text; a text that still
+    // does not convert counts as no player limit at all.
+    const auto players = maxplayers.empty() ? std::nullopt : numbers_.ToDouble(maxplayers);
+    if (!players) {
+        Say("Enter a Number of Players");
+        return true;
+    }
+    if (*players > kMostPlayers) {
+        Say("Too many Players");
+        return true;
+    }
+    if (!(*players > 0)) {
+        Say("Um...NO");
+        return true;
+    }
+    return false;
+}
+
+void LaunchCommands::Command6_Click() {
+    const std::string address = controls_.iptoconnect.Text();
+    const std::string port = controls_.ipport.Text();
+    if (address.empty()) {
+        Say("Enter an IP Address");
+        return;
+    }
+    if (port.empty()) {
+        Say("Enter a Port Number");
+        return;
+    }
+    controls_.window.Minimise();
+    if (!SimplePing(address)) {
+        Say("Server Not Available!");
+        return;
+    }
+    StartGame(JoinCommandLine(state_.gamedir, options_.Switches(), controls_.passwordjoin.Text(), address, port));
+}
+
+bool LaunchCommands::SimplePing(const std::string& sIPadr) {
+    // A text that inet_addr rejects gives all bits set, which is probed as it is.
+    return reachability_.Echo(reachability_.InetAddr(sIPadr));
+}
+
+void LaunchCommands::StartGame(const std::string& commandLine) {
+    // The executable is named apart from the command line, so an install folder
+    // with blanks is never searched piece by piece; the game still receives
+    // exactly this command line.
+    const std::string executable = GameExecutable(state_.gamedir);
+    if (!processes_.Start(executable, commandLine, platform::kShowMinimised)) {
+        Say("The game could not be started:\r\n" + executable, platform::box::kIconError);
+    }
+}
+
+void LaunchCommands::Say(const std::string& text, unsigned flags) {
+    (void)dialogs_.MessageBox(text, app::kAppTitle, flags);
+}
+
+}  // namespace kestrova::launch

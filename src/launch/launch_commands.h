@@ -1,0 +1,45 @@
+// "Create and Play" and "Join and Play": check the frame's fields, minimise the
+// main window and start the game with the command line built from them.
+#pragma once
+
+#include <string>
+
+#include "app/main_controls.h"
+#include "app/main_state.h"
+#include "launch/launch_options.h"
+#include "platform/dialogs.h"
+#include "platform/network.h"
+#include "platform/number_conversion.h"
+#include "platform/process.h"
+
+namespace kestrova::launch {
+
+class LaunchCommands {
+public:
+    LaunchCommands(app::MainControls& controls, const app::MainState& state, const LaunchOptions& options,
+                   platform::Dialogs& dialogs, platform::NumberConversion& numbers,
+                   platform::ProcessStarter& processes, platform::Reachability& reachability);
+
+    void Command1_Click();  // "Create and Play"
+    void Command6_Click();  // "Join and Play"
+
+    // True exactly when the address, as inet_addr reads it, answers an ICMP echo.
+    bool SimplePing(const std::string& sIPadr);
+
+private:
+    // The first check of the Create fields that fails, with its message; false
+    // when the game may start.
+    bool RejectCreateFields(const std::string& map);
+    void StartGame(const std::string& commandLine);
+    void Say(const std::string& text, unsigned flags = platform::box::kOk);
+
+    app::MainControls& controls_;
+    const app::MainState& state_;
+    const LaunchOptions& options_;
+    platform::Dialogs& dialogs_;
+    platform::NumberConversion& numbers_;
+    platform::ProcessStarter& processes_;
+    platform::Reachability& reachability_;
+};
+
+}  // namespace kestrova::launch

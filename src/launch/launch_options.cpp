@@ -1,0 +1,52 @@
+#include "launch/launch_options.h"
+
+namespace kestrova::launch {
+
+namespace {
+constexpr const char* kSection = "Parameters";
+constexpr std::size_t kCapacity = 20;
+}  // namespace
+
+SwitchTexts SwitchesOf(const OptionStates& states) {
+    // IPX and joystick add their switch when off, dial-up and logging when on.
+    return {
+        states.ipx ? "" : " -noipx ",
+        states.joystick ? "" : " -nojoy ",
+        states.dialup ? " -noip " : "",
+        states.logging ? " +log on " : "",
+    };
+}
+
+LaunchOptions::LaunchOptions(app::MainControls& controls, presets::PresetFile& getServer)
+    : controls_(controls), getServer_(getServer) {}
+
+void LaunchOptions::RestoreLaunchOptions() {
+    Restore(controls_.joystickmenu, "joystick", "0");
+    Restore(controls_.IPXmenu, "ipx", "0");
+    Restore(controls_.Usingdialupmenu, "dialup", "0");
+    Restore(controls_.loggingmenu, "logging", "c:\\");
+}
+
+void LaunchOptions::IPXmenu_Click() { Toggle(controls_.IPXmenu, "ipx"); }
+void LaunchOptions::joystickmenu_Click() { Toggle(controls_.joystickmenu, "joystick"); }
+void LaunchOptions::Usingdialupmenu_Click() { Toggle(controls_.Usingdialupmenu, "dialup"); }
+void LaunchOptions::loggingmenu_Click() { Toggle(controls_.loggingmenu, "logging"); }
+
+OptionStates LaunchOptions::States() const {
+    return {controls_.IPXmenu.Checked(), controls_.joystickmenu.Checked(), controls_.Usingdialupmenu.Checked(),
+            controls_.loggingmenu.Checked()};
+}
+
+void LaunchOptions::Toggle(platform::CheckItem& item, const char* key) {
+    const bool on = !item.Checked();
+    item.SetChecked(on);
+    (void)getServer_.WriteValue(kSection, key, on ? "1" : "0");  // a failed write only lasts for this run
+}
+
+void LaunchOptions::Restore(platform::CheckItem& item, const char* key, const char* defaultText) {
+    if (getServer_.ReadValue(kSection, key, defaultText, kCapacity) == "1") {
+        item.SetChecked(true);
+    }
+}
+
+}  // namespace kestrova::launch

@@ -1,0 +1,55 @@
+// The four launch options of the "Extra Options" menu. Their only state is the
+// check marks of the menu items; the commands read the marks when they run.
+#pragma once
+
+#include <string>
+
+#include "app/main_controls.h"
+#include "presets/preset_file.h"
+
+namespace kestrova::launch {
+
+// The states of the four options at one moment.
+struct OptionStates {
+    bool ipx = false;
+    bool joystick = false;
+    bool dialup = false;
+    bool logging = false;
+};
+
+// The command-line switch text of each option; empty when it adds nothing.
+struct SwitchTexts {
+    std::string ipx;       // " -noipx " when IPX support is off
+    std::string joystick;  // " -nojoy " when joystick support is off
+    std::string dialup;    // " -noip " when "Using Dialup" is on
+    std::string logging;   // " +log on " when logging is on
+};
+
+SwitchTexts SwitchesOf(const OptionStates& states);
+
+class LaunchOptions {
+public:
+    // `getServer` is GetServer.ini, whose section "Parameters" stores the options.
+    LaunchOptions(app::MainControls& controls, presets::PresetFile& getServer);
+
+    // Start-up: checks each item whose stored value is exactly "1".
+    void RestoreLaunchOptions();
+
+    // Each flips its item and stores the new state at once.
+    void IPXmenu_Click();
+    void joystickmenu_Click();
+    void Usingdialupmenu_Click();
+    void loggingmenu_Click();
+
+    OptionStates States() const;
+    SwitchTexts Switches() const { return SwitchesOf(States()); }
+
+private:
+    void Toggle(platform::CheckItem& item, const char* key);
+    void Restore(platform::CheckItem& item, const char* key, const char* defaultText);
+
+    app::MainControls& controls_;
+    presets::PresetFile& getServer_;
+};
+
+}  // namespace kestrova::launch

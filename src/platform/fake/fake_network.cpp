@@ -1,0 +1,126 @@
+#include "platform/fake/fake_network.h"
+
+#include <array>
+#include <cstring>
+
+namespace kestrova::platform::fake {
+
+namespace {
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+int DigitValue(char c, unsigned base) {
+    int value = -1;
+    if (c >= '0' && c <= '9') {
+        value = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+        value = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+        value = c - 'A' + 10;
+    }
+    return value >= 0 && static_cast<unsigned>(value) < base ? value : -1;
+}
+
+// One part of the address from `pos` on, up to the first character that is no
+// digit of its base; nothing when it holds no digit or does not fit 32 bits.
+std::optional<std::uint64_t> ReadPart(const std::string& text, std::size_t& pos) {
+    unsigned base = 10;
+    if (pos < text.size() && text[pos] == '0') {
+        base = 8;
+        if (pos + 1 < text.size() && (text[pos + 1] == 'x' || text[pos + 1] == 'X')) {
+            base = 16;
+            pos += 2;
+        }
+    }
+    const std::size_t start = pos;
+    std::uint64_t value = 0;
+    for (int digit = 0; pos < text.size() && (digit = DigitValue(text[pos], base)) >= 0; ++pos) {
+        value = value * base + static_cast<std::uint64_t>(digit);
+        if (value > kNone) {
+            return std::nullopt;
+        }
+    }
+    if (pos == start) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::uint32_t ToNetworkOrder(std::uint32_t hostOrder) {
+    return NetworkOrder(static_cast<std::uint8_t>(hostOrder >> 24), static_cast<std::uint8_t>(hostOrder >> 16),
+                        static_cast<std::uint8_t>(hostOrder >> 8), static_cast<std::uint8_t>(hostOrder));
+}
+}  // namespace
+
+std::uint32_t NetworkOrder(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
+    // The bytes lie in memory in the order a, b, c, d.
+    const std::array<std::uint8_t, 4> bytes{a, b, c, d};
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data(), sizeof value);
+    return value;
+}
+
+std::uint32_t InetAddrOf(const std::string& text) {
+    std::vector<std::uint64_t> parts;
+    std::size_t pos = 0;
+    for (;;) {
+        const auto part = ReadPart(text, pos);
+        if (!part || parts.size() == 4) {
+            return kNone;
+        }
+        parts.push_back(*part);
+        if (pos == text.size()) {
+            break;
+        }
+        if (text[pos] != '.') {
+            return kNone;
+        }
+        ++pos;
+    }
+    // Every part but the last is one byte; the last fills the remaining bytes.
+    std::uint32_t address = 0;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        if (parts[i] > 0xFF) {
+            return kNone;
+        }
+        address |= static_cast<std::uint32_t>(parts[i]) << (24 - 8 * i);
+    }
+    const unsigned lastBits = 32 - 8 * static_cast<unsigned>(parts.size() - 1);
+    if (lastBits < 32 && parts.back() >> lastBits != 0) {
+        return kNone;
+    }
+    return ToNetworkOrder(address | static_cast<std::uint32_t>(parts.back()));
+}
+
+int FakeSockets::Startup(std::uint16_t version, SocketsVersionData& data) {
+    ++startups_;
+    requestedVersion_ = version;
+    if (script.startupResult == 0) {
+        data = script.granted;
+    }
+    return script.startupResult;
+}
+
+int FakeSockets::Cleanup() {
+    ++cleanups_;
+    return script.cleanupResult;
+}
+
+int FakeSockets::GetHostName(std::string& name, int bufferSize) {
+    hostNameBufferSize_ = bufferSize;
+    if (script.hostNameResult == 0) {
+        name = script.hostName;
+    }
+    return script.hostNameResult;
+}
+
+std::optional<HostAddress> FakeSockets::GetHostByName(const std::string& name) {
+    lookedUp_.push_back(name);
+    return script.hostAddress;
+}
+
+bool FakeReachability::Echo(std::uint32_t address) {
+    probed_.push_back(address);
+    return replying_.contains(address);
+}
+
+}  // namespace kestrova::platform::fake

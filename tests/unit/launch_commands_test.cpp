@@ -1,0 +1,267 @@
+#include "launch/launch_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "launch/basic_number_conversion.h"
+#include "launch/command_lines.h"
+#include "launch_test_window.h"
+#include "platform/fake/fake_dialogs.h"
+#include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_network.h"
+#include "platform/fake/fake_process.h"
+#include "platform/fake/fake_profile.h"
+
+namespace kestrova::launch {
+namespace {
+
+using platform::fake::NetworkOrder;
+using platform::fake::ShownBox;
+using platform::fake::StartedProcess;
+namespace box = platform::box;
+
+constexpr const char* kGameDir = "D:\\Games\\HL";
+const SwitchTexts kInitialSwitches = SwitchesOf({});
+
+TEST(CommandLines, CreateLineOfTheInitialOptions) {
+    EXPECT_EQ(CreateCommandLine(kGameDir, kInitialSwitches, "", "4", "arena1"),
+              "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password  +maxplayers 4 +map arena1");
+}
+
+TEST(CommandLines, CreateLineWithDialupAndLogging) {
+    const SwitchTexts switches = SwitchesOf({.dialup = true, .logging = true});
+    EXPECT_EQ(CreateCommandLine(kGameDir, switches, "", "4", "arena1"),
+              "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  -noip  +password  +maxplayers 4"
+              " +log on  +map arena1");
+}
+
+TEST(CommandLines, JoinLineOfTheInitialOptions) {
+    EXPECT_EQ(JoinCommandLine(kGameDir, kInitialSwitches, "", "192.0.2.10", "27015"),
+              "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password  +connect 192.0.2.10:27015");
+}
+
+TEST(CommandLines, OptionStatesGiveTheirSwitchesInPlace) {
+    struct Case {
+        OptionStates states;
+        const char* create;
+        const char* join;
+    };
+    const Case cases[] = {
+        {{.ipx = true, .joystick = true, .dialup = true}, "  -noip  +password p +maxplayers 8 +map m",
+         "  -noip  +password p +connect a:1"},
+        {{.ipx = true}, "  -nojoy  +password p +maxplayers 8 +map m", "  -nojoy  +password p +connect a:1"},
+        {{.joystick = true, .logging = true}, "  -noipx  +password p +maxplayers 8 +log on  +map m",
+         "  -noipx  +password p +connect a:1"},
+        {{.ipx = true, .joystick = true, .logging = true}, "  +password p +maxplayers 8 +log on  +map m",
+         "  +password p +connect a:1"},
+    };
+    const std::string start = "C:\\HL\\hl.exe -console -game cstrike";
+    for (const auto& c : cases) {
+        const SwitchTexts switches = SwitchesOf(c.states);
+        EXPECT_EQ(CreateCommandLine("C:\\HL", switches, "p", "8", "m"), start + c.create);
+        EXPECT_EQ(JoinCommandLine("C:\\HL", switches, "p", "a", "1"), start + c.join);
+    }
+}
+
+TEST(CommandLines, FieldsArePassedAsTypedWithoutQuotes) {
+    EXPECT_EQ(CreateCommandLine("C:\\Program Files\\HL", kInitialSwitches, "two words", ".5", "de_dust"),
+              "C:\\Program Files\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password two words"
+              " +maxplayers .5 +map de_dust");
+    EXPECT_EQ(JoinCommandLine(kGameDir, kInitialSwitches, " x ", "127.1", "9/9"),
+              "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password  x  +connect 127.1:9/9");
+}
+
+struct LaunchCommandsTest : ::testing::Test {
+    LaunchCommandsTest() {
+        state.gamedir = kGameDir;
+        for (const char* map : {"arena1.bsp", "de_dust.bsp", "MapName.bsp"}) {
+            files.AddFile(std::string(kGameDir) + "\\cstrike\\maps\\" + map);
+        }
+        (void)state.mapfiles.SetFolder(std::string(kGameDir) + "\\cstrike\\maps\\");
+        state.mapfiles.SetPattern("*.bsp");
+    }
+
+    ShownBox Box(const std::string& text, unsigned flags = box::kOk) const {
+        return {ShownBox::Kind::Message, text, "Kestrova", flags, {}};
+    }
+    StartedProcess Game(const std::string& line) const {
+        return {std::string(kGameDir) + "\\hl.exe", line, platform::kShowMinimised};
+    }
+
+    platform::fake::FakeFileSystem files;
+    platform::fake::FakeProfile profile{files};
+    presets::PresetFile getServer{profile, "C:\\Kestrova\\GetServer.ini"};
+    app::MainState state{files, files.CurrentFolder()};
+    testing::TestWindow window;
+    LaunchOptions options{window.controls, getServer};
+    platform::fake::FakeDialogs dialogs;
+    BasicNumberConversion numbers;
+    platform::fake::FakeProcessStarter processes;
+    platform::fake::FakeReachability reachability;
+    LaunchCommands commands{window.controls, state, options, dialogs, numbers, processes, reachability};
+};
+
+TEST_F(LaunchCommandsTest, CreateChecksTheFieldsInOrder) {
+    struct Case {
+        const char* map;
+        const char* maxplayers;
+        ShownBox shown;
+    };
+    const Case cases[] = {
+        {"tobrinveskreturnsonward", "", Box("EGG!\r\nThanx To Tobrin Vesk")},
+        {"marble", "99", Box("EGG!\r\nHey look!\r\nIt's me!\r\nHaldor!", box::kIconInformation)},
+        {"MapName", "", Box("Enter a MapName")},
+        {"", "4", Box("Enter a MapName")},
+        {"nosuchmap", "", Box("Enter a Number of Players")},
+        {"nosuchmap", "33", Box("Too many Players")},
+        {"arena1", "99", Box("Too many Players")},
+        {"arena1", "0", Box("Um...NO")},
+        {"arena1", "-0", Box("Um...NO")},
+        {"nosuchmap", "32", Box("Invalid Map!")},
+        {"Arena1", "4", Box("Invalid Map!")},
+        {"arena1 ", "4", Box("Invalid Map!")},
+        {"Marble", "4", Box("Invalid Map!")},
+        {"mapname", "4", Box("Invalid Map!")},
+    };
+    for (const auto& c : cases) {
+        window.mapname.SetText(c.map);
+        window.maxplayers.SetText(c.maxplayers);
+        dialogs.Forget();
+
+        commands.Command1_Click();
+
+        EXPECT_EQ(dialogs.Shown(), std::vector<ShownBox>{c.shown}) << c.map << " / " << c.maxplayers;
+        EXPECT_TRUE(processes.Started().empty()) << c.map;
+        EXPECT_FALSE(window.window.IsMinimised()) << c.map;
+    }
+}
+
+TEST_F(LaunchCommandsTest, CreateStartsTheGameMinimisedWithTheFieldsAsTyped) {
+    struct Case {
+        const char* map;
+        const char* maxplayers;
+        const char* password;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"arena1", "4", "", "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password  +maxplayers 4"
+                           " +map arena1"},
+        {"de_dust", "32", "a b", "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password a b"
+                                 " +maxplayers 32 +map de_dust"},
+        {"de_dust", ".5", "", "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password "
+                              " +maxplayers .5 +map de_dust"},
+    };
+    for (const auto& c : cases) {
+        testing::TestWindow fresh;
+        platform::fake::FakeProcessStarter started;
+        LaunchCommands create{fresh.controls, state, options, dialogs, numbers, started, reachability};
+        fresh.mapname.SetText(c.map);
+        fresh.maxplayers.SetText(c.maxplayers);
+        fresh.password.SetText(c.password);
+
+        create.Command1_Click();
+
+        EXPECT_EQ(started.Started(), std::vector<StartedProcess>{Game(c.line)});
+        EXPECT_TRUE(fresh.window.IsMinimised());
+        EXPECT_EQ(fresh.mapname.Text(), c.map);
+        EXPECT_EQ(fresh.maxplayers.Text(), c.maxplayers);
+    }
+    EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+TEST_F(LaunchCommandsTest, CreateReadsTheOptionsWhenItRuns) {
+    window.mapname.SetText("arena1");
+    window.dialup.SetChecked(true);
+    options.loggingmenu_Click();
+
+    commands.Command1_Click();
+
+    ASSERT_EQ(processes.Started().size(), 1u);
+    EXPECT_EQ(processes.Started()[0].commandLine,
+              "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  -noip  +password  +maxplayers 4"
+              " +log on  +map arena1");
+}
+
+TEST_F(LaunchCommandsTest, CreateWithAnEmptyCatalogueFindsNoMap) {
+    app::MainState empty{files, files.CurrentFolder()};
+    empty.gamedir = kGameDir;
+    LaunchCommands create{window.controls, empty, options, dialogs, numbers, processes, reachability};
+    window.mapname.SetText("arena1");
+
+    create.Command1_Click();
+
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"Invalid Map!"});
+    EXPECT_TRUE(processes.Started().empty());
+}
+
+TEST_F(LaunchCommandsTest, AGameThatCannotBeStartedIsReported) {
+    processes.FailStarts(true);
+    window.mapname.SetText("arena1");
+
+    commands.Command1_Click();
+
+    EXPECT_EQ(dialogs.Shown(),
+              std::vector<ShownBox>{Box("The game could not be started:\r\nD:\\Games\\HL\\hl.exe", box::kIconError)});
+    EXPECT_TRUE(window.window.IsMinimised());
+}
+
+TEST_F(LaunchCommandsTest, JoinNeedsAnAddressThenAPort) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"", "", "Enter an IP Address"},
+        {"", "27015", "Enter an IP Address"},
+        {"127.0.0.1", "", "Enter a Port Number"},
+    };
+    reachability.ReplyFrom(NetworkOrder(127, 0, 0, 1));
+    for (const auto& [address, port, message] : cases) {
+        window.iptoconnect.SetText(address);
+        window.ipport.SetText(port);
+        dialogs.Forget();
+
+        commands.Command6_Click();
+
+        EXPECT_EQ(dialogs.Shown(), std::vector<ShownBox>{Box(message)}) << address << " / " << port;
+        EXPECT_FALSE(window.window.IsMinimised());
+        EXPECT_TRUE(reachability.Probed().empty());
+        EXPECT_TRUE(processes.Started().empty());
+    }
+}
+
+TEST_F(LaunchCommandsTest, JoinReportsAnUnreachableServerWhileMinimised) {
+    window.iptoconnect.SetText("10.1.2.3");
+
+    commands.Command6_Click();
+
+    EXPECT_EQ(reachability.Probed(), std::vector<std::uint32_t>{NetworkOrder(10, 1, 2, 3)});
+    EXPECT_EQ(dialogs.Shown(), std::vector<ShownBox>{Box("Server Not Available!")});
+    EXPECT_TRUE(window.window.IsMinimised());
+    EXPECT_TRUE(processes.Started().empty());
+    EXPECT_EQ(window.iptoconnect.Text(), "10.1.2.3");
+}
+
+TEST_F(LaunchCommandsTest, JoinStartsTheGameWhenTheServerAnswers) {
+    reachability.ReplyFrom(NetworkOrder(127, 0, 0, 1));
+    window.iptoconnect.SetText("127.1");  // shortened: probed as 127.0.0.1, passed on as typed
+    window.ipport.SetText("99999");
+    window.passwordjoin.SetText("pw");
+    window.logging.SetChecked(true);
+    window.dialup.SetChecked(true);
+
+    commands.Command6_Click();
+
+    EXPECT_EQ(reachability.Probed(), std::vector<std::uint32_t>{NetworkOrder(127, 0, 0, 1)});
+    EXPECT_EQ(processes.Started(), std::vector<StartedProcess>{Game(
+                                       "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  -noip "
+                                       " +password pw +connect 127.1:99999")});
+    EXPECT_TRUE(window.window.IsMinimised());
+    EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+TEST_F(LaunchCommandsTest, SimplePingProbesARejectedAddressAsAllBitsSet) {
+    reachability.ReplyFrom(0xFFFFFFFFu);
+
+    EXPECT_TRUE(commands.SimplePing("1/2"));
+    EXPECT_FALSE(commands.SimplePing("127.0.0.1"));
+    EXPECT_EQ(reachability.Probed(), (std::vector<std::uint32_t>{0xFFFFFFFFu, NetworkOrder(127, 0, 0, 1)}));
+}
+
+}  // namespace
+}  // namespace kestrova::launch

@@ -1,0 +1,156 @@
+#include "launch/launch_options.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
+#include <vector>
+
+#include "launch_test_window.h"
+#include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_profile.h"
+
+namespace kestrova::launch {
+namespace {
+
+using platform::fake::FakeFileSystem;
+using platform::fake::FakeProfile;
+
+constexpr const char* kGetServer = "C:\\Kestrova\\GetServer.ini";
+
+struct LaunchOptionsTest : ::testing::Test {
+    FakeFileSystem files;
+    FakeProfile profile{files};
+    presets::PresetFile getServer{profile, kGetServer};
+    testing::TestWindow window;
+    LaunchOptions options{window.controls, getServer};
+
+    void Store(const std::string& parameters) { files.AddFile(kGetServer, "[Parameters]\r\n" + parameters); }
+    std::vector<bool> Marks() const {
+        return {window.ipx.Checked(), window.joystick.Checked(), window.dialup.Checked(), window.logging.Checked()};
+    }
+};
+
+TEST_F(LaunchOptionsTest, WithoutTheFileEverythingStaysOffAndNothingIsCreated) {
+    options.RestoreLaunchOptions();
+
+    EXPECT_EQ(Marks(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_FALSE(files.Exists(kGetServer));
+}
+
+TEST_F(LaunchOptionsTest, OnlyExactlyOneTurnsAnOptionOn) {
+    const std::pair<const char*, bool> cases[] = {
+        {"1", true},          {"0", false},  {"", false},     {"10", false},
+        {"yes", false},       {"true", false}, {" 1 ", true},  // blanks around a value are not part of it
+        {"1000000000000000000000", false},  // cut to 19 characters, still not "1"
+    };
+    for (const auto& [stored, on] : cases) {
+        FakeFileSystem freshFiles;
+        FakeProfile freshProfile{freshFiles};
+        presets::PresetFile file{freshProfile, kGetServer};
+        testing::TestWindow freshWindow;
+        freshFiles.AddFile(kGetServer, std::string("[Parameters]\r\nipx=") + stored + "\r\n");
+
+        LaunchOptions(freshWindow.controls, file).RestoreLaunchOptions();
+
+        EXPECT_EQ(freshWindow.ipx.Checked(), on) << '"' << stored << '"';
+    }
+}
+
+TEST_F(LaunchOptionsTest, EachKeyRestoresItsOwnItem) {
+    Store("ipx=1\r\nlogging=yes\r\n");
+    options.RestoreLaunchOptions();
+    EXPECT_EQ(Marks(), (std::vector<bool>{true, false, false, false}));
+
+    testing::TestWindow other;
+    Store("joystick=1\r\ndialup=1\r\nlogging=1\r\n");
+    LaunchOptions(other.controls, getServer).RestoreLaunchOptions();
+    EXPECT_EQ((std::vector<bool>{other.ipx.Checked(), other.joystick.Checked(), other.dialup.Checked(),
+                                 other.logging.Checked()}),
+              (std::vector<bool>{false, true, true, true}));
+}
+
+// Records the reads, to see their order, defaults and capacity.
+struct RecordingProfile : platform::Profile {
+    std::string ReadString(const std::string&, const std::string& section, const std::string& key,
+                           const std::string& defaultText, std::size_t capacity) override {
+        reads.emplace_back(section, key, defaultText, capacity);
+        return defaultText;
+    }
+    bool WriteString(const std::string&, const std::string&, const std::string&, const std::string&) override {
+        ++writes;
+        return true;
+    }
+    std::vector<std::tuple<std::string, std::string, std::string, std::size_t>> reads;
+    int writes = 0;
+};
+
+TEST(LaunchOptionsRestore, ReadsTheFourKeysInOrderWithTheirDefaults) {
+    RecordingProfile profile;
+    presets::PresetFile getServer{profile, kGetServer};
+    testing::TestWindow window;
+
+    LaunchOptions(window.controls, getServer).RestoreLaunchOptions();
+
+    using Read = std::tuple<std::string, std::string, std::string, std::size_t>;
+    EXPECT_EQ(profile.reads, (std::vector<Read>{{"Parameters", "joystick", "0", 20},
+                                                {"Parameters", "ipx", "0", 20},
+                                                {"Parameters", "dialup", "0", 20},
+                                                {"Parameters", "logging", "c:\\", 20}}));
+    EXPECT_EQ(profile.writes, 0);
+    EXPECT_FALSE(window.logging.Checked());
+}
+
+TEST_F(LaunchOptionsTest, EachClickFlipsItsItemAndStoresItAtOnce) {
+    struct Toggle {
+        std::function<void()> click;
+        platform::fake::FakeCheckItem& item;
+        const char* key;
+    };
+    const Toggle toggles[] = {
+        {[&] { options.IPXmenu_Click(); }, window.ipx, "ipx"},
+        {[&] { options.joystickmenu_Click(); }, window.joystick, "joystick"},
+        {[&] { options.Usingdialupmenu_Click(); }, window.dialup, "dialup"},
+        {[&] { options.loggingmenu_Click(); }, window.logging, "logging"},
+    };
+    for (const auto& toggle : toggles) {
+        toggle.click();
+        EXPECT_TRUE(toggle.item.Checked()) << toggle.key;
+        EXPECT_EQ(getServer.ReadValue("Parameters", toggle.key, "absent", 20), "1") << toggle.key;
+
+        toggle.click();
+        EXPECT_FALSE(toggle.item.Checked()) << toggle.key;
+        EXPECT_EQ(getServer.ReadValue("Parameters", toggle.key, "absent", 20), "0") << toggle.key;
+    }
+    EXPECT_EQ(Marks(), (std::vector<bool>{false, false, false, false}));
+}
+
+TEST_F(LaunchOptionsTest, AFailedWriteStillFlipsTheMarkForThisRun) {
+    Store("ipx=0\r\n");
+    files.Lock(kGetServer);
+
+    options.IPXmenu_Click();
+
+    EXPECT_TRUE(window.ipx.Checked());
+    EXPECT_EQ(files.Content(kGetServer), "[Parameters]\r\nipx=0\r\n");
+}
+
+TEST_F(LaunchOptionsTest, SwitchesFollowTheMarksWhenAsked) {
+    EXPECT_EQ(options.Switches().ipx, " -noipx ");
+    EXPECT_EQ(options.Switches().joystick, " -nojoy ");
+    EXPECT_EQ(options.Switches().dialup, "");
+    EXPECT_EQ(options.Switches().logging, "");
+
+    window.ipx.SetChecked(true);
+    window.joystick.SetChecked(true);
+    window.dialup.SetChecked(true);
+    window.logging.SetChecked(true);
+    const SwitchTexts on = options.Switches();
+    EXPECT_EQ(on.ipx, "");
+    EXPECT_EQ(on.joystick, "");
+    EXPECT_EQ(on.dialup, " -noip ");
+    EXPECT_EQ(on.logging, " +log on ");
+}
+
+}  // namespace
+}  // namespace kestrova::launch

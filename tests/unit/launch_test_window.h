@@ -1,0 +1,32 @@
+// The main window's controls, in memory, with the texts and limits they start
+// with, for the tests of the launch commands and the entry-field rules.
+#pragma once
+
+#include "app/main_controls.h"
+#include "platform/fake/fake_controls.h"
+
+namespace kestrova::launch::testing {
+
+struct TestWindow {
+    platform::fake::FakeComboControl mapname{"MapName"};
+    platform::fake::FakeTextControl maxplayers{"4", 2};
+    platform::fake::FakeMaskedTextControl password{"", 20};
+    platform::fake::FakeTextControl iptoconnect{"", 16};
+    platform::fake::FakeTextControl ipport{"27015", 5};
+    platform::fake::FakeMaskedTextControl passwordjoin{"", 20};
+    platform::fake::FakeTextControl frame2{"Create Server"};
+    platform::fake::FakeTextControl frame3{"Join Server"};
+    platform::fake::FakeCheckItem ipx;
+    platform::fake::FakeCheckItem joystick;
+    platform::fake::FakeCheckItem dialup;
+    platform::fake::FakeCheckItem logging;
+    platform::fake::FakeMenuItemArray loadcreate{"Blank Parameters"};
+    platform::fake::FakeMenuItemArray loadjoin{"Blank Parameters"};
+    platform::fake::FakeWindowControl window;
+
+    app::MainControls controls{mapname, maxplayers, password, iptoconnect, ipport, passwordjoin, frame2,
+                               frame3,  ipx,        joystick, dialup,      logging, loadcreate,   loadjoin,
+                               window};
+};
+
+}  // namespace kestrova::launch::testing
