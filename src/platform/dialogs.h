@@ -3,6 +3,12 @@
 
 #include <string>
 
+// windows.h maps MessageBox to MessageBoxA; a file that includes it first
+// must still see the method under its own name.
+#ifdef MessageBox
+#undef MessageBox
+#endif
+
 namespace kestrova::platform {
 
 // Message box flags, with the values Windows gives them.

@@ -1,4 +1,52 @@
-// Entry point of Kestrova.exe.
+// Entry point of Kestrova.exe: builds the windows and the platform services,
+// runs start-up before the main window is first shown, then the message loop.
 #include <windows.h>
+#include <commctrl.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
+#include "app/main.h"
+#include "app/program_end.h"
+#include "main_window.h"
+#include "map_edit_window.h"
+#include "win32_dialogs.h"
+#include "win32_event_pump.h"
+#include "win32_file_system.h"
+#include "win32_network.h"
+#include "win32_number_conversion.h"
+#include "win32_process.h"
+#include "win32_profile.h"
+#include "win32_registry.h"
+
+namespace win32 = kestrova::platform::win32;
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    InitCommonControls();  // the Initialize handler of Main
+
+    win32::MainWindow mainWindow(instance);
+    if (!mainWindow.Exists()) {
+        return 1;
+    }
+    win32::MapEditWindow mapEditWindow(instance, mainWindow);
+
+    win32::Win32Registry registry;
+    win32::Win32Profile profile;
+    win32::Win32FileSystem files;
+    win32::Win32Dialogs dialogs(mainWindow);
+    win32::Win32ProcessStarter processes;
+    win32::Win32Sockets sockets;
+    win32::Win32Reachability reachability;
+    win32::Win32NumberConversion numbers;
+    win32::Win32EventPump events;
+    kestrova::platform::Services services{registry,  profile,      files,   dialogs, processes,
+                                          sockets,   reachability, numbers, events};
+
+    kestrova::app::Main main(services, mainWindow.Controls(), mapEditWindow);
+    mainWindow.Connect(main);
+    mapEditWindow.Connect(main.MapEdit());
+    try {
+        main.Main_Load();
+    } catch (const kestrova::app::ProgramEnd&) {
+        return 0;  // the window was never shown
+    }
+    mainWindow.ShowFirstTime();
+    return win32::RunMessageLoop({&mainWindow, &mapEditWindow});
+}
