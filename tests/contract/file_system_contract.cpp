@@ -27,8 +27,8 @@ struct FileSystemUnderTest {
     virtual FileSystem& Get() = 0;
     // An existing, empty folder, without a trailing separator.
     virtual std::string Root() const = 0;
-    virtual void CreateFolder(const std::string& path) = 0;
-    virtual void CreateFile(const std::string& path, const std::string& content, unsigned attributes = 0) = 0;
+    virtual void MakeFolder(const std::string& path) = 0;
+    virtual void MakeFile(const std::string& path, const std::string& content, unsigned attributes = 0) = 0;
     // Until Unlock, every read or write of the file fails, as while another
     // program holds it open.
     virtual void Lock(const std::string& path) = 0;
@@ -39,8 +39,8 @@ struct FakeUnderTest : FileSystemUnderTest {
     FakeUnderTest() { files.AddFolder(Root()); }
     FileSystem& Get() override { return files; }
     std::string Root() const override { return "C:\\Contract"; }
-    void CreateFolder(const std::string& path) override { files.AddFolder(path); }
-    void CreateFile(const std::string& path, const std::string& content, unsigned attributes) override {
+    void MakeFolder(const std::string& path) override { files.AddFolder(path); }
+    void MakeFile(const std::string& path, const std::string& content, unsigned attributes) override {
         files.AddFile(path, content, attributes);
     }
     void Lock(const std::string& path) override { files.Lock(path); }
@@ -79,7 +79,7 @@ struct Win32UnderTest : FileSystemUnderTest {
         root_ = std::string(temp) + "kestrova-fs-" + std::to_string(GetCurrentProcessId()) + "-" +
                 std::to_string(++serial);
         RemoveTree(root_);
-        CreateFolder(root_);
+        MakeFolder(root_);
     }
     ~Win32UnderTest() override {
         for (const auto& [path, handle] : locks_) {
@@ -89,8 +89,8 @@ struct Win32UnderTest : FileSystemUnderTest {
     }
     FileSystem& Get() override { return files; }
     std::string Root() const override { return root_; }
-    void CreateFolder(const std::string& path) override { ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr)); }
-    void CreateFile(const std::string& path, const std::string& content, unsigned attributes) override {
+    void MakeFolder(const std::string& path) override { ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr)); }
+    void MakeFile(const std::string& path, const std::string& content, unsigned attributes) override {
         const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
         DWORD written = 0;
@@ -142,11 +142,11 @@ protected:
 };
 
 TEST_P(FileSystemContract, OrdinaryFileIsAnUnhiddenNonSystemFile) {
-    impl->CreateFolder(At("sub"));
-    impl->CreateFile(At("plain.txt"), "x");
-    impl->CreateFile(At("readonly.txt"), "x", attr::kReadOnly);
-    impl->CreateFile(At("hidden.txt"), "x", attr::kHidden);
-    impl->CreateFile(At("system.txt"), "x", attr::kSystem);
+    impl->MakeFolder(At("sub"));
+    impl->MakeFile(At("plain.txt"), "x");
+    impl->MakeFile(At("readonly.txt"), "x", attr::kReadOnly);
+    impl->MakeFile(At("hidden.txt"), "x", attr::kHidden);
+    impl->MakeFile(At("system.txt"), "x", attr::kSystem);
     const std::pair<std::string, bool> cases[] = {
         {At("plain.txt"), true},
         {At("PLAIN.TXT"), true},
@@ -166,14 +166,14 @@ TEST_P(FileSystemContract, OrdinaryFileIsAnUnhiddenNonSystemFile) {
 
 TEST_P(FileSystemContract, ListsMatchingOrdinaryFilesWithoutRegardToCase) {
     const std::string maps = At("maps");
-    impl->CreateFolder(maps);
-    impl->CreateFolder(maps + "\\folder.bsp");
+    impl->MakeFolder(maps);
+    impl->MakeFolder(maps + "\\folder.bsp");
     for (const char* name : {"de_dust.bsp", "A.BSP", "c.Bsp", "notes.txt", "x.bsp.bak"}) {
-        impl->CreateFile(maps + "\\" + name, {});
+        impl->MakeFile(maps + "\\" + name, {});
     }
-    impl->CreateFile(maps + "\\readonly.bsp", {}, attr::kReadOnly);
-    impl->CreateFile(maps + "\\hidden.bsp", {}, attr::kHidden);
-    impl->CreateFile(maps + "\\system.bsp", {}, attr::kSystem);
+    impl->MakeFile(maps + "\\readonly.bsp", {}, attr::kReadOnly);
+    impl->MakeFile(maps + "\\hidden.bsp", {}, attr::kHidden);
+    impl->MakeFile(maps + "\\system.bsp", {}, attr::kSystem);
     const std::vector<std::string> expected = {"A.BSP", "c.Bsp", "de_dust.bsp", "readonly.bsp"};
 
     EXPECT_EQ(Listed(maps, "*.bsp"), expected);
@@ -182,8 +182,8 @@ TEST_P(FileSystemContract, ListsMatchingOrdinaryFilesWithoutRegardToCase) {
 }
 
 TEST_P(FileSystemContract, ExistingFolderWithoutMatchListsNothingAndMissingFolderCannotBeListed) {
-    impl->CreateFolder(At("empty"));
-    impl->CreateFile(At("plain.txt"), {});
+    impl->MakeFolder(At("empty"));
+    impl->MakeFile(At("plain.txt"), {});
 
     EXPECT_EQ(Listed(At("empty"), "*.bsp"), std::vector<std::string>{});
     EXPECT_EQ(Listed(At("empty") + "\\", "*"), std::vector<std::string>{});
@@ -194,10 +194,10 @@ TEST_P(FileSystemContract, ExistingFolderWithoutMatchListsNothingAndMissingFolde
 
 TEST_P(FileSystemContract, ReadsEveryByteAsStored) {
     const std::string bytes("a\r\nb\rc\n\nd\0e\xff\r", 13);
-    impl->CreateFile(At("bytes.txt"), bytes);
-    impl->CreateFile(At("empty.txt"), {});
-    impl->CreateFile(At("hidden.txt"), "h", attr::kHidden);
-    impl->CreateFolder(At("sub"));
+    impl->MakeFile(At("bytes.txt"), bytes);
+    impl->MakeFile(At("empty.txt"), {});
+    impl->MakeFile(At("hidden.txt"), "h", attr::kHidden);
+    impl->MakeFolder(At("sub"));
 
     EXPECT_EQ(files().ReadFile(At("bytes.txt")), bytes);
     EXPECT_EQ(files().ReadFile(At("BYTES.TXT")), bytes);
@@ -208,7 +208,7 @@ TEST_P(FileSystemContract, ReadsEveryByteAsStored) {
 }
 
 TEST_P(FileSystemContract, LockedFileCannotBeRead) {
-    impl->CreateFile(At("locked.txt"), "old");
+    impl->MakeFile(At("locked.txt"), "old");
     impl->Lock(At("locked.txt"));
     EXPECT_FALSE(files().ReadFile(At("locked.txt")).has_value());
     impl->Unlock(At("locked.txt"));
@@ -225,7 +225,7 @@ TEST_P(FileSystemContract, ReplaceCreatesAMissingFile) {
 }
 
 TEST_P(FileSystemContract, ReplaceOverwritesTheWholeFileAndLeavesNothingBeside) {
-    impl->CreateFile(At("cycle.txt"), "a much longer old content\r\n");
+    impl->MakeFile(At("cycle.txt"), "a much longer old content\r\n");
     ASSERT_TRUE(files().ReplaceFile(At("CYCLE.TXT"), "new\r\n"));
     EXPECT_EQ(files().ReadFile(At("cycle.txt")), "new\r\n");
 
@@ -235,7 +235,7 @@ TEST_P(FileSystemContract, ReplaceOverwritesTheWholeFileAndLeavesNothingBeside) 
 }
 
 TEST_P(FileSystemContract, ReplaceKeepsAHiddenFileHidden) {
-    impl->CreateFile(At("hidden.cfg"), "old", attr::kHidden);
+    impl->MakeFile(At("hidden.cfg"), "old", attr::kHidden);
     ASSERT_TRUE(files().ReplaceFile(At("hidden.cfg"), "new"));
 
     EXPECT_EQ(files().ReadFile(At("hidden.cfg")), "new");
@@ -244,9 +244,9 @@ TEST_P(FileSystemContract, ReplaceKeepsAHiddenFileHidden) {
 }
 
 TEST_P(FileSystemContract, FailedReplaceLeavesTheOldFileAndNoTemporaryFile) {
-    impl->CreateFile(At("locked.txt"), "locked old");
-    impl->CreateFile(At("readonly.txt"), "readonly old", attr::kReadOnly);
-    impl->CreateFolder(At("folder"));
+    impl->MakeFile(At("locked.txt"), "locked old");
+    impl->MakeFile(At("readonly.txt"), "readonly old", attr::kReadOnly);
+    impl->MakeFolder(At("folder"));
 
     impl->Lock(At("locked.txt"));
     EXPECT_FALSE(files().ReplaceFile(At("locked.txt"), "new"));

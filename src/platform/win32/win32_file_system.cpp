@@ -11,8 +11,7 @@ namespace kestrova::platform::win32 {
 
 namespace {
 constexpr DWORD kNotOrdinary = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-// Kept when a file's content is replaced; read-only is not, as it makes the
-// replacement fail.
+// Kept when a file's content is replaced.
 constexpr DWORD kCarriedOver = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -146,6 +145,13 @@ std::optional<std::string> Win32FileSystem::ReadFile(const std::string& path) {
 }
 
 bool Win32FileSystem::ReplaceFile(const std::string& path, const std::string& content) {
+    // Windows refuses to move a file over a read-only one; Wine does not, so
+    // the test is made here.
+    const DWORD old = GetFileAttributesA(path.c_str());
+    const bool exists = old != INVALID_FILE_ATTRIBUTES;
+    if (exists && (old & FILE_ATTRIBUTE_READONLY) != 0) {
+        return false;
+    }
     char tempPath[MAX_PATH] = {};
     if (GetTempFileNameA(FolderOf(path).c_str(), "kst", 0, tempPath) == 0) {
         return false;
@@ -154,8 +160,7 @@ bool Win32FileSystem::ReplaceFile(const std::string& path, const std::string& co
     if (!WriteFlushed(temp.path(), content)) {
         return false;
     }
-    const DWORD old = GetFileAttributesA(path.c_str());
-    if (old != INVALID_FILE_ATTRIBUTES && (old & kCarriedOver) != 0) {
+    if (exists && (old & kCarriedOver) != 0) {
         SetFileAttributesA(temp.path().c_str(), old & kCarriedOver);
     }
     if (!MoveFileExA(temp.path().c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
