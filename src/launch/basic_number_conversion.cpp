@@ -1,5 +1,6 @@
 #include "launch/basic_number_conversion.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -19,7 +20,8 @@ struct Spelled {
     long exponent = 0;   // the value is digits * 10^exponent
 };
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// Blanks include the no-break space of the ANSI code page.
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || static_cast<unsigned char>(c) == 0xA0; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int HexDigit(char c) {
@@ -60,7 +62,7 @@ private:
             }
             if (c == '+' && !plus_) {
                 plus_ = true;
-            } else if (c == '-' && !minus_ && !plus_) {
+            } else if (c == '-' && !minus_) {
                 minus_ = true;
             } else if (c == '$' && !currency_) {
                 currency_ = true;
@@ -103,16 +105,13 @@ private:
     }
 
     bool DecimalDigits() {
-        bool zero = false;  // a leading zero counts as a digit when no other comes
+        bool started = false;  // by a digit or the decimal point: thousands separators may follow
+        bool zero = false;     // a leading zero counts as a digit when no other comes
         bool decimal = false;
-        bool inExponent = false;
-        bool negativeExponent = false;
-        long exponent = 0;
         for (;; ++pos_) {
             const char c = Peek();
-            if (IsDigit(c) && inExponent) {
-                exponent = std::min(exponent * 10 + (c - '0'), 100000L);
-            } else if (IsDigit(c)) {
+            if (IsDigit(c)) {
+                started = true;
                 if (c == '0' && number_.digits.empty()) {
                     zero = true;
                 } else {
@@ -121,21 +120,20 @@ private:
                 if (decimal) {
                     --number_.exponent;
                 }
-            } else if (c == ',') {
+            } else if (c == ',' && started) {
                 continue;
-            } else if (c == '.' && !decimal && !inExponent) {
-                decimal = true;
-            } else if ((c == 'e' || c == 'E' || c == 'd' || c == 'D') && !inExponent) {
-                inExponent = true;
-            } else if (c == '+' && inExponent) {
-                continue;
-            } else if (c == '-' && inExponent) {
-                negativeExponent = true;
+            } else if (c == '.' && !decimal) {
+                started = decimal = true;
+            } else if ((c == 'e' || c == 'E') && started) {
+                ++pos_;
+                if (!Exponent()) {
+                    return false;
+                }
+                break;
             } else {
                 break;
             }
         }
-        number_.exponent += negativeExponent ? -exponent : exponent;
         if (number_.digits.empty() && zero) {
             number_.digits = "0";
             number_.exponent = 0;
@@ -143,20 +141,45 @@ private:
         return !number_.digits.empty();
     }
 
+    // After "e": signs, then at least one digit; thousands separators may stand
+    // among them. A sign after the digits belongs to the number.
+    bool Exponent() {
+        bool negative = false;
+        bool any = false;
+        long exponent = 0;
+        for (;; ++pos_) {
+            const char c = Peek();
+            if (IsDigit(c)) {
+                exponent = std::min(exponent * 10 + (c - '0'), 100000L);
+                any = true;
+            } else if ((c == '+' || c == '-') && !any) {
+                negative = negative || c == '-';
+            } else if (c != ',') {
+                break;
+            }
+        }
+        number_.exponent += negative ? -exponent : exponent;
+        return any;
+    }
+
     bool Trailing() {
-        bool trailingSign = false;
+        bool trailingPlus = false;
+        bool trailingMinus = false;
         for (;; ++pos_) {
             const char c = Peek();
             if (IsBlank(c)) {
                 continue;
             }
-            if (c == '+' && !plus_ && !trailingSign) {
-                trailingSign = true;
-            } else if (c == '-' && !minus_ && !trailingSign) {
-                trailingSign = minus_ = true;
+            if (c == '+' && !plus_ && !trailingPlus) {
+                trailingPlus = true;
+            } else if (c == '-' && !minus_ && !trailingMinus) {
+                trailingMinus = true;
             } else if (c == ')' && parens_ && !closed_) {
                 closed_ = true;
+            } else if (c == '$') {
+                continue;
             } else {
+                minus_ = minus_ || trailingMinus;
                 return !parens_ || closed_;
             }
         }
@@ -173,9 +196,17 @@ private:
     bool closed_ = false;
 };
 
+// "&H" and "&O" numbers give 32 bits, read as a signed number; a sign before
+// them is ignored.
+std::int32_t RadixBits(std::uint64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
+
 std::optional<double> ValueOf(const Spelled& number) {
     if (number.radix) {
-        return static_cast<double>(number.radixValue);
+        // Beyond 2^31 they fit no double either, as Windows measures it.
+        if (number.radixValue > 0x80000000u) {
+            return std::nullopt;
+        }
+        return static_cast<double>(RadixBits(number.radixValue));
     }
     const std::string scientific = number.digits + "e" + std::to_string(number.exponent);
     double value = 0;
@@ -188,15 +219,6 @@ std::optional<double> ValueOf(const Spelled& number) {
         return std::nullopt;
     }
     return number.negative ? -value : value;
-}
-
-// "&H" and "&O" numbers give their bits: up to 2^31 they fit, as negative
-// numbers from 2^31 on.
-std::optional<std::int32_t> RadixInt32(std::uint64_t value) {
-    if (value > 0x80000000u) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
 }  // namespace
@@ -212,7 +234,7 @@ std::optional<std::int32_t> BasicNumberConversion::ToInt32(const std::string& te
         return std::nullopt;
     }
     if (number->radix) {
-        return RadixInt32(number->radixValue);
+        return number->radixValue > 0xFFFFFFFFu ? std::nullopt : std::optional<std::int32_t>(RadixBits(number->radixValue));
     }
     const auto value = ValueOf(*number);
     // Round half to even (the default rounding mode); the range is that of the

@@ -1,14 +1,16 @@
 // A portable number conversion with the rules of the OLE Automation
 // conversions (VarI4FromStr, VarR8FromStr) that Windows' Basic runtime uses,
 // for the en-US locale: "." decimal point, "," thousands separator, "$"
-// currency sign. The whole text must be used:
-//   blanks and, once each, a sign, "$" and "(" before the number;
-//   "&H" (hexadecimal) or "&O" (octal) digits, or decimal digits with at most
-//   one decimal point, thousands separators anywhere among them and an
-//   exponent ("e", "E", "d" or "D", optionally signed);
-//   blanks, a trailing sign not given before, and the ")" that closes "(".
-// A number in parentheses is negative. ToInt32 rounds half to even and fails
-// outside the 32-bit range.
+// currency sign, as measured under Wine. The whole text must be used:
+//   before the number: blanks, and once each "+", "-", "$" and "(";
+//   the number: "&H" (hexadecimal) or "&O" (octal) digits, whose 32 bits are
+//   read as a signed number and whose sign is ignored; or decimal digits with
+//   at most one decimal point, thousands separators anywhere after the first
+//   digit or the point, and an exponent: "e" or "E", signs, at least one digit;
+//   after it: blanks, "$", once each "+" and "-" not given before, and the ")"
+//   that closes "(".
+// A "-" anywhere or the parentheses make the number negative. ToInt32 rounds
+// half to even and fails outside the 32-bit range.
 #pragma once
 
 #include "platform/number_conversion.h"
