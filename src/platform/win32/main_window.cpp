@@ -16,13 +16,21 @@ constexpr int kClientWidth = 5415;  // twips
 constexpr int kClientHeight = 2055;
 constexpr int kMapnameListHeight = 1800;  // the drop-down part below the text
 
-// A combo box's height is that of its closed text part; the item height sets it.
-void SetClosedHeight(HWND combo, int height) {
+// A combo box's height is that of its closed text part; the item height sets
+// it. Wine reports another item height than it was given, so the value set is
+// corrected by what it gave.
+int ClosedHeight(HWND combo) {
     RECT closed{};
     GetWindowRect(combo, &closed);
-    const auto itemHeight = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-    SendMessageA(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-                 itemHeight + height - (closed.bottom - closed.top));
+    return closed.bottom - closed.top;
+}
+
+void SetClosedHeight(HWND combo, int height) {
+    auto itemHeight = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    for (int attempt = 0; attempt < 3 && ClosedHeight(combo) != height; ++attempt) {
+        itemHeight += height - ClosedHeight(combo);
+        SendMessageA(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemHeight);
+    }
 }
 
 constexpr DWORD kLabel = SS_LEFTNOWORDWRAP;
@@ -62,6 +70,7 @@ HWND CreateField(HWND container, const Field& field, const Scale& scale) {
                                        WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0, field.id, place,
                                        scale);
         SetClosedHeight(combo, scale.Y(field.place.height));
+        SetWindowTextA(combo, field.text);  // a combo box does not take its text from CreateWindow
         return combo;
     }
     case Kind::Edit:
