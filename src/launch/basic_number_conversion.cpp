@@ -234,7 +234,10 @@ std::optional<std::int32_t> BasicNumberConversion::ToInt32(const std::string& te
         return std::nullopt;
     }
     if (number->radix) {
-        return number->radixValue > 0xFFFFFFFFu ? std::nullopt : std::optional<std::int32_t>(RadixBits(number->radixValue));
+        if (number->radixValue > 0xFFFFFFFFu) {
+            return std::nullopt;
+        }
+        return RadixBits(number->radixValue);
     }
     const auto value = ValueOf(*number);
     // Round half to even (the default rounding mode); the range is that of the
