@@ -127,6 +127,8 @@ struct Implementation {
     std::function<std::unique_ptr<ProfileUnderTest>()> make;
 };
 
+void PrintTo(const Implementation& implementation, std::ostream* out) { *out << implementation.name; }
+
 class ProfileContract : public ::testing::TestWithParam<Implementation> {
 protected:
     void SetUp() override { under_ = GetParam().make(); }
