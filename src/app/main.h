@@ -1,0 +1,81 @@
+// The main window's logic: the shared state, start-up, About and shut-down,
+// and the handlers of every control and menu item, each passed on to the
+// part of the program that owns it.
+#pragma once
+
+#include "app/install_location.h"
+#include "app/main_controls.h"
+#include "app/main_events.h"
+#include "app/main_state.h"
+#include "editors/map_edit.h"
+#include "editors/screen_name_editor.h"
+#include "launch/entry_field_rules.h"
+#include "launch/launch_commands.h"
+#include "launch/launch_options.h"
+#include "net/local_address.h"
+#include "platform/services.h"
+#include "presets/preset_file.h"
+#include "presets/preset_menus.h"
+#include "presets/preset_saving.h"
+
+namespace kestrova::app {
+
+class Main : public MainEvents {
+public:
+    Main(platform::Services& services, MainControls& controls, editors::MapEditView& mapEditView);
+
+    void Main_Load() override;
+    void Main_Unload() override;
+
+    void loadcreatemenu_Click() override { presetMenus_.loadcreatemenu_Click(); }
+    void loadcreate_Click(std::int16_t index) override { presetMenus_.loadcreate_Click(index); }
+    void savecreatemenu_Click() override { presetSaving_.savecreatemenu_Click(); }
+    void loadgetmenu_Click() override { presetMenus_.loadgetmenu_Click(); }
+    void loadjoin_Click(std::int16_t index) override { presetMenus_.loadjoin_Click(index); }
+    void savegetmenu_Click() override { presetSaving_.savegetmenu_Click(); }
+    void IPXmenu_Click() override { launchOptions_.IPXmenu_Click(); }
+    void joystickmenu_Click() override { launchOptions_.joystickmenu_Click(); }
+    void Usingdialupmenu_Click() override { launchOptions_.Usingdialupmenu_Click(); }
+    void loggingmenu_Click() override { launchOptions_.loggingmenu_Click(); }
+    void displayip_Click() override { localAddress_.displayip_Click(); }
+    void mapcycle_Click() override { mapEdit_.Open(); }
+    void screenname_Click() override { screenNameEditor_.screenname_Click(); }
+    void aboutbox_Click() override;
+
+    void Command1_Click() override { launchCommands_.Command1_Click(); }
+    void Command6_Click() override { launchCommands_.Command6_Click(); }
+    void ipport_KeyPress(std::int16_t& keyAscii) override { entryFieldRules_.ipport_KeyPress(keyAscii); }
+    void iptoconnect_KeyPress(std::int16_t& keyAscii) override { entryFieldRules_.iptoconnect_KeyPress(keyAscii); }
+    void maxplayers_Change() override { entryFieldRules_.maxplayers_Change(); }
+    void Label1_MouseUp(int button) override { entryFieldRules_.Label1_MouseUp(button); }
+    void Label6_MouseDown(int button) override { entryFieldRules_.Label6_MouseDown(button); }
+
+    // The events of the map-cycle editor window.
+    editors::MapEditEvents& MapEdit() { return mapEdit_; }
+    const MainState& State() const { return state_; }
+
+private:
+    void LoadMapCatalogue();
+
+    platform::Services& services_;
+    MainControls& controls_;
+    editors::MapEditView& mapEditView_;
+    MainState state_;
+    presets::PresetFile setServer_;
+    presets::PresetFile setServerLowerCase_;
+    presets::PresetFile getServer_;
+    InstallLocation installLocation_;
+    launch::LaunchOptions launchOptions_;
+    launch::EntryFieldRules entryFieldRules_;
+    launch::LaunchCommands launchCommands_;
+    presets::PresetMenus presetMenus_;
+    presets::PresetSaving presetSaving_;
+    editors::MapEdit mapEdit_;
+    editors::ScreenNameEditor screenNameEditor_;
+    net::LocalAddress localAddress_;
+};
+
+// The About box's text: four lines joined by CR LF.
+std::string AboutText();
+
+}  // namespace kestrova::app

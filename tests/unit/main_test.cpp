@@ -1,0 +1,100 @@
+#include "app/main.h"
+
+#include <gtest/gtest.h>
+
+#include "app/program_end.h"
+#include "unit/fake_main_window.h"
+
+namespace kestrova::app {
+namespace {
+
+using testing_support::FakeProgram;
+
+TEST(Main, LoadRunsTheFourStagesInOrder) {
+    FakeProgram program;
+    program.files.AddFile(program.ProgramFile("GetServer.ini"),
+                          "[Parameters]\r\njoystick=1\r\nipx=10\r\ndialup=yes\r\nlogging=1\r\n"
+                          "[1]\r\ndetail1=ConstKSTV\r\ndetail5=LAN party\r\n");
+    program.files.AddFile(program.ProgramFile("SetServer.ini"), "[1]\r\ndetail5=Dust\r\n[2]\r\ndetail5=Aztec\r\n");
+    for (const char* map : {"de_dust.bsp", "cs_office.bsp", "De_Aztec.BSP"}) {
+        program.AddMap(map);
+    }
+
+    program.main.Main_Load();
+
+    EXPECT_TRUE(program.joystickMenu.Checked());
+    EXPECT_FALSE(program.ipxMenu.Checked());
+    EXPECT_FALSE(program.dialupMenu.Checked());
+    EXPECT_TRUE(program.loggingMenu.Checked());
+    EXPECT_EQ(program.main.State().gamedir, FakeProgram::kGame);
+    EXPECT_EQ(program.mapname.Items().Items(), (std::vector<std::string>{"cs_office", "De_Aztec", "de_dust"}));
+    EXPECT_EQ(program.mapname.Text(), "MapName");
+    EXPECT_EQ(program.loadcreate.Captions(), (std::vector<std::string>{"Blank Parameters", "Dust", "Aztec"}));
+    EXPECT_EQ(program.loadjoin.Captions(), (std::vector<std::string>{"Blank Parameters", "LAN party"}));
+    EXPECT_TRUE(program.dialogs.Shown().empty());
+}
+
+TEST(Main, EndingTheProgramInStartUpSkipsTheLaterStages) {
+    FakeProgram program;
+    program.AddMap("de_dust.bsp");
+    program.files.AddFile(program.ProgramFile("SetServer.ini"), "[1]\r\ndetail5=Dust\r\n");
+    program.registry = {};  // no install key at all
+
+    EXPECT_THROW(program.main.Main_Load(), ProgramEnd);
+
+    EXPECT_EQ(program.dialogs.Messages(), std::vector<std::string>{"Half Life Not Installed"});
+    EXPECT_EQ(program.mapname.Items().Count(), 0);
+    EXPECT_EQ(program.loadcreate.Count(), 1);
+}
+
+TEST(Main, MissingMapsFolderGivesAnEmptyListAndStartUpGoesOn) {
+    FakeProgram program;
+    program.files.AddFile(program.ProgramFile("SetServer.ini"), "[1]\r\ndetail5=Dust\r\n");
+
+    program.main.Main_Load();
+
+    EXPECT_EQ(program.mapname.Items().Count(), 0);
+    EXPECT_EQ(program.main.State().mapfiles.Count(), 0);
+    EXPECT_EQ(program.loadcreate.Count(), 2);
+}
+
+TEST(Main, AboutShowsFourLinesUnderItsOwnTitle) {
+    FakeProgram program;
+
+    program.main.aboutbox_Click();
+
+    ASSERT_EQ(program.dialogs.Shown().size(), 1u);
+    const auto& box = program.dialogs.Shown()[0];
+    EXPECT_EQ(box.title, "About");
+    EXPECT_EQ(box.flags, platform::box::kIconInformation);
+    EXPECT_EQ(box.text, AboutText());
+    EXPECT_EQ(box.text.rfind("Kestrova By Mirrowen\r\nReport any Bugs/Suggestions To ", 0), 0u);
+    EXPECT_EQ(box.text.substr(box.text.find("\r\n", 24)), "\r\nBeta 1 GUI Type 3\r\nUpdated on 2/25/03");
+}
+
+TEST(Main, UnloadClosesTheMapCycleEditorToo) {
+    FakeProgram program;
+    program.main.Main_Load();
+    program.main.mapcycle_Click();
+    ASSERT_TRUE(program.mapEditView.shown);
+
+    program.main.Main_Unload();
+
+    EXPECT_FALSE(program.mapEditView.created);
+}
+
+TEST(Main, LoadingACreatePresetRunsThePlayerLimitRule) {
+    FakeProgram program;
+    program.files.AddFile(program.ProgramFile("SetServer.ini"),
+                          "[1]\r\ndetail1=ConstKSTV\r\ndetail2=de_dust\r\ndetail4=x\r\ndetail5=Odd\r\n");
+    program.main.Main_Load();
+
+    program.main.loadcreate_Click(1);
+
+    EXPECT_EQ(program.mapname.Text(), "de_dust");
+    EXPECT_EQ(program.maxplayers.Text(), "");
+    EXPECT_EQ(program.frame2.Text(), "Create Server - Odd");
+}
+
+}  // namespace
+}  // namespace kestrova::app
