@@ -64,3 +64,11 @@ add_dependencies(kestrova_e2e_tests Kestrova hl)
 # The end-to-end tests find Kestrova.exe and the stand-in game beside them.
 add_test(NAME end_to_end COMMAND kestrova_e2e_tests --gtest_brief=1)
 endif()
+
+# Benchmarks (scripts/bench.sh runs them under Wine): start-up against a
+# program that only opens a window.
+add_executable(minimal_window WIN32 tools/bench/minimal_window.cpp)
+add_executable(startup_bench tools/bench/startup_bench.cpp tests/e2e/harness.cpp)
+target_include_directories(startup_bench PRIVATE tests)
+target_link_libraries(startup_bench PRIVATE GTest::gtest psapi user32 advapi32)
+add_dependencies(startup_bench Kestrova hl minimal_window)

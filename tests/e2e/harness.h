@@ -106,7 +106,7 @@ bool WaitUntil(Condition condition, DWORD timeoutMs = 10000) {
         if (GetTickCount() - start > timeoutMs) {
             return false;
         }
-        Sleep(20);
+        Sleep(5);
     }
     return true;
 }

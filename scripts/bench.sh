@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs Kestrova's benchmarks under Wine on a private display and prints their
+# figures: start-up time and peak memory against a minimal Win32 window, the
+# size of Kestrova.exe, and the cost of the preset menus and saves at scale.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+source scripts/display.sh
+
+scripts/install-deps.sh
+cmake -S . -B build/i686 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+ninja -C build/i686
+prefix="$root/build/i686/wineprefix"
+[ -f "$prefix/system.reg" ] || scripts/wine-prefix.sh "$prefix" >/dev/null 2>&1
+trap 'stop_wine "$prefix"; stop_display' EXIT
+start_display
+WINEPREFIX="$prefix" wineserver -p  # a persistent server gives steadier timings
+
+echo "Size of Kestrova.exe: $(stat -c %s build/i686/bin/Kestrova.exe) bytes"
+build/i686/wine-run build/i686/startup_bench.exe
+for bench in build/i686/*_bench.exe; do
+    [ "$(basename "$bench")" = startup_bench.exe ] || build/i686/wine-run "$bench"
+done

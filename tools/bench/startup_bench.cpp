@@ -1,0 +1,141 @@
+// Start-up benchmark: the time from starting Kestrova.exe to its main window
+// being shown, and the process's peak memory, for an empty install and for a
+// large one (10,000 maps, 1,000 presets in each INI file), side by side with
+// a program that only opens a window. Prints each figure and the ratios.
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "e2e/harness.h"
+
+namespace {
+
+using kestrova::e2e::App;
+using kestrova::e2e::Sandbox;
+using kestrova::e2e::WriteFileBytes;
+
+constexpr int kRuns = 7;
+
+struct Figures {
+    double milliseconds;
+    double peakMegabytes;
+};
+
+std::string PresetFile(int presets, bool join) {
+    std::string text;
+    for (int slot = 1; slot <= presets; ++slot) {
+        const std::string n = std::to_string(slot);
+        text += "[" + n + "]\r\ndetail1=ConstKSTV\r\n";
+        text += join ? "detail2=127.0.0." + std::to_string(slot % 250 + 1) + "\r\ndetail3=27015\r\ndetail4=\r\n"
+                     : "detail2=map" + n + "\r\ndetail3=secret\r\ndetail4=16\r\n";
+        text += "detail5=Preset number " + n + "\r\n";
+    }
+    return text;
+}
+
+void Fill(const Sandbox& sandbox, int maps, int presets) {
+    for (int i = 0; i < maps; ++i) {
+        WriteFileBytes(sandbox.GameFile("cstrike\\maps\\map" + std::to_string(i) + ".bsp"), "BSP");
+    }
+    if (presets > 0) {
+        WriteFileBytes(sandbox.ProgramFile("SetServer.ini"), PresetFile(presets, false));
+        WriteFileBytes(sandbox.ProgramFile("GetServer.ini"), PresetFile(presets, true));
+    }
+}
+
+double PeakMegabytes(DWORD pid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    const bool read = process != nullptr && GetProcessMemoryInfo(process, &counters, sizeof counters);
+    if (process != nullptr) {
+        CloseHandle(process);
+    }
+    return read ? static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0) : 0.0;
+}
+
+Figures Median(std::vector<Figures> runs) {
+    std::sort(runs.begin(), runs.end(), [](const Figures& a, const Figures& b) { return a.milliseconds < b.milliseconds; });
+    return runs[runs.size() / 2];
+}
+
+Figures MeasureKestrova(int maps, int presets) {
+    Sandbox sandbox;
+    Fill(sandbox, maps, presets);
+    std::vector<Figures> runs;
+    for (int run = 0; run < kRuns; ++run) {
+        LARGE_INTEGER frequency, start, shown;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&start);
+        App app(sandbox);
+        if (app.WaitForMainWindow(60000) == nullptr) {
+            std::printf("Kestrova did not show its window\n");
+            std::exit(1);
+        }
+        QueryPerformanceCounter(&shown);
+        runs.push_back({1000.0 * static_cast<double>(shown.QuadPart - start.QuadPart) /
+                            static_cast<double>(frequency.QuadPart),
+                        PeakMegabytes(app.ProcessId())});
+        PostMessageA(app.MainWindow(), WM_CLOSE, 0, 0);
+        app.WaitForExit();
+    }
+    return Median(runs);
+}
+
+Figures MeasureMinimalWindow() {
+    const std::string exe = kestrova::e2e::TestFolder() + "\\minimal_window.exe";
+    std::vector<Figures> runs;
+    for (int run = 0; run < kRuns; ++run) {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        std::string commandLine = "\"" + exe + "\"";
+        LARGE_INTEGER frequency, start, shown;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&start);
+        if (!CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &process)) {
+            std::printf("cannot start %s\n", exe.c_str());
+            std::exit(1);
+        }
+        HWND window = nullptr;
+        kestrova::e2e::WaitUntil([&] {
+            window = FindWindowA("KestrovaMinimalWindow", nullptr);
+            return window != nullptr && IsWindowVisible(window);
+        });
+        QueryPerformanceCounter(&shown);
+        runs.push_back({1000.0 * static_cast<double>(shown.QuadPart - start.QuadPart) /
+                            static_cast<double>(frequency.QuadPart),
+                        PeakMegabytes(process.dwProcessId)});
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        WaitForSingleObject(process.hProcess, 10000);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    return Median(runs);
+}
+
+void Print(const char* name, const Figures& figures, const Figures& floor) {
+    std::printf("%-44s %8.1f ms (x%.2f of the minimal window)  peak %6.1f MB (x%.2f)\n", name, figures.milliseconds,
+                figures.milliseconds / floor.milliseconds, figures.peakMegabytes,
+                figures.peakMegabytes / floor.peakMegabytes);
+}
+
+}  // namespace
+
+int main() {
+    const Figures floor = MeasureMinimalWindow();
+    const Figures empty = MeasureKestrova(0, 0);
+    const Figures large = MeasureKestrova(10000, 1000);
+    std::printf("Start-up to the window shown, median of %d runs:\n", kRuns);
+    Print("minimal Win32 window", floor, floor);
+    Print("Kestrova, empty install", empty, floor);
+    Print("Kestrova, 10,000 maps and 1,000 presets/file", large, floor);
+    std::printf("large : empty start-up ratio %.2f (bound 1.5), peak memory ratio %.2f\n",
+                large.milliseconds / empty.milliseconds, large.peakMegabytes / empty.peakMegabytes);
+    return 0;
+}
