@@ -158,8 +158,12 @@ protected:
         main.Connect(events);
         mapEdit.Connect(editorEvents);
     }
+    // Destroys the windows here, so that their WM_QUIT is drained before the next test's modal boxes.
     ~WindowsTest() override {
         mapEdit.Destroy();
+        if (main.Exists()) {
+            DestroyWindow(main.Handle());
+        }
         RunQueue();
     }
 
