@@ -185,7 +185,8 @@ TEST_P(ProfileContract, ReadsByTheRulesOfWindows) {
         {"[1]\r\na=\"abcdef\"\r\n", "1", "a", "def", 6, "abcde"},
         {"[1]\r\na=\"abcdef\"\r\n", "1", "a", "def", 7, "abcde"},
         {"[1]\r\na=\"abcdef\"\r\n", "1", "a", "def", 8, "abcdef"},
-        {"[1]\r\ndetail5=" + std::string(45, 'n') + "\r\n", "1", "detail5", "null", 40, "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"},
+        {"[1]\r\ndetail5=" + std::string(45, 'n') + "\r\n", "1", "detail5", "null", 40,
+         "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"},
         // Names match without regard to case of ASCII letters; the first match wins.
         {"[Sec]\r\nKEY=v\r\n", "sEC", "key", "def", 20, "v"},
         {"[\xe4]\r\na=x\r\n", "\xc4", "a", "def", 20, "def"},
@@ -314,7 +315,8 @@ std::unique_ptr<ProfileUnderTest> MakeFakeSnapshot() { return std::make_unique<F
 std::string NameOf(const testing::TestParamInfo<Implementation>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Fake, ProfileContract,
-                         testing::Values(Implementation{"Profile", MakeFake}, Implementation{"Snapshot", MakeFakeSnapshot}),
+                         testing::Values(Implementation{"Profile", MakeFake},
+                                         Implementation{"Snapshot", MakeFakeSnapshot}),
                          NameOf);
 
 #ifdef KESTROVA_WIN32_CONTRACTS
