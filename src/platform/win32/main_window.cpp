@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "app/texts.h"
 #include "control_ids.h"
