@@ -14,7 +14,7 @@ prefix="$root/build/i686/wineprefix"
 [ -f "$prefix/system.reg" ] || scripts/wine-prefix.sh "$prefix" >/dev/null 2>&1
 trap 'stop_wine "$prefix"; stop_display' EXIT
 start_display
-WINEPREFIX="$prefix" wineserver -p  # a persistent server gives steadier timings
+WINEPREFIX="$prefix" wineserver -p </dev/null >/dev/null 2>&1  # a persistent server gives steadier timings
 
 echo "Size of Kestrova.exe: $(stat -c %s build/i686/bin/Kestrova.exe) bytes"
 build/i686/wine-run build/i686/startup_bench.exe

@@ -11,7 +11,7 @@ MapCatalogue::MapCatalogue(platform::FileSystem& files, std::string startFolder)
     : files_(files), folder_(std::move(startFolder)) {}
 
 bool MapCatalogue::SetFolder(const std::string& folder) {
-    if (!files_.ListFiles(folder, "*")) {
+    if (!files_.IsFolder(folder)) {
         return false;
     }
     folder_ = folder;

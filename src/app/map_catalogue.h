@@ -16,8 +16,8 @@ public:
     // pattern and so no entries.
     MapCatalogue(platform::FileSystem& files, std::string startFolder);
 
-    // Points the catalogue at another folder; false, and no change, when that
-    // folder cannot be listed.
+    // Points the catalogue at another folder; false, and no change, when there
+    // is no such folder.
     bool SetFolder(const std::string& folder);
     // Lists the folder's ordinary files that match `pattern`.
     void SetPattern(const std::string& pattern);

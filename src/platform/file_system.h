@@ -15,6 +15,9 @@ public:
     // True when `path` names an ordinary file: not a folder, not hidden, not
     // a system file. Any failure of the test counts as "no".
     virtual bool IsOrdinaryFile(const std::string& path) = 0;
+    // True when `path` names an existing folder, with or without a trailing
+    // separator.
+    virtual bool IsFolder(const std::string& path) = 0;
     // The names (without folder) of the ordinary files of `folder` whose names
     // match `pattern` ("*" and "?" wildcards) without regard to case, in no
     // particular order; nothing when the folder cannot be listed.

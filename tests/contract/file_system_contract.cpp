@@ -164,6 +164,18 @@ TEST_P(FileSystemContract, OrdinaryFileIsAnUnhiddenNonSystemFile) {
     }
 }
 
+TEST_P(FileSystemContract, FolderTestSeesFoldersOnly) {
+    impl->MakeFolder(At("maps"));
+    impl->MakeFile(At("file.bsp"), "x");
+    const std::pair<std::string, bool> cases[] = {
+        {At("maps"), true},     {At("MAPS\\"), true},      {impl->Root() + "\\maps", true},
+        {At("file.bsp"), false}, {At("missing"), false}, {At("missing\\maps"), false},
+    };
+    for (const auto& [path, folder] : cases) {
+        EXPECT_EQ(files().IsFolder(path), folder) << path;
+    }
+}
+
 TEST_P(FileSystemContract, ListsMatchingOrdinaryFilesWithoutRegardToCase) {
     const std::string maps = At("maps");
     impl->MakeFolder(maps);

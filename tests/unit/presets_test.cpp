@@ -27,6 +27,7 @@ class CountingFiles : public platform::FileSystem {
 public:
     explicit CountingFiles(FakeFileSystem& disk) : disk_(disk) {}
     bool IsOrdinaryFile(const std::string& path) override { return disk_.IsOrdinaryFile(path); }
+    bool IsFolder(const std::string& path) override { return disk_.IsFolder(path); }
     std::optional<Strings> ListFiles(const std::string& folder, const std::string& pattern) override {
         return disk_.ListFiles(folder, pattern);
     }

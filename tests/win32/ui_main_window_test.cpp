@@ -133,6 +133,7 @@ TEST_F(MainWindowTest, TooltipsNameEachField) {
                 {ids::kIpport, "Enter the servers port number here"},
                 {ids::kPasswordjoin, "Enter the servers password here"},
                 {ids::kCommand6, "Click here to join the server!"}};
+    main.ShowFirstTime();
     for (const auto& tip : tips) {
         char text[128] = {};
         TOOLINFOA tool{};

@@ -56,6 +56,8 @@ bool FakeFileSystem::IsOrdinaryFile(const std::string& path) {
     return found != files_.end() && (found->second.attributes & (attr::kHidden | attr::kSystem)) == 0;
 }
 
+bool FakeFileSystem::IsFolder(const std::string& path) { return folders_.count(Key(path)) != 0; }
+
 std::optional<std::vector<std::string>> FakeFileSystem::ListFiles(const std::string& folder,
                                                                   const std::string& pattern) {
     const std::string folderKey = Key(folder);

@@ -256,7 +256,7 @@ void MainWindow::BuildControls(HINSTANCE instance) {
         const HWND container = CreateChild(Handle(), kContainerClass, nullptr, 0, WS_EX_CONTROLPARENT,
                                            frame.containerId, Offset(frame.container, frame.frame), scale);
         for (const Field& field : fields) {
-            AddTooltip(CreateField(container, field, scale), field.tooltip);
+            tooltips_.push_back({CreateField(container, field, scale), field.tooltip});
         }
         for (const Label& label : labels) {
             CreateChild(container, WC_STATICA, label.text, label.style, 0, label.id, label.place, scale);
@@ -269,6 +269,9 @@ void MainWindow::BuildControls(HINSTANCE instance) {
 
     const auto find = [this](int containerId, int id) { return GetDlgItem(GetDlgItem(Handle(), containerId), id); };
     mapname_.Attach(find(ids::kPicture1, ids::kMapname));
+    // Start-up fills the map list before the window is first shown; drawing
+    // each of thousands of entries on the way would only cost time.
+    SendMessageA(mapname_.Handle(), WM_SETREDRAW, FALSE, 0);
     maxplayers_.Attach(find(ids::kPicture1, ids::kMaxplayers));
     password_.Attach(find(ids::kPicture1, ids::kPassword));
     iptoconnect_.Attach(find(ids::kPicture2, ids::kIptoconnect));
@@ -279,7 +282,7 @@ void MainWindow::BuildControls(HINSTANCE instance) {
     COMBOBOXINFO combo{};
     combo.cbSize = sizeof(combo);
     if (GetComboBoxInfo(mapname_.Handle(), &combo)) {
-        AddTooltip(combo.hwndItem, "Select the map name here");
+        tooltips_.push_back({combo.hwndItem, "Select the map name here"});
     }
     for (const HWND subclassed : {ipport_.Handle(), iptoconnect_.Handle(), find(ids::kPicture1, ids::kLabel1),
                                   find(ids::kPicture2, ids::kLabel6)}) {
@@ -299,6 +302,13 @@ void MainWindow::AddTooltip(HWND control, const char* text) {
 }
 
 void MainWindow::ShowFirstTime() {
+    SendMessageA(mapname_.Handle(), WM_SETREDRAW, TRUE, 0);
+    // A subclassing tooltip makes every message to its control cost much more
+    // (filling the map list at start-up took seconds), so the tools are added
+    // once start-up is done.
+    for (const auto& [control, text] : tooltips_) {
+        AddTooltip(control, text);
+    }
     ShowWindow(Handle(), SW_SHOW);
     UpdateWindow(Handle());
     SetFocus(mapname_.Handle());

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <utility>
+#include <vector>
+
 #include "app/main_controls.h"
 #include "app/main_events.h"
 #include "win32_controls.h"
@@ -46,6 +49,7 @@ private:
     app::MainEvents* events_ = nullptr;
     Menus menus_;
     HWND tooltip_ = nullptr;
+    std::vector<std::pair<HWND, const char*>> tooltips_;  // added by ShowFirstTime
 
     Win32ComboControl mapname_;
     Win32TextControl maxplayers_;

@@ -3,6 +3,12 @@
 namespace kestrova::platform::win32 {
 
 void Win32EventPump::RunPending() {
+    const DWORD now = GetTickCount();
+    if (ranOnce_ && now - lastRun_ < kInterval) {
+        return;
+    }
+    ranOnce_ = true;
+    lastRun_ = now;
     MSG message{};
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT | PM_QS_SENDMESSAGE)) {
         if (message.message == WM_QUIT) {

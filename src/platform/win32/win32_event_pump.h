@@ -12,10 +12,17 @@ namespace kestrova::platform::win32 {
 
 // Lets painting and sent messages run; mouse and keyboard input and posted
 // commands stay in the queue, so no second command starts before the
-// running one has returned.
+// running one has returned. Looking at the queue costs a round trip to the
+// window system, so a scan of thousands of slots looks at most once per
+// kInterval milliseconds: often enough to keep painting smooth.
 class Win32EventPump : public EventPump {
 public:
+    static constexpr DWORD kInterval = 10;
     void RunPending() override;
+
+private:
+    DWORD lastRun_ = 0;
+    bool ranOnce_ = false;
 };
 
 // Runs until WM_QUIT, with Tab and the arrow keys working in `windows`;

@@ -55,7 +55,7 @@ private:
     std::string path_;
 };
 
-bool IsFolder(const std::string& folder) {
+bool FolderExists(const std::string& folder) {
     const DWORD attributes = GetFileAttributesA(folder.empty() ? "." : folder.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
@@ -98,6 +98,8 @@ bool Win32FileSystem::IsOrdinaryFile(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotOrdinary) == 0;
 }
 
+bool Win32FileSystem::IsFolder(const std::string& path) { return FolderExists(path); }
+
 std::optional<std::vector<std::string>> Win32FileSystem::ListFiles(const std::string& folder,
                                                                    const std::string& pattern) {
     std::string search = folder;
@@ -109,7 +111,7 @@ std::optional<std::vector<std::string>> Win32FileSystem::ListFiles(const std::st
     const FindHandle find(FindFirstFileA(search.c_str(), &found));
     if (!find) {
         // No match in a folder that exists is an empty list, not a failure.
-        if (GetLastError() == ERROR_FILE_NOT_FOUND && IsFolder(folder)) {
+        if (GetLastError() == ERROR_FILE_NOT_FOUND && FolderExists(folder)) {
             return std::vector<std::string>{};
         }
         return std::nullopt;

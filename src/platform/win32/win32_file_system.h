@@ -8,6 +8,7 @@ namespace kestrova::platform::win32 {
 class Win32FileSystem : public FileSystem {
 public:
     bool IsOrdinaryFile(const std::string& path) override;
+    bool IsFolder(const std::string& path) override;
     std::optional<std::vector<std::string>> ListFiles(const std::string& folder, const std::string& pattern) override;
     std::optional<std::string> ReadFile(const std::string& path) override;
     bool ReplaceFile(const std::string& path, const std::string& content) override;
