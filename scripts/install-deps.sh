@@ -20,6 +20,16 @@ need x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64
 need Xvfb xvfb
 need import imagemagick
 need /usr/lib/wine/wine64 wine64
+# The release package, the fuzz targets and the static checks.
+need zip zip
+need unzip unzip
+need clang clang
+if ! compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null; then
+    packages+=(libclang-rt-dev)
+fi
+need clang-format clang-format
+need clang-tidy clang-tidy
+need cppcheck cppcheck
 if ! dpkg -s wine32:i386 >/dev/null 2>&1; then
     packages+=(wine wine32:i386)
 fi
