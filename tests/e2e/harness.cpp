@@ -327,4 +327,74 @@ std::vector<std::string> App::ListItems(HWND list) const {
     return items;
 }
 
+namespace {
+// A device context and a bitmap selected into it, released in reverse order.
+class MemoryPicture {
+public:
+    MemoryPicture(HDC screen, int width, int height) : dc_(CreateCompatibleDC(screen)) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = height;  // bottom-up, as a BMP file stores its rows
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 24;
+        info.bmiHeader.biCompression = BI_RGB;
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+        old_ = SelectObject(dc_, bitmap_);
+    }
+    ~MemoryPicture() {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    MemoryPicture(const MemoryPicture&) = delete;
+    MemoryPicture& operator=(const MemoryPicture&) = delete;
+    HDC Dc() const { return dc_; }
+    const char* Bits() const { return static_cast<const char*>(bits_); }
+
+private:
+    HDC dc_;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    void* bits_ = nullptr;
+};
+}  // namespace
+
+bool SaveWindowPicture(HWND window, const std::string& path) {
+    // Paint whatever is pending first: the picture is taken from the screen.
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT place{};
+    GetWindowRect(window, &place);
+    const int width = place.right - place.left;
+    const int height = place.bottom - place.top;
+    const HDC screen = GetDC(nullptr);
+    const MemoryPicture picture(screen, width, height);
+    const bool copied = picture.Bits() != nullptr &&
+                        BitBlt(picture.Dc(), 0, 0, width, height, screen, place.left, place.top, SRCCOPY) != FALSE;
+    ReleaseDC(nullptr, screen);
+    if (!copied) {
+        return false;
+    }
+    GdiFlush();
+    const auto rowBytes = static_cast<std::size_t>((width * 3 + 3) / 4 * 4);
+    const std::size_t pixelBytes = rowBytes * static_cast<std::size_t>(height);
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER header{};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof file + sizeof header;
+    file.bfSize = static_cast<DWORD>(file.bfOffBits + pixelBytes);
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+    bytes.append(reinterpret_cast<const char*>(&header), sizeof header);
+    bytes.append(picture.Bits(), pixelBytes);
+    MakeFolders(path.substr(0, path.rfind('\\')));
+    WriteFileBytes(path, bytes);
+    return ReadFileBytes(path).has_value();
+}
+
 }  // namespace kestrova::e2e

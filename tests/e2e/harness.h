@@ -92,6 +92,13 @@ public:
     void Click(int id);
     void Command(int id);  // a menu item, by its command identifier
     std::vector<std::string> ListItems(HWND list) const;
+    // Returns once the program has handled every message posted to it before:
+    // the posted queue of its window thread is first in, first out, so a
+    // marker posted last has been handled only after all the others.
+    void Sync();
+    // Types `chars` at the end of a field's text as WM_CHAR messages, as the
+    // keyboard would, and waits until they are handled.
+    void Type(int id, const std::string& chars);
 
 private:
     PROCESS_INFORMATION process_{};
@@ -113,5 +120,8 @@ bool WaitUntil(Condition condition, DWORD timeoutMs = 10000) {
 
 std::string WindowText(HWND window);
 std::string ClassName(HWND window);
+
+// Copies what the screen shows of `window` into a 24-bit BMP file.
+bool SaveWindowPicture(HWND window, const std::string& path);
 
 }  // namespace kestrova::e2e

@@ -1,0 +1,30 @@
+// The parts of the harness that know the main window's fields (control_ids.h
+// is not on the include path of every program that uses harness.cpp).
+#include <gtest/gtest.h>
+
+#include "control_ids.h"
+#include "e2e/harness.h"
+
+namespace kestrova::e2e {
+
+void App::Sync() {
+    // The marker is the modified flag of passwordjoin, which nothing but typing
+    // into that field or setting its text changes.
+    const HWND marker = Control(platform::win32::ids::kPasswordjoin);
+    SendMessageA(marker, EM_SETMODIFY, TRUE, 0);
+    PostMessageA(marker, EM_SETMODIFY, FALSE, 0);
+    EXPECT_TRUE(WaitUntil([&] { return SendMessageA(marker, EM_GETMODIFY, 0, 0) == 0; }))
+        << "the program did not get through its posted messages";
+}
+
+void App::Type(int id, const std::string& chars) {
+    const HWND field = Control(id);
+    const LRESULT end = SendMessageA(field, WM_GETTEXTLENGTH, 0, 0);
+    PostMessageA(field, EM_SETSEL, static_cast<WPARAM>(end), end);
+    for (const char c : chars) {
+        PostMessageA(field, WM_CHAR, static_cast<unsigned char>(c), 1);
+    }
+    Sync();
+}
+
+}  // namespace kestrova::e2e
