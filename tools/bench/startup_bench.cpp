@@ -18,7 +18,7 @@ using kestrova::e2e::App;
 using kestrova::e2e::Sandbox;
 using kestrova::e2e::WriteFileBytes;
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 11;
 
 struct Figures {
     double milliseconds;
@@ -45,6 +45,9 @@ void Fill(const Sandbox& sandbox, int maps, int presets) {
         WriteFileBytes(sandbox.ProgramFile("SetServer.ini"), PresetFile(presets, false));
         WriteFileBytes(sandbox.ProgramFile("GetServer.ini"), PresetFile(presets, true));
     }
+    // Windows' profile functions parse a file again on every call while it is
+    // younger than about two seconds; a real start-up meets older files.
+    Sleep(2500);
 }
 
 double PeakMegabytes(DWORD pid) {
@@ -63,27 +66,23 @@ Figures Median(std::vector<Figures> runs) {
     return runs[runs.size() / 2];
 }
 
-Figures MeasureKestrova(int maps, int presets) {
-    Sandbox sandbox;
-    Fill(sandbox, maps, presets);
-    std::vector<Figures> runs;
-    for (int run = 0; run < kRuns; ++run) {
-        LARGE_INTEGER frequency, start, shown;
-        QueryPerformanceFrequency(&frequency);
-        QueryPerformanceCounter(&start);
-        App app(sandbox);
-        if (app.WaitForMainWindow(60000) == nullptr) {
-            std::printf("Kestrova did not show its window\n");
-            std::exit(1);
-        }
-        QueryPerformanceCounter(&shown);
-        runs.push_back({1000.0 * static_cast<double>(shown.QuadPart - start.QuadPart) /
-                            static_cast<double>(frequency.QuadPart),
-                        PeakMegabytes(app.ProcessId())});
-        PostMessageA(app.MainWindow(), WM_CLOSE, 0, 0);
-        app.WaitForExit();
+Figures MeasureOnce(const Sandbox& sandbox) {
+    kestrova::e2e::SetInstallPath(sandbox.GameFolder());
+    LARGE_INTEGER frequency, start, shown;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    App app(sandbox);
+    if (app.WaitForMainWindow(60000) == nullptr) {
+        std::printf("Kestrova did not show its window\n");
+        std::exit(1);
     }
-    return Median(runs);
+    QueryPerformanceCounter(&shown);
+    const Figures figures{
+        1000.0 * static_cast<double>(shown.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart),
+        PeakMegabytes(app.ProcessId())};
+    PostMessageA(app.MainWindow(), WM_CLOSE, 0, 0);
+    app.WaitForExit();
+    return figures;
 }
 
 Figures MeasureMinimalWindow() {
@@ -129,8 +128,17 @@ void Print(const char* name, const Figures& figures, const Figures& floor) {
 
 int main() {
     const Figures floor = MeasureMinimalWindow();
-    const Figures empty = MeasureKestrova(0, 0);
-    const Figures large = MeasureKestrova(10000, 1000);
+    Sandbox emptyInstall;
+    Sandbox largeInstall;
+    Fill(largeInstall, 10000, 1000);
+    // Turn about, so that a slower or faster stretch of the machine weighs on both.
+    std::vector<Figures> emptyRuns, largeRuns;
+    for (int run = 0; run < kRuns; ++run) {
+        emptyRuns.push_back(MeasureOnce(emptyInstall));
+        largeRuns.push_back(MeasureOnce(largeInstall));
+    }
+    const Figures empty = Median(emptyRuns);
+    const Figures large = Median(largeRuns);
     std::printf("Start-up to the window shown, median of %d runs:\n", kRuns);
     Print("minimal Win32 window", floor, floor);
     Print("Kestrova, empty install", empty, floor);
