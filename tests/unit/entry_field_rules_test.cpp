@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "launch/basic_number_conversion.h"
-#include "launch_test_window.h"
+#include "unit/fake_main_controls.h"
 
 namespace kestrova::launch {
 namespace {
@@ -18,7 +18,7 @@ struct EntryFieldRulesTest : ::testing::Test {
         };
     }
 
-    testing::TestWindow window;
+    testing_support::FakeMainControls window;
     BasicNumberConversion numbers;
     EntryFieldRules rules{window.controls, numbers};
     int changes = 0;

@@ -4,7 +4,7 @@
 
 #include "launch/basic_number_conversion.h"
 #include "launch/command_lines.h"
-#include "launch_test_window.h"
+#include "unit/fake_main_controls.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_network.h"
@@ -91,7 +91,7 @@ struct LaunchCommandsTest : ::testing::Test {
     platform::fake::FakeProfile profile{files};
     presets::PresetFile getServer{profile, "C:\\Kestrova\\GetServer.ini"};
     app::MainState state{files, files.CurrentFolder()};
-    testing::TestWindow window;
+    testing_support::FakeMainControls window;
     LaunchOptions options{window.controls, getServer};
     platform::fake::FakeDialogs dialogs;
     BasicNumberConversion numbers;
@@ -151,7 +151,7 @@ TEST_F(LaunchCommandsTest, CreateStartsTheGameMinimisedWithTheFieldsAsTyped) {
                               " +maxplayers .5 +map de_dust"},
     };
     for (const auto& c : cases) {
-        testing::TestWindow fresh;
+        testing_support::FakeMainControls fresh;
         platform::fake::FakeProcessStarter started;
         LaunchCommands create{fresh.controls, state, options, dialogs, numbers, started, reachability};
         fresh.mapname.SetText(c.map);

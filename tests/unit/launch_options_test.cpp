@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "launch_test_window.h"
+#include "unit/fake_main_controls.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_profile.h"
 
@@ -22,7 +22,7 @@ struct LaunchOptionsTest : ::testing::Test {
     FakeFileSystem files;
     FakeProfile profile{files};
     presets::PresetFile getServer{profile, kGetServer};
-    testing::TestWindow window;
+    testing_support::FakeMainControls window;
     LaunchOptions options{window.controls, getServer};
 
     void Store(const std::string& parameters) { files.AddFile(kGetServer, "[Parameters]\r\n" + parameters); }
@@ -48,7 +48,7 @@ TEST_F(LaunchOptionsTest, OnlyExactlyOneTurnsAnOptionOn) {
         FakeFileSystem freshFiles;
         FakeProfile freshProfile{freshFiles};
         presets::PresetFile file{freshProfile, kGetServer};
-        testing::TestWindow freshWindow;
+        testing_support::FakeMainControls freshWindow;
         freshFiles.AddFile(kGetServer, std::string("[Parameters]\r\nipx=") + stored + "\r\n");
 
         LaunchOptions(freshWindow.controls, file).RestoreLaunchOptions();
@@ -62,7 +62,7 @@ TEST_F(LaunchOptionsTest, EachKeyRestoresItsOwnItem) {
     options.RestoreLaunchOptions();
     EXPECT_EQ(Marks(), (std::vector<bool>{true, false, false, false}));
 
-    testing::TestWindow other;
+    testing_support::FakeMainControls other;
     Store("joystick=1\r\ndialup=1\r\nlogging=1\r\n");
     LaunchOptions(other.controls, getServer).RestoreLaunchOptions();
     EXPECT_EQ((std::vector<bool>{other.ipx.Checked(), other.joystick.Checked(), other.dialup.Checked(),
@@ -88,7 +88,7 @@ struct RecordingProfile : platform::Profile {
 TEST(LaunchOptionsRestore, ReadsTheFourKeysInOrderWithTheirDefaults) {
     RecordingProfile profile;
     presets::PresetFile getServer{profile, kGetServer};
-    testing::TestWindow window;
+    testing_support::FakeMainControls window;
 
     LaunchOptions(window.controls, getServer).RestoreLaunchOptions();
 

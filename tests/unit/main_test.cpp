@@ -22,10 +22,10 @@ TEST(Main, LoadRunsTheFourStagesInOrder) {
 
     program.main.Main_Load();
 
-    EXPECT_TRUE(program.joystickMenu.Checked());
-    EXPECT_FALSE(program.ipxMenu.Checked());
-    EXPECT_FALSE(program.dialupMenu.Checked());
-    EXPECT_TRUE(program.loggingMenu.Checked());
+    EXPECT_TRUE(program.joystick.Checked());
+    EXPECT_FALSE(program.ipx.Checked());
+    EXPECT_FALSE(program.dialup.Checked());
+    EXPECT_TRUE(program.logging.Checked());
     EXPECT_EQ(program.main.State().gamedir, FakeProgram::kGame);
     EXPECT_EQ(program.mapname.Items().Items(), (std::vector<std::string>{"cs_office", "De_Aztec", "de_dust"}));
     EXPECT_EQ(program.mapname.Text(), "MapName");
@@ -80,7 +80,8 @@ TEST(Main, UnloadClosesTheMapCycleEditorToo) {
 
     program.main.Main_Unload();
 
-    EXPECT_FALSE(program.mapEditView.created);
+    EXPECT_FALSE(program.mapEditView.list1);
+    EXPECT_FALSE(program.mapEditView.shown);
 }
 
 TEST(Main, LoadingACreatePresetRunsThePlayerLimitRule) {

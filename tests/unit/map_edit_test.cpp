@@ -8,43 +8,17 @@
 #include "platform/fake/fake_controls.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_file_system.h"
+#include "unit/fake_map_edit_view.h"
 
 namespace kestrova::editors {
 namespace {
 
 using platform::fake::FakeDialogs;
 using platform::fake::FakeFileSystem;
-using platform::fake::FakeListControl;
+using testing_support::FakeMapEditView;
 using Items = std::vector<std::string>;
 
 constexpr const char* kCycle = "D:\\HL\\cstrike\\mapcycle.txt";
-
-// The window as a window manager sees it; destroying it drops its lists.
-class FakeMapEditView : public MapEditView {
-public:
-    void EnsureCreated() override {
-        if (!list1) {
-            list1 = std::make_unique<FakeListControl>();
-            list2 = std::make_unique<FakeListControl>();
-        }
-    }
-    void Show() override {
-        ASSERT_TRUE(list1) << "shown before it was created";
-        shown = true;
-    }
-    void Hide() override { shown = false; }
-    void Destroy() override {
-        list1.reset();
-        list2.reset();
-        shown = false;
-    }
-    platform::ListControl& List1() override { return *list1; }
-    platform::ListControl& List2() override { return *list2; }
-
-    std::unique_ptr<FakeListControl> list1;
-    std::unique_ptr<FakeListControl> list2;
-    bool shown = false;
-};
 
 class MapEditTest : public testing::Test {
 protected:

@@ -6,10 +6,12 @@
 
 #include "platform/fake/fake_controls.h"
 #include "platform/fake/fake_dialogs.h"
+#include "platform/fake/fake_event_pump.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_profile.h"
 #include "presets/preset_menus.h"
 #include "presets/preset_saving.h"
+#include "unit/fake_main_controls.h"
 
 namespace kestrova::presets {
 namespace {
@@ -60,13 +62,7 @@ public:
     }
 };
 
-class CountingEvents : public platform::EventPump {
-public:
-    void RunPending() override { ++runs; }
-    int runs = 0;
-};
-
-class Presets : public ::testing::Test {
+class Presets : public ::testing::Test, protected testing_support::FakeMainControls {
 protected:
     Presets() {
         // Stands in for the player-limit rule: anything but digits is emptied.
@@ -110,22 +106,8 @@ protected:
     FakeProfile profile{files};
     FakeDialogs dialogs;
     PlainNumbers numbers;
-    CountingEvents events;
+    platform::fake::FakeEventPump events;
 
-    FakeComboControl mapname{"MapName"};
-    FakeTextControl maxplayers{"4", 2};
-    FakeMaskedTextControl password{"", 20};
-    FakeTextControl iptoconnect{"", 16};
-    FakeTextControl ipport{"27015", 5};
-    FakeMaskedTextControl passwordjoin{"", 20};
-    FakeTextControl frame2{"Create Server"};
-    FakeTextControl frame3{"Join Server"};
-    FakeCheckItem ipx, joystick, dialup, logging;
-    FakeMenuItemArray loadcreate{"Blank Parameters"};
-    FakeMenuItemArray loadjoin{"Blank Parameters"};
-    FakeWindowControl window;
-    app::MainControls controls{mapname, maxplayers, password, iptoconnect, ipport,     passwordjoin, frame2, frame3,
-                               ipx,     joystick,   dialup,   logging,     loadcreate, loadjoin,     window};
     app::MainState state{files, "C:\\Work"};
 
     PresetFile setServer{profile, kSetServer};

@@ -1,13 +1,13 @@
 // The main window's controls, in memory, with the texts and limits they start
-// with, for the tests of the launch commands and the entry-field rules.
+// with.
 #pragma once
 
 #include "app/main_controls.h"
 #include "platform/fake/fake_controls.h"
 
-namespace kestrova::launch::testing {
+namespace kestrova::testing_support {
 
-struct TestWindow {
+struct FakeMainControls {
     platform::fake::FakeComboControl mapname{"MapName"};
     platform::fake::FakeTextControl maxplayers{"4", 2};
     platform::fake::FakeMaskedTextControl password{"", 20};
@@ -29,4 +29,4 @@ struct TestWindow {
                                window};
 };
 
-}  // namespace kestrova::launch::testing
+}  // namespace kestrova::testing_support
