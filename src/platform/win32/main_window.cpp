@@ -322,18 +322,6 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITMENUPOPUP:
         OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT paint{};
-        const HDC dc = BeginPaint(Handle(), &paint);
-        PaintOutline(Handle(), dc);  // Shape1
-        EndPaint(Handle(), &paint);
-        return 0;
-    }
-    case WM_ACTIVATE:
-        if (RememberFocus(LOWORD(wParam) != WA_INACTIVE)) {
-            return 0;
-        }
-        break;
     case WM_CLOSE:
         if (events_ != nullptr) {
             events_->Main_Unload();

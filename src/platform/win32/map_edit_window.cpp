@@ -122,18 +122,6 @@ LRESULT MapEditWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         OnCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT paint{};
-        const HDC dc = BeginPaint(Handle(), &paint);
-        PaintOutline(Handle(), dc);  // Shape1
-        EndPaint(Handle(), &paint);
-        return 0;
-    }
-    case WM_ACTIVATE:
-        if (RememberFocus(LOWORD(wParam) != WA_INACTIVE)) {
-            return 0;
-        }
-        break;
     case WM_CLOSE:
         if (events_ != nullptr) {
             events_->MapEdit_Unload();

@@ -53,6 +53,22 @@ void Window::DestroyHandle() {
 }
 
 LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        const HDC dc = BeginPaint(hwnd_, &paint);
+        PaintOutline(hwnd_, dc);  // Shape1
+        EndPaint(hwnd_, &paint);
+        return 0;
+    }
+    case WM_ACTIVATE:
+        if (RememberFocus(LOWORD(wParam) != WA_INACTIVE)) {
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
     return DefWindowProcA(hwnd_, message, wParam, lParam);
 }
 

@@ -28,16 +28,18 @@ protected:
     // Destroys the window; derived destructors call it while their HandleMessage still exists.
     void DestroyHandle();
 
+    // Paints the window's outline and keeps its focus while it is inactive;
+    // everything else goes to the default procedure.
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     // Gives the window the client size, centred on the screen, and keeps it if
     // the menu bar wraps.
     void SetClientSizeCentred(int width, int height);
+private:
     // Keeps the focused control while the window is inactive, as dialogs do;
     // false when there is no control to give the focus back to.
     bool RememberFocus(bool active);
 
-private:
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 
     HWND hwnd_ = nullptr;
