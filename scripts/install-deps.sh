@@ -30,6 +30,7 @@ fi
 need clang-format clang-format
 need clang-tidy clang-tidy
 need cppcheck cppcheck
+need jq jq
 if ! dpkg -s wine32:i386 >/dev/null 2>&1; then
     packages+=(wine wine32:i386)
 fi

@@ -17,8 +17,10 @@ void Fill(platform::ListControl& list, const std::vector<std::string>& texts) {
 }
 
 std::vector<std::string> Items(const platform::ListControl& list) {
+    const int count = list.Count();
     std::vector<std::string> items;
-    for (int i = 0; i < list.Count(); ++i) {
+    items.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
         items.push_back(list.Item(i));
     }
     return items;

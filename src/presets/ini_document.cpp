@@ -1,5 +1,7 @@
 #include "presets/ini_document.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 
 namespace kestrova::presets {
@@ -29,9 +31,7 @@ std::string_view Trim(std::string_view text) {
 
 std::string Folded(std::string_view name) {
     std::string folded(name);
-    for (char& c : folded) {
-        c = platform::FoldCase(c);
-    }
+    std::transform(folded.begin(), folded.end(), folded.begin(), platform::FoldCase);
     return folded;
 }
 

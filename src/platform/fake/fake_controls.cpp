@@ -6,7 +6,7 @@
 
 namespace kestrova::platform::fake {
 
-FakeTextControl::FakeTextControl(std::string text, int maxLength) : text_(CutAtNul(text)), maxLength_(maxLength) {}
+FakeTextControl::FakeTextControl(const std::string& text, int maxLength) : text_(CutAtNul(text)), maxLength_(maxLength) {}
 
 void FakeTextControl::SetText(const std::string& text) {
     const std::string cut = CutAtNul(text);

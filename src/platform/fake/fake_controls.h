@@ -13,7 +13,7 @@ namespace kestrova::platform::fake {
 
 class FakeTextControl : public virtual TextControl {
 public:
-    explicit FakeTextControl(std::string text = {}, int maxLength = 0);
+    explicit FakeTextControl(const std::string& text = {}, int maxLength = 0);
     std::string Text() const override { return text_; }
     void SetText(const std::string& text) override;
     // Types one character as the keyboard would: the KeyPress handler may

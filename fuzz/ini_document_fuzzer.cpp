@@ -1,0 +1,82 @@
+// The INI files on any bytes, read and written through the in-memory profile:
+// a read never gives more than capacity - 1 characters, a written plain value
+// reads back, writing it again changes no byte, and other keys keep their
+// values.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz_check.h"
+#include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_profile.h"
+#include "platform/text.h"
+#include "presets/ini_document.h"
+
+using kestrova::fuzz::Require;
+namespace fake = kestrova::platform::fake;
+
+namespace {
+constexpr const char* kFile = "C:\\Kestrova\\SetServer.ini";
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; }
+
+// A value as the program writes one: one line, no blanks or quotes around it.
+bool IsPlainValue(std::string_view value) {
+    if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+        return false;
+    }
+    const auto edge = [](char c) { return c == ' ' || c == '"' || c == '\'' || IsControl(c); };
+    return value.empty() || (!edge(value.front()) && !edge(value.back()));
+}
+
+// A section or key name as the program uses them: printable, no brackets or
+// "=", no blanks around it.
+bool IsPlainName(std::string_view name) {
+    for (char c : name) {
+        if (IsControl(c) || c == '[' || c == ']' || c == '=') {
+            return false;
+        }
+    }
+    return !name.empty() && name.front() != ' ' && name.back() != ' ';
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider provider(data, size);
+    const std::string section = provider.ConsumeRandomLengthString(16);
+    const std::string key = provider.ConsumeRandomLengthString(16);
+    const std::string value = provider.ConsumeRandomLengthString(32);
+    const std::string otherKey = provider.ConsumeRandomLengthString(16);
+    const std::string defaultText = provider.ConsumeRandomLengthString(32);
+    const auto capacity = provider.ConsumeIntegralInRange<std::size_t>(0, 48);
+    const std::string content = provider.ConsumeRemainingBytesAsString();
+
+    const kestrova::presets::IniDocument document(content);
+    for (const std::string& name : {key, otherKey}) {
+        const std::string read = document.Read(section, name, defaultText, capacity);
+        Require(read.size() + 1 <= capacity || read.empty(), "a read gives at most capacity - 1 characters");
+    }
+
+    if (!IsPlainName(section) || !IsPlainName(key) || !IsPlainValue(value)) {
+        return 0;
+    }
+    fake::FakeFileSystem files;
+    files.AddFile(kFile, content);
+    fake::FakeProfile profile(files);
+    const std::size_t room = value.size() + 2;
+    const bool other = IsPlainName(otherKey) && !kestrova::platform::EqualsIgnoringCase(otherKey, key);
+    const std::string otherBefore = other ? profile.ReadString(kFile, section, otherKey, "-", 64) : "";
+
+    Require(profile.WriteString(kFile, section, key, value), "the write succeeds");
+    Require(profile.ReadString(kFile, section, key, "-", room) == value, "a written value reads back");
+    const std::string written = files.Content(kFile);
+    Require(profile.WriteString(kFile, section, key, value) && files.Content(kFile) == written,
+            "writing the same value again changes nothing");
+    if (other) {
+        Require(profile.ReadString(kFile, section, otherKey, "-", 64) == otherBefore, "other keys keep their values");
+    }
+    return 0;
+}
