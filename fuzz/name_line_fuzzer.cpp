@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto last = std::find_if(before.rbegin(), before.rend(), editors::IsNameLine);
     const bool fromLast = last == before.rend() ? offered.empty()
                                                 : (offered.empty() && last->size() <= 7) ||
-                                                      (last->size() == offered.size() + 7 && last->compare(6, offered.size(), offered) == 0);
+                                                      (last->size() == offered.size() + 7 &&
+                                                       last->compare(6, offered.size(), offered) == 0);
     Require(fromLast, "the offer is the last name line between its quotes");
 
     const auto first = std::find_if(before.begin(), before.end(), editors::IsNameLine);

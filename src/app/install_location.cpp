@@ -10,8 +10,7 @@ constexpr const char* kDefaultInstallFolder = "C:\\";
 constexpr const char* kPickerPrompt = "Select the Directory where your HL.exe file is located...";
 }  // namespace
 
-InstallLocation::InstallLocation(platform::Registry& registry, platform::Dialogs& dialogs,
-                                 platform::FileSystem& files)
+InstallLocation::InstallLocation(platform::Registry& registry, platform::Dialogs& dialogs, platform::FileSystem& files)
     : registry_(registry), dialogs_(dialogs), files_(files) {}
 
 std::string InstallLocation::ReadRegistryText(platform::RegistryRoot root, const std::string& keyPath,

@@ -23,8 +23,7 @@ public:
 
     // The value's text. Stores "C:\" when the value is absent; ends the
     // program when the key or the data cannot be read or the key not closed.
-    std::string ReadRegistryText(platform::RegistryRoot root, const std::string& keyPath,
-                                 const std::string& valueName);
+    std::string ReadRegistryText(platform::RegistryRoot root, const std::string& keyPath, const std::string& valueName);
     // Stores a REG_SZ value; failures are silent.
     void WriteRegistryText(platform::RegistryRoot root, const std::string& keyPath, const std::string& valueName,
                            const std::string& text);
@@ -35,8 +34,8 @@ public:
     void LocateGameFolder(MainState& state);
 
 private:
-    std::string ReadRegistryText(platform::RegistryRoot root, const std::string& keyPath,
-                                 const std::string& valueName, bool nested);
+    std::string ReadRegistryText(platform::RegistryRoot root, const std::string& keyPath, const std::string& valueName,
+                                 bool nested);
     std::string ReadInstallValue();
     bool HoldsGame(const std::string& folder);
     [[noreturn]] void EndWithMessage(const std::string& text);

@@ -63,9 +63,7 @@ void Main::LoadMapCatalogue() {
 
 void Main::Main_Unload() { mapEditView_.Destroy(); }
 
-void Main::aboutbox_Click() {
-    services_.dialogs.MessageBox(AboutText(), "About", platform::box::kIconInformation);
-}
+void Main::aboutbox_Click() { services_.dialogs.MessageBox(AboutText(), "About", platform::box::kIconInformation); }
 
 std::string AboutText() {
     return std::string("Kestrova By Mirrowen\r\n") + "Report any Bugs/Suggestions To " + kContactAddress + "\r\n" +

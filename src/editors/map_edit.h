@@ -13,8 +13,7 @@ namespace kestrova::editors {
 
 class MapEdit : public MapEditEvents {
 public:
-    MapEdit(MapEditView& view, const app::MainState& state, platform::FileSystem& files,
-            platform::Dialogs& dialogs);
+    MapEdit(MapEditView& view, const app::MainState& state, platform::FileSystem& files, platform::Dialogs& dialogs);
 
     // The main window's menu item "Edit Mapcycle..": both lists are rebuilt
     // from the file and the map catalogue, unsaved changes are dropped.

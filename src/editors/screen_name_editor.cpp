@@ -15,8 +15,7 @@ std::string NameOfLine(const std::string& line) {
     return line.size() <= 7 ? std::string{} : line.substr(6, line.size() - 7);
 }
 
-ScreenNameEditor::ScreenNameEditor(const app::MainState& state, platform::FileSystem& files,
-                                   platform::Dialogs& dialogs)
+ScreenNameEditor::ScreenNameEditor(const app::MainState& state, platform::FileSystem& files, platform::Dialogs& dialogs)
     : state_(state), files_(files), dialogs_(dialogs) {}
 
 std::string ScreenNameEditor::Path() const { return state_.gamedir + "\\cstrike\\config.cfg"; }

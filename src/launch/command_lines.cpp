@@ -14,8 +14,8 @@ std::string GameExecutable(const std::string& gamedir) { return gamedir + "\\hl.
 
 std::string CreateCommandLine(const std::string& gamedir, const SwitchTexts& switches, const std::string& password,
                               const std::string& maxplayers, const std::string& map) {
-    return CommonStart(gamedir, switches) + " +password " + password + " +maxplayers " + maxplayers +
-           switches.logging + " +map " + map;
+    return CommonStart(gamedir, switches) + " +password " + password + " +maxplayers " + maxplayers + switches.logging +
+           " +map " + map;
 }
 
 std::string JoinCommandLine(const std::string& gamedir, const SwitchTexts& switches, const std::string& password,

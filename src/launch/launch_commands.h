@@ -17,8 +17,8 @@ namespace kestrova::launch {
 class LaunchCommands {
 public:
     LaunchCommands(app::MainControls& controls, const app::MainState& state, const LaunchOptions& options,
-                   platform::Dialogs& dialogs, platform::NumberConversion& numbers,
-                   platform::ProcessStarter& processes, platform::Reachability& reachability);
+                   platform::Dialogs& dialogs, platform::NumberConversion& numbers, platform::ProcessStarter& processes,
+                   platform::Reachability& reachability);
 
     void Command1_Click();  // "Create and Play"
     void Command6_Click();  // "Join and Play"

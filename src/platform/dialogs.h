@@ -27,8 +27,7 @@ public:
 
     virtual Answer MessageBox(const std::string& text, const std::string& title, unsigned flags) = 0;
     // OK gives the field's text, Cancel gives empty text.
-    virtual std::string InputBox(const std::string& prompt, const std::string& title,
-                                 const std::string& proposed) = 0;
+    virtual std::string InputBox(const std::string& prompt, const std::string& title, const std::string& proposed) = 0;
     // The chosen folder's file-system path; empty text on cancel or failure.
     virtual std::string PickFolder(const std::string& prompt) = 0;
 };

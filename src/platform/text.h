@@ -8,9 +8,7 @@ namespace kestrova::platform {
 
 // A text stored into a window's text field keeps only what comes before its
 // first NUL; buffers filled by Windows are turned into plain text this way.
-inline std::string CutAtNul(std::string_view text) {
-    return std::string(text.substr(0, text.find('\0')));
-}
+inline std::string CutAtNul(std::string_view text) { return std::string(text.substr(0, text.find('\0'))); }
 
 // Lower-case ASCII folding, as Windows compares file, section and key names.
 char FoldCase(char c);

@@ -51,8 +51,8 @@ std::string CopyEntry(std::string_view value, std::size_t capacity) {
     if (capacity == 0) {
         return {};
     }
-    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-                        value.back() == value.front();
+    const bool quoted =
+        value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
     if (!quoted) {
         return std::string(value.substr(0, capacity - 1));
     }
@@ -147,8 +147,7 @@ std::string IniDocument::Read(std::string_view section, std::string_view key, st
     if (entry == nullptr || !entry->hasValue) {
         return CopyEntry(WithoutTrailingBlanks(defaultText), capacity);
     }
-    return CopyEntry(std::string_view(bytes_).substr(entry->valueBegin, entry->valueEnd - entry->valueBegin),
-                     capacity);
+    return CopyEntry(std::string_view(bytes_).substr(entry->valueBegin, entry->valueEnd - entry->valueBegin), capacity);
 }
 
 void IniDocument::Write(std::string_view section, std::string_view key, std::string_view value) {

@@ -54,7 +54,7 @@ private:
     void Insert(std::size_t at, bool needsLineEnd, const std::string& lines);
 
     std::string bytes_;
-    std::vector<Section> sections_;  // [0]: the keys before the first header, named ""
+    std::vector<Section> sections_;                              // [0]: the keys before the first header, named ""
     std::unordered_map<std::string, std::size_t> firstSection_;  // folded name -> index
 };
 

@@ -16,8 +16,7 @@ constexpr const char* kEggText = "EGG!\r\nBy Mirrowen\r\n127.0.0.1:27015";
 
 PresetSaving::PresetSaving(app::MainControls& controls, app::MainState& state, PresetFile& createFile,
                            PresetFile& joinFile, PresetMenus& menus, platform::FileSystem& files,
-                           platform::Dialogs& dialogs, platform::NumberConversion& numbers,
-                           platform::EventPump& events)
+                           platform::Dialogs& dialogs, platform::NumberConversion& numbers, platform::EventPump& events)
     : controls_(controls),
       state_(state),
       createFile_(createFile),
@@ -113,10 +112,10 @@ void PresetSaving::savegetmenu_Click() {
     state_.servernamejoin = name;
     controls_.Frame3.SetText("Join Server - " + state_.servernamejoin);
     FindJoinSlot();
-    WritePreset(joinFile_,
-                {controls_.iptoconnect.Text(), controls_.ipport.Text(), controls_.passwordjoin.Text(),
-                 state_.servernamejoin},
-                [] {});
+    WritePreset(
+        joinFile_,
+        {controls_.iptoconnect.Text(), controls_.ipport.Text(), controls_.passwordjoin.Text(), state_.servernamejoin},
+        [] {});
     menus_.RebuildJoinMenu();
 }
 

@@ -76,8 +76,8 @@ struct Win32UnderTest : FileSystemUnderTest {
         char temp[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, temp);
         static int serial = 0;
-        root_ = std::string(temp) + "kestrova-fs-" + std::to_string(GetCurrentProcessId()) + "-" +
-                std::to_string(++serial);
+        root_ =
+            std::string(temp) + "kestrova-fs-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
         RemoveTree(root_);
         MakeFolder(root_);
     }
@@ -168,7 +168,7 @@ TEST_P(FileSystemContract, FolderTestSeesFoldersOnly) {
     impl->MakeFolder(At("maps"));
     impl->MakeFile(At("file.bsp"), "x");
     const std::pair<std::string, bool> cases[] = {
-        {At("maps"), true},     {At("MAPS\\"), true},      {impl->Root() + "\\maps", true},
+        {At("maps"), true},      {At("MAPS\\"), true},   {impl->Root() + "\\maps", true},
         {At("file.bsp"), false}, {At("missing"), false}, {At("missing\\maps"), false},
     };
     for (const auto& [path, folder] : cases) {

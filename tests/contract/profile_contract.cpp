@@ -229,8 +229,7 @@ TEST_P(ProfileContract, WritesTheBytesWindowsWrites) {
     const WriteCase cases[] = {
         // What the program's saves and option toggles do to files it wrote itself.
         {kNoFile, "1", "detail1", "ConstKSTV", "[1]\r\ndetail1=ConstKSTV\r\n"},
-        {"[1]\r\ndetail1=ConstKSTV\r\n", "1", "detail2", "de_dust",
-         "[1]\r\ndetail1=ConstKSTV\r\ndetail2=de_dust\r\n"},
+        {"[1]\r\ndetail1=ConstKSTV\r\n", "1", "detail2", "de_dust", "[1]\r\ndetail1=ConstKSTV\r\ndetail2=de_dust\r\n"},
         {"[1]\r\na=b\r\n", "2", "a", "c", "[1]\r\na=b\r\n[2]\r\na=c\r\n"},
         {"[1]\r\na=b\r\n[2]\r\na=c\r\n", "1", "x", "y", "[1]\r\na=b\r\nx=y\r\n[2]\r\na=c\r\n"},
         {"[1]\r\na=b\r\nc=d\r\n", "1", "a", "zz", "[1]\r\na=zz\r\nc=d\r\n"},
@@ -267,8 +266,11 @@ TEST_P(ProfileContract, WritesTheBytesWindowsWrites) {
 TEST_P(ProfileContract, SavesBuildTheFileSlotBySlot) {
     const std::string path = FreshFile();
     const auto save = [&](const char* slot, const char* map, const char* name) {
-        for (const auto& [key, value] : {std::pair{"detail1", "ConstKSTV"}, {"detail2", map}, {"detail3", ""},
-                                         {"detail4", "16"}, {"detail5", name}}) {
+        for (const auto& [key, value] : {std::pair{"detail1", "ConstKSTV"},
+                                         {"detail2", map},
+                                         {"detail3", ""},
+                                         {"detail4", "16"},
+                                         {"detail5", name}}) {
             under_->Write(path, slot, key, value);
         }
     };
@@ -295,8 +297,7 @@ TEST_P(ProfileContract, FileNamesMatchWithoutRegardToCase) {
 
 TEST_P(ProfileContract, AWriteToAHandEditedFileKeepsEveryOtherValue) {
     const std::string path = FreshFile();
-    under_->PutFile(path,
-                    "; presets\n\n  [1]  \n detail1 = ConstKSTV \n\n detail5 = \"Dust\"\n\n[Parameters]\nipx=1");
+    under_->PutFile(path, "; presets\n\n  [1]  \n detail1 = ConstKSTV \n\n detail5 = \"Dust\"\n\n[Parameters]\nipx=1");
     under_->Write(path, "1", "detail2", "de_dust");
     under_->Write(path, "parameters", "ipx", "0");
     under_->Write(path, "2", "detail1", "ConstKSTV");

@@ -43,9 +43,9 @@ struct Win32UnderTest : RegistryUnderTest {
     Registry& Get() override { return registry; }
     void SetRaw(const std::string& keyPath, const std::string& valueName, const std::string& data) override {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                                  nullptr),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
         RegSetValueExA(key, valueName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.data()),
                        static_cast<DWORD>(data.size()));
         RegCloseKey(key);
@@ -116,8 +116,8 @@ TEST_P(RegistryContract, RawDataComesBackAsStored) {
         EXPECT_EQ(ReadAll(path, "value"), data);
     }
     impl->SetRaw(path, "value", "no terminator");
-    EXPECT_EQ(ReadAll(path, "value"), impl->AddsMissingTerminator() ? std::string("no terminator\0", 14)
-                                                                     : std::string("no terminator"));
+    EXPECT_EQ(ReadAll(path, "value"),
+              impl->AddsMissingTerminator() ? std::string("no terminator\0", 14) : std::string("no terminator"));
 }
 
 TEST_P(RegistryContract, DataDoesNotFitASmallerBuffer) {

@@ -215,8 +215,9 @@ TEST_F(LaunchTest, EachOptionToggleIsStoredAtOnceAndRestoredAtTheNextStart) {
     // lines show the restored check marks instead.
     Start();
     FillCreate("arena1", "4");
-    EXPECT_EQ(Launch(ids::kCommand1),
-              Folder() + "\\hl.exe -console -game cstrike  -noipx  -noip  +password  +maxplayers 4 +log on  +map arena1");
+    EXPECT_EQ(
+        Launch(ids::kCommand1),
+        Folder() + "\\hl.exe -console -game cstrike  -noipx  -noip  +password  +maxplayers 4 +log on  +map arena1");
     FillJoin("127.0.0.1", "27015");
     EXPECT_EQ(Launch(ids::kCommand6),
               Folder() + "\\hl.exe -console -game cstrike  -noipx  -noip  +password  +connect 127.0.0.1:27015");

@@ -66,22 +66,16 @@ constexpr Frame kFrames[] = {
 };
 
 constexpr Placed kCreateControls[] = {
-    {ids::kMap, "Map               :", 0, 0, 1095, 255},
-    {ids::kMapname, "MapName", 1080, 0, 1215, 315},
-    {ids::kLabel2, "Max Players   :", 0, 360, 1095, 255},
-    {ids::kMaxplayers, "4", 1080, 360, 1215, 285},
-    {ids::kLabel1, "Password      :", 0, 720, 1095, 255},
-    {ids::kPassword, "", 1080, 720, 1215, 285},
+    {ids::kMap, "Map               :", 0, 0, 1095, 255},     {ids::kMapname, "MapName", 1080, 0, 1215, 315},
+    {ids::kLabel2, "Max Players   :", 0, 360, 1095, 255},    {ids::kMaxplayers, "4", 1080, 360, 1215, 285},
+    {ids::kLabel1, "Password      :", 0, 720, 1095, 255},    {ids::kPassword, "", 1080, 720, 1215, 285},
     {ids::kCommand1, "Create and Play", 0, 1080, 2295, 375},
 };
 
 constexpr Placed kJoinControls[] = {
-    {ids::kLabel4, "Server IP       :", 0, 0, 1095, 255},
-    {ids::kIptoconnect, "", 1080, 0, 1215, 285},
-    {ids::kLabel5, "Server Port    :", 0, 360, 1215, 255},
-    {ids::kIpport, "27015", 1080, 360, 1215, 285},
-    {ids::kLabel6, "Password      :", 0, 720, 1095, 255},
-    {ids::kPasswordjoin, "", 1080, 720, 1215, 285},
+    {ids::kLabel4, "Server IP       :", 0, 0, 1095, 255},  {ids::kIptoconnect, "", 1080, 0, 1215, 285},
+    {ids::kLabel5, "Server Port    :", 0, 360, 1215, 255}, {ids::kIpport, "27015", 1080, 360, 1215, 285},
+    {ids::kLabel6, "Password      :", 0, 720, 1095, 255},  {ids::kPasswordjoin, "", 1080, 720, 1215, 285},
     {ids::kCommand6, "Join and Play", 0, 1080, 2295, 375},
 };
 
@@ -114,7 +108,7 @@ TEST_F(MainWindowTest, EveryControlHasItsPlaceSizeAndText) {
                   Describe({dpi_.X(frame.left), dpi_.Y(frame.top), dpi_.X(frame.left + frame.width),
                             dpi_.Y(frame.top + frame.height)}));
     }
-    const auto check = [&](const Placed (&controls)[7], int containerLeft) {
+    const auto check = [&](const Placed(&controls)[7], int containerLeft) {
         const int originX = dpi_.X(containerLeft);
         const int originY = dpi_.Y(kFieldsTop);
         for (const Placed& placed : controls) {
@@ -149,7 +143,8 @@ TEST_F(MainWindowTest, HasItsTitleAFixedBorderNoMaximiseBoxAndSitsInTheCentre) {
     GUITHREADINFO thread{};
     thread.cbSize = sizeof thread;
     ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(Main(), nullptr), &thread));
-    EXPECT_TRUE(thread.hwndFocus == app_.Control(ids::kMapname) || IsChild(app_.Control(ids::kMapname), thread.hwndFocus))
+    EXPECT_TRUE(thread.hwndFocus == app_.Control(ids::kMapname) ||
+                IsChild(app_.Control(ids::kMapname), thread.hwndFocus))
         << "the focus is not in mapname";
 }
 
@@ -159,8 +154,8 @@ TEST_F(MainWindowTest, FieldsHaveTheirLimitsAndThePasswordsAreMasked) {
         LRESULT limit;
         LRESULT mask;
     } fields[] = {
-        {ids::kMaxplayers, 2, 0},    {ids::kPassword, 20, '*'},    {ids::kIptoconnect, 16, 0},
-        {ids::kIpport, 5, 0},        {ids::kPasswordjoin, 20, '*'},
+        {ids::kMaxplayers, 2, 0}, {ids::kPassword, 20, '*'},     {ids::kIptoconnect, 16, 0},
+        {ids::kIpport, 5, 0},     {ids::kPasswordjoin, 20, '*'},
     };
     for (const auto& field : fields) {
         SCOPED_TRACE(field.id);
@@ -202,12 +197,24 @@ TEST_F(MainWindowTest, PortAndAddressFieldsKeepOnlyTheirCharacters) {
     constexpr char kBackspace = 8, kCtrlV = 22;
     PutOnClipboard("5");
     const Typed cases[] = {
-        {ids::kIpport, '0', true},          {ids::kIpport, '9', true},           {ids::kIpport, '/', true},
-        {ids::kIpport, '.', false},         {ids::kIpport, 'a', false},          {ids::kIpport, ' ', false},
-        {ids::kIpport, '-', false},         {ids::kIpport, kBackspace, false},   {ids::kIpport, kCtrlV, false},
-        {ids::kIptoconnect, '.', true},     {ids::kIptoconnect, '/', true},      {ids::kIptoconnect, '7', true},
-        {ids::kIptoconnect, 'Z', false},    {ids::kIptoconnect, ' ', false},     {ids::kIptoconnect, '-', false},
-        {ids::kIptoconnect, ':', false},    {ids::kIptoconnect, kBackspace, false}, {ids::kIptoconnect, kCtrlV, false},
+        {ids::kIpport, '0', true},
+        {ids::kIpport, '9', true},
+        {ids::kIpport, '/', true},
+        {ids::kIpport, '.', false},
+        {ids::kIpport, 'a', false},
+        {ids::kIpport, ' ', false},
+        {ids::kIpport, '-', false},
+        {ids::kIpport, kBackspace, false},
+        {ids::kIpport, kCtrlV, false},
+        {ids::kIptoconnect, '.', true},
+        {ids::kIptoconnect, '/', true},
+        {ids::kIptoconnect, '7', true},
+        {ids::kIptoconnect, 'Z', false},
+        {ids::kIptoconnect, ' ', false},
+        {ids::kIptoconnect, '-', false},
+        {ids::kIptoconnect, ':', false},
+        {ids::kIptoconnect, kBackspace, false},
+        {ids::kIptoconnect, kCtrlV, false},
     };
     for (const Typed& typed : cases) {
         SCOPED_TRACE(std::string("field ") + std::to_string(typed.id) + " code " + std::to_string(typed.c));

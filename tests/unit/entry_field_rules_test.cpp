@@ -37,9 +37,9 @@ TEST_F(EntryFieldRulesTest, PortAndAddressKeepOnlyTheirCharacters) {
         bool address;
     };
     const Case cases[] = {
-        {'0', true, true}, {'9', true, true}, {'/', true, true},  {'.', false, true}, {'-', false, false},
-        {' ', false, false}, {'a', false, false}, {':', false, false}, {8, false, false},   // Backspace
-        {13, false, false}, {3, false, false},  {22, false, false}, {24, false, false}, {-1, false, false},
+        {'0', true, true},   {'9', true, true},   {'/', true, true},   {'.', false, true}, {'-', false, false},
+        {' ', false, false}, {'a', false, false}, {':', false, false}, {8, false, false},  // Backspace
+        {13, false, false},  {3, false, false},   {22, false, false},  {24, false, false}, {-1, false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Filtered(&EntryFieldRules::ipport_KeyPress, rules, c.code), c.port ? c.code : 0) << c.code;
@@ -63,9 +63,9 @@ TEST_F(EntryFieldRulesTest, TypingIntoTheServerFieldsDropsOtherCharactersButKeep
 
 TEST_F(EntryFieldRulesTest, PlayerLimitKeepsOnlyWholeNumbersOfZeroOrMore) {
     const std::pair<const char*, bool> cases[] = {
-        {"0", true},    {"32", true},  {"99", true},  {"1.", true},  {".5", true},  {"-0", true}, {" 7", true},
-        {"-", false},   {"-1", false}, {".", false},  {" ", false},  {"4a", false}, {"x", false}, {"(1)", false},
-        {"2147483648", false},
+        {"0", true},  {"32", true},  {"99", true}, {"1.", true},   {".5", true},
+        {"-0", true}, {" 7", true},  {"-", false}, {"-1", false},  {".", false},
+        {" ", false}, {"4a", false}, {"x", false}, {"(1)", false}, {"2147483648", false},
     };
     for (const auto& [text, kept] : cases) {
         window.maxplayers.SetText(text);

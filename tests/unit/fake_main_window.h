@@ -33,8 +33,7 @@ struct FakeProgram : FakeMainControls {
     FakeReachability reachability;
     launch::BasicNumberConversion numbers;
     FakeEventPump events;
-    platform::Services services{registry, profile, files,        dialogs, processes,
-                                sockets,  reachability, numbers, events};
+    platform::Services services{registry, profile, files, dialogs, processes, sockets, reachability, numbers, events};
 
     FakeMapEditView mapEditView;
     app::Main main{services, controls, mapEditView};

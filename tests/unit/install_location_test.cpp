@@ -87,9 +87,9 @@ TEST_F(InstallLocationTest, StoredDataIsReadWithoutItsLastByte) {
     for (const auto& [data, text] : cases) {
         platform::fake::FakeRegistry fresh;
         fresh.SetRaw(kKey, kValue, data);
-        EXPECT_EQ(InstallLocation(fresh, dialogs, files).ReadRegistryText(platform::RegistryRoot::CurrentUser, kKey,
-                                                                          kValue),
-                  text);
+        EXPECT_EQ(
+            InstallLocation(fresh, dialogs, files).ReadRegistryText(platform::RegistryRoot::CurrentUser, kKey, kValue),
+            text);
     }
 }
 

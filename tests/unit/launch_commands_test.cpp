@@ -46,12 +46,15 @@ TEST(CommandLines, OptionStatesGiveTheirSwitchesInPlace) {
         const char* join;
     };
     const Case cases[] = {
-        {{.ipx = true, .joystick = true, .dialup = true}, "  -noip  +password p +maxplayers 8 +map m",
+        {{.ipx = true, .joystick = true, .dialup = true},
+         "  -noip  +password p +maxplayers 8 +map m",
          "  -noip  +password p +connect a:1"},
         {{.ipx = true}, "  -nojoy  +password p +maxplayers 8 +map m", "  -nojoy  +password p +connect a:1"},
-        {{.joystick = true, .logging = true}, "  -noipx  +password p +maxplayers 8 +log on  +map m",
+        {{.joystick = true, .logging = true},
+         "  -noipx  +password p +maxplayers 8 +log on  +map m",
          "  -noipx  +password p +connect a:1"},
-        {{.ipx = true, .joystick = true, .logging = true}, "  +password p +maxplayers 8 +log on  +map m",
+        {{.ipx = true, .joystick = true, .logging = true},
+         "  +password p +maxplayers 8 +log on  +map m",
          "  +password p +connect a:1"},
     };
     const std::string start = "C:\\HL\\hl.exe -console -game cstrike";
@@ -143,12 +146,15 @@ TEST_F(LaunchCommandsTest, CreateStartsTheGameMinimisedWithTheFieldsAsTyped) {
         const char* line;
     };
     const Case cases[] = {
-        {"arena1", "4", "", "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password  +maxplayers 4"
-                           " +map arena1"},
-        {"de_dust", "32", "a b", "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password a b"
-                                 " +maxplayers 32 +map de_dust"},
-        {"de_dust", ".5", "", "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password "
-                              " +maxplayers .5 +map de_dust"},
+        {"arena1", "4", "",
+         "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password  +maxplayers 4"
+         " +map arena1"},
+        {"de_dust", "32", "a b",
+         "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password a b"
+         " +maxplayers 32 +map de_dust"},
+        {"de_dust", ".5", "",
+         "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password "
+         " +maxplayers .5 +map de_dust"},
     };
     for (const auto& c : cases) {
         testing_support::FakeMainControls fresh;
@@ -248,9 +254,9 @@ TEST_F(LaunchCommandsTest, JoinStartsTheGameWhenTheServerAnswers) {
     commands.Command6_Click();
 
     EXPECT_EQ(reachability.Probed(), std::vector<std::uint32_t>{NetworkOrder(127, 0, 0, 1)});
-    EXPECT_EQ(processes.Started(), std::vector<StartedProcess>{Game(
-                                       "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  -noip "
-                                       " +password pw +connect 127.1:99999")});
+    EXPECT_EQ(processes.Started(),
+              std::vector<StartedProcess>{Game("D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  -noip "
+                                               " +password pw +connect 127.1:99999")});
     EXPECT_TRUE(window.window.IsMinimised());
     EXPECT_TRUE(dialogs.Shown().empty());
 }

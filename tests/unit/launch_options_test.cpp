@@ -40,8 +40,13 @@ TEST_F(LaunchOptionsTest, WithoutTheFileEverythingStaysOffAndNothingIsCreated) {
 
 TEST_F(LaunchOptionsTest, OnlyExactlyOneTurnsAnOptionOn) {
     const std::pair<const char*, bool> cases[] = {
-        {"1", true},          {"0", false},  {"", false},     {"10", false},
-        {"yes", false},       {"true", false}, {" 1 ", true},  // blanks around a value are not part of it
+        {"1", true},
+        {"0", false},
+        {"", false},
+        {"10", false},
+        {"yes", false},
+        {"true", false},
+        {" 1 ", true},                      // blanks around a value are not part of it
         {"1000000000000000000000", false},  // cut to 19 characters, still not "1"
     };
     for (const auto& [stored, on] : cases) {

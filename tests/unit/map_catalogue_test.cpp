@@ -41,8 +41,8 @@ TEST(MapCatalogue, ListsMapFilesInOrderWithoutRegardToCase) {
 
 TEST(MapCatalogue, BaseNameDropsExactlyTheLastFourCharacters) {
     const std::pair<const char*, const char*> cases[] = {
-        {"de_dust.bsp", "de_dust"}, {"DE_DUST.BSP", "DE_DUST"}, {"cs_map.final.bsp", "cs_map.final"},
-        {".bsp", ""},               {" x .bsp", " x "},
+        {"de_dust.bsp", "de_dust"}, {"DE_DUST.BSP", "DE_DUST"}, {"cs_map.final.bsp", "cs_map.final"}, {".bsp", ""},
+        {" x .bsp", " x "},
     };
     for (const auto& [file, base] : cases) {
         EXPECT_EQ(BaseNameOfMapFile(file), base) << file;

@@ -279,8 +279,8 @@ TEST_F(Presets, TheSlotSearchTakesTheFirstSlotWithTheNameOrFree) {
         {CreateFile({"Dust", "Office", "Aztec"}), "Office", "2"},
         {CreateFile({"Dust", "Office", "Aztec"}), "Italy", "4"},
         {CreateFile({"Dust", "Office", "Aztec"}) + "[2]\r\ndetail1=x\r\n", "Aztec", "3"},
-        {"[1]\r\ndetail1=ConstKSTV\r\n[2]\r\ndetail1=constkstv\r\ndetail5=Old\r\n[3]\r\ndetail1=ConstKSTV\r\n",
-         "New", "2"},
+        {"[1]\r\ndetail1=ConstKSTV\r\n[2]\r\ndetail1=constkstv\r\ndetail5=Old\r\n[3]\r\ndetail1=ConstKSTV\r\n", "New",
+         "2"},
         {"[1]\r\ndetail1=ConstKSTV\r\n[2]\r\ndetail1=ConstKSTV\r\ndetail5=Italy\r\n", "Italy", "2"},
         {CreateFile({"Dust"}), "dust", "2"},
         {CreateFile({nineteen}), nineteen, "1"},
@@ -364,10 +364,12 @@ TEST_F(Presets, ASaveWritesTheFiveKeysShowsTheNameAndListsIt) {
     saving.savecreatemenu_Click();
 
     EXPECT_EQ(dialogs.Shown(),
-              (std::vector<ShownBox>{
-                  {ShownBox::Kind::Input, "Save As...", "Save Parameters", 0, "Proposed"},
-                  {ShownBox::Kind::Message, "Are you sure you want to save these options under the name of : Dust?",
-                   "Confirm", 4, {}}}));
+              (std::vector<ShownBox>{{ShownBox::Kind::Input, "Save As...", "Save Parameters", 0, "Proposed"},
+                                     {ShownBox::Kind::Message,
+                                      "Are you sure you want to save these options under the name of : Dust?",
+                                      "Confirm",
+                                      4,
+                                      {}}}));
     EXPECT_EQ(disk.Content(kSetServer),
               "[1]\r\ndetail1=ConstKSTV\r\ndetail2=de_dust\r\ndetail3=\r\ndetail4=32\r\ndetail5=Dust\r\n");
     EXPECT_EQ(state.servername, "Dust");

@@ -27,8 +27,13 @@ TEST(NameLine, OnlyLinesStartingWithLowerCaseNameCount) {
 
 TEST(NameLine, NameIsTheLineWithoutItsFirstSixAndLastCharacter) {
     const std::pair<const char*, const char*> cases[] = {
-        {"name \"Player\"", "Player"}, {"name \"\"", ""},       {"name \"x", ""},   {"name", ""},
-        {"name \"ab", "a"},            {"names12345", "234"}, {"name  \"a b\" ", "\"a b\""},
+        {"name \"Player\"", "Player"},
+        {"name \"\"", ""},
+        {"name \"x", ""},
+        {"name", ""},
+        {"name \"ab", "a"},
+        {"names12345", "234"},
+        {"name  \"a b\" ", "\"a b\""},
     };
     for (const auto& [line, name] : cases) {
         EXPECT_EQ(NameOfLine(line), name) << line;

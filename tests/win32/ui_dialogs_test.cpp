@@ -17,7 +17,7 @@ namespace {
 // What the answering side saw of the box.
 struct SeenBox {
     std::string title;
-    std::string text;  // message text, or the input box's prompt
+    std::string text;   // message text, or the input box's prompt
     std::string field;  // input box: the proposed text and its selection
     HWND owner = nullptr;
 };

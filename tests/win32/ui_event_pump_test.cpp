@@ -37,9 +37,9 @@ TEST_F(EventPumpTest, ClicksArrivingDuringACommandRunOnlyAfterItReturns) {
     SendMessageA(button, BM_CLICK, 0, 0);
     EXPECT_THAT(events.calls, ElementsAre("Command1_Click", "pending ran", "Command1_Click done"));
     RunQueue();
-    EXPECT_THAT(events.calls, ElementsAre("Command1_Click", "pending ran", "Command1_Click done", "Command1_Click",
-                                          "Command1_Click done", "Command1_Click", "Command1_Click done",
-                                          "aboutbox_Click"));
+    EXPECT_THAT(events.calls,
+                ElementsAre("Command1_Click", "pending ran", "Command1_Click done", "Command1_Click",
+                            "Command1_Click done", "Command1_Click", "Command1_Click done", "aboutbox_Click"));
 }
 
 TEST_F(EventPumpTest, PendingPaintingRuns) {

@@ -109,8 +109,11 @@ TEST_F(MainWindowTest, FieldsHaveTheirLimitsAndPasswordsTheirMask) {
         int id;
         LRESULT limit;
         char mask;
-    } fields[] = {{ids::kMaxplayers, 2, 0},  {ids::kPassword, 20, '*'},     {ids::kIptoconnect, 16, 0},
-                  {ids::kIpport, 5, 0},      {ids::kPasswordjoin, 20, '*'}};
+    } fields[] = {{ids::kMaxplayers, 2, 0},
+                  {ids::kPassword, 20, '*'},
+                  {ids::kIptoconnect, 16, 0},
+                  {ids::kIpport, 5, 0},
+                  {ids::kPasswordjoin, 20, '*'}};
     for (const auto& field : fields) {
         SCOPED_TRACE(field.id);
         EXPECT_EQ(SendMessageA(Control(field.id), EM_GETLIMITTEXT, 0, 0), field.limit);
@@ -164,9 +167,8 @@ TEST_F(MainWindowTest, FirstShowPutsTheFocusInMapnameAndTabWalksTheFieldsInOrder
         ASSERT_TRUE(IsDialogMessageA(Main(), &tab));
         order.push_back(FocusedId());
     }
-    EXPECT_THAT(order, ElementsAre(ids::kMapname, ids::kMaxplayers, ids::kPassword, ids::kCommand1,
-                                   ids::kIptoconnect, ids::kIpport, ids::kPasswordjoin, ids::kCommand6,
-                                   ids::kMapname));
+    EXPECT_THAT(order, ElementsAre(ids::kMapname, ids::kMaxplayers, ids::kPassword, ids::kCommand1, ids::kIptoconnect,
+                                   ids::kIpport, ids::kPasswordjoin, ids::kCommand6, ids::kMapname));
     for (const int label : {ids::kMap, ids::kLabel1, ids::kLabel2, ids::kLabel4, ids::kLabel5, ids::kLabel6,
                             ids::kFrame2, ids::kFrame3}) {
         EXPECT_EQ(StyleOf(Control(label)) & WS_TABSTOP, 0) << label;
@@ -293,16 +295,15 @@ TEST_F(MainWindowTest, OpeningALoadSubmenuRunsItsClickBeforeTheItemsShow) {
 TEST_F(MainWindowTest, ButtonsAndMenuItemsRaiseTheirClicks) {
     SendMessageA(Control(ids::kCommand1), BM_CLICK, 0, 0);
     SendMessageA(Control(ids::kCommand6), BM_CLICK, 0, 0);
-    for (const int item : {ids::kSavecreatemenu, ids::kSavegetmenu, ids::kIPXmenu, ids::kJoystickmenu,
-                           ids::kUsingdialupmenu, ids::kLoggingmenu, ids::kDisplayip, ids::kMapcycle,
-                           ids::kScreenname, ids::kAboutbox, IDOK, IDCANCEL}) {
+    for (const int item :
+         {ids::kSavecreatemenu, ids::kSavegetmenu, ids::kIPXmenu, ids::kJoystickmenu, ids::kUsingdialupmenu,
+          ids::kLoggingmenu, ids::kDisplayip, ids::kMapcycle, ids::kScreenname, ids::kAboutbox, IDOK, IDCANCEL}) {
         SendMessageA(Main(), WM_COMMAND, static_cast<WPARAM>(item), 0);
     }
-    EXPECT_THAT(events.calls,
-                ElementsAre("Command1_Click", "Command1_Click done", "Command6_Click", "savecreatemenu_Click",
-                            "savegetmenu_Click", "IPXmenu_Click", "joystickmenu_Click", "Usingdialupmenu_Click",
-                            "loggingmenu_Click", "displayip_Click", "mapcycle_Click", "screenname_Click",
-                            "aboutbox_Click"));
+    EXPECT_THAT(events.calls, ElementsAre("Command1_Click", "Command1_Click done", "Command6_Click",
+                                          "savecreatemenu_Click", "savegetmenu_Click", "IPXmenu_Click",
+                                          "joystickmenu_Click", "Usingdialupmenu_Click", "loggingmenu_Click",
+                                          "displayip_Click", "mapcycle_Click", "screenname_Click", "aboutbox_Click"));
 }
 
 TEST_F(MainWindowTest, KeyPressSeesTypedCharactersAndCanDiscardThem) {

@@ -144,9 +144,9 @@ TEST_F(MapEditWindowTest, ButtonsAndDoubleClicksRaiseTheirEvents) {
         SendMessageA(EditorControl(list), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
         SendMessageA(EditorControl(list), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     }
-    EXPECT_THAT(editorEvents.calls, ElementsAre("Command1_Click", "Command6_Click", "Command2_Click", "Command3_Click",
-                                                "Command4_Click", "Command5_Click", "List1_DblClick",
-                                                "List2_DblClick"));
+    EXPECT_THAT(editorEvents.calls,
+                ElementsAre("Command1_Click", "Command6_Click", "Command2_Click", "Command3_Click", "Command4_Click",
+                            "Command5_Click", "List1_DblClick", "List2_DblClick"));
     EXPECT_THAT(events.calls, IsEmpty());
 }
 
@@ -189,7 +189,7 @@ std::string Snapshot(const ListControl& list) {
 TEST_F(MapEditWindowTest, ListBoxesBehaveLikeTheInMemoryList) {
     mapEdit.EnsureCreated();
     const std::vector<ListStep> steps = {
-        {ListStep::Append, 0, "a"},   {ListStep::Select, 0, ""},   {ListStep::Insert, 0, "top"},
+        {ListStep::Append, 0, "a"},   {ListStep::Select, 0, ""},    {ListStep::Insert, 0, "top"},
         {ListStep::Insert, 2, "mid"}, {ListStep::Insert, 4, "end"}, {ListStep::Insert, 9, "nowhere"},
         {ListStep::Append, 0, ""},    {ListStep::Remove, 0, ""},    {ListStep::Remove, 0, ""},
         {ListStep::Select, 7, ""},    {ListStep::Select, 2, ""},    {ListStep::Remove, 9, ""},

@@ -62,7 +62,8 @@ double PeakMegabytes(DWORD pid) {
 }
 
 Figures Median(std::vector<Figures> runs) {
-    std::sort(runs.begin(), runs.end(), [](const Figures& a, const Figures& b) { return a.milliseconds < b.milliseconds; });
+    std::sort(runs.begin(), runs.end(),
+              [](const Figures& a, const Figures& b) { return a.milliseconds < b.milliseconds; });
     return runs[runs.size() / 2];
 }
 
@@ -107,9 +108,9 @@ Figures MeasureMinimalWindow() {
             return window != nullptr && IsWindowVisible(window);
         });
         QueryPerformanceCounter(&shown);
-        runs.push_back({1000.0 * static_cast<double>(shown.QuadPart - start.QuadPart) /
-                            static_cast<double>(frequency.QuadPart),
-                        PeakMegabytes(process.dwProcessId)});
+        runs.push_back(
+            {1000.0 * static_cast<double>(shown.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart),
+             PeakMegabytes(process.dwProcessId)});
         PostMessageA(window, WM_CLOSE, 0, 0);
         WaitForSingleObject(process.hProcess, 10000);
         CloseHandle(process.hThread);

@@ -6,8 +6,8 @@ namespace kestrova::platform::fake {
 
 std::string FakeProfile::ReadString(const std::string& file, const std::string& section, const std::string& key,
                                     const std::string& defaultText, std::size_t capacity) {
-    return presets::IniDocument(files_.ReadFile(file).value_or(std::string{})).Read(section, key, defaultText,
-                                                                                    capacity);
+    return presets::IniDocument(files_.ReadFile(file).value_or(std::string{}))
+        .Read(section, key, defaultText, capacity);
 }
 
 bool FakeProfile::WriteString(const std::string& file, const std::string& section, const std::string& key,

@@ -32,8 +32,8 @@ public:
 
 private:
     using Values = std::map<std::string, std::string>;  // folded name -> data
-    std::map<std::string, Values> keys_;                 // folded path -> values
-    std::map<Key, std::string> open_;                    // handle -> folded path
+    std::map<std::string, Values> keys_;                // folded path -> values
+    std::map<Key, std::string> open_;                   // handle -> folded path
     Key nextHandle_ = 1;
 };
 

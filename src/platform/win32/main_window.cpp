@@ -67,9 +67,9 @@ HWND CreateField(HWND container, const Field& field, const Scale& scale) {
     case Kind::Combo: {
         TwipRect place = field.place;
         place.height += kMapnameListHeight;
-        const HWND combo = CreateChild(container, WC_COMBOBOXA, field.text,
-                                       WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0, field.id, place,
-                                       scale);
+        const HWND combo =
+            CreateChild(container, WC_COMBOBOXA, field.text, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
+                        0, field.id, place, scale);
         SetClosedHeight(combo, scale.Y(field.place.height));
         SetWindowTextA(combo, field.text);  // a combo box does not take its text from CreateWindow
         return combo;
@@ -120,10 +120,10 @@ struct Frame {
     TwipRect container;  // relative to the frame
 };
 
-constexpr Frame kCreateFrame{ids::kFrame2, "Create Server", {120, 120, 2535, 1815}, ids::kPicture1,
-                             {120, 240, 2295, 1455}};
-constexpr Frame kJoinFrame{ids::kFrame3, "Join Server", {2760, 120, 2535, 1815}, ids::kPicture2,
-                           {120, 240, 2295, 1455}};
+constexpr Frame kCreateFrame{
+    ids::kFrame2, "Create Server", {120, 120, 2535, 1815}, ids::kPicture1, {120, 240, 2295, 1455}};
+constexpr Frame kJoinFrame{
+    ids::kFrame3, "Join Server", {2760, 120, 2535, 1815}, ids::kPicture2, {120, 240, 2295, 1455}};
 
 using Handler = void (app::MainEvents::*)();
 struct Command {
@@ -199,13 +199,12 @@ MainWindow::MainWindow(HINSTANCE instance)
       loggingMenu_(menus_.extra, ids::kLoggingmenu),
       loadcreate_(menus_.loadcreate, ids::kLoadcreateBase, ids::kMenuArrayLastIndex),
       loadjoin_(menus_.loadjoin, ids::kLoadjoinBase, ids::kMenuArrayLastIndex),
-      controls_{mapname_,      maxplayers_, password_,   iptoconnect_, ipport_,
-                passwordjoin_, frame2_,     frame3_,     ipxMenu_,     joystickMenu_,
-                dialupMenu_,   loggingMenu_, loadcreate_, loadjoin_,   window_} {
+      controls_{mapname_, maxplayers_,   password_,   iptoconnect_, ipport_,     passwordjoin_, frame2_, frame3_,
+                ipxMenu_, joystickMenu_, dialupMenu_, loggingMenu_, loadcreate_, loadjoin_,     window_} {
     RegisterWindowClass(instance, kClassName);
     RegisterContainerClass(instance);
-    if (!Create(instance, kClassName, app::kAppTitle, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                nullptr, menus_.bar)) {
+    if (!Create(instance, kClassName, app::kAppTitle, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, nullptr,
+                menus_.bar)) {
         DestroyMenu(menus_.bar);  // a menu of no window is nobody's
         return;
     }

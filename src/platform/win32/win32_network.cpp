@@ -77,9 +77,9 @@ bool Win32Reachability::Echo(std::uint32_t address) {
     }
     std::array<char, 32> request{};
     std::vector<unsigned char> reply(sizeof(ICMP_ECHO_REPLY) + request.size() + 8);
-    const DWORD replies = IcmpSendEcho(icmp.Get(), static_cast<IPAddr>(address), request.data(),
-                                       static_cast<WORD>(request.size()), nullptr, reply.data(),
-                                       static_cast<DWORD>(reply.size()), kEchoTimeoutMs);
+    const DWORD replies =
+        IcmpSendEcho(icmp.Get(), static_cast<IPAddr>(address), request.data(), static_cast<WORD>(request.size()),
+                     nullptr, reply.data(), static_cast<DWORD>(reply.size()), kEchoTimeoutMs);
     if (replies == 0) {
         return false;
     }

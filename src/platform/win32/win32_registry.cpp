@@ -54,8 +54,8 @@ bool Win32Registry::QuerySize(Key key, const std::string& valueName, std::uint32
 bool Win32Registry::QueryData(Key key, const std::string& valueName, std::uint32_t size, std::string& data) {
     std::string buffer(size, '\0');
     DWORD bytes = size;
-    if (RegQueryValueExA(AsHandle(key), valueName.c_str(), nullptr, nullptr,
-                         reinterpret_cast<BYTE*>(buffer.data()), &bytes) != ERROR_SUCCESS) {
+    if (RegQueryValueExA(AsHandle(key), valueName.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()),
+                         &bytes) != ERROR_SUCCESS) {
         return false;
     }
     buffer.resize(bytes);
@@ -70,8 +70,8 @@ bool Win32Registry::CreateAndSetText(RegistryRoot root, const std::string& keyPa
     KeyHandle key;
     DWORD disposition = 0;
     char keyClass[] = "REG_SZ";
-    if (RegCreateKeyExA(RootHandle(root), keyPath.c_str(), 0, keyClass, REG_OPTION_NON_VOLATILE, kWriteAccess,
-                        nullptr, key.Receive(), &disposition) != ERROR_SUCCESS) {
+    if (RegCreateKeyExA(RootHandle(root), keyPath.c_str(), 0, keyClass, REG_OPTION_NON_VOLATILE, kWriteAccess, nullptr,
+                        key.Receive(), &disposition) != ERROR_SUCCESS) {
         return false;
     }
     return RegSetValueExA(key.Get(), valueName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),

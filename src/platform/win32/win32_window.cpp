@@ -9,8 +9,7 @@ constexpr WORD kIconResource = 1;  // the icon of kestrova.rc
 // Shared icons live as long as the process; nobody destroys them.
 HICON LoadIconImage(HINSTANCE instance, int sizeMetric) {
     const int size = GetSystemMetrics(sizeMetric);
-    return static_cast<HICON>(
-        LoadImageA(instance, MAKEINTRESOURCEA(kIconResource), IMAGE_ICON, size, size, LR_SHARED));
+    return static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(kIconResource), IMAGE_ICON, size, size, LR_SHARED));
 }
 
 }  // namespace
@@ -39,8 +38,7 @@ void Window::RegisterWindowClass(HINSTANCE instance, const char* className) {
     RegisterClassExA(&windowClass);
 }
 
-bool Window::Create(HINSTANCE instance, const char* className, const char* title, DWORD style, HWND owner,
-                    HMENU menu) {
+bool Window::Create(HINSTANCE instance, const char* className, const char* title, DWORD style, HWND owner, HMENU menu) {
     CreateWindowExA(WS_EX_CONTROLPARENT, className, title, style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                     CW_USEDEFAULT, owner, menu, instance, this);
     return hwnd_ != nullptr;

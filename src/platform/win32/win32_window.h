@@ -23,8 +23,7 @@ protected:
     // Registers a window class whose windows are Window objects (once per
     // process), with the program's icon where the executable carries one.
     static void RegisterWindowClass(HINSTANCE instance, const char* className);
-    bool Create(HINSTANCE instance, const char* className, const char* title, DWORD style, HWND owner,
-                HMENU menu);
+    bool Create(HINSTANCE instance, const char* className, const char* title, DWORD style, HWND owner, HMENU menu);
     // Destroys the window; derived destructors call it while their HandleMessage still exists.
     void DestroyHandle();
 
@@ -35,6 +34,7 @@ protected:
     // Gives the window the client size, centred on the screen, and keeps it if
     // the menu bar wraps.
     void SetClientSizeCentred(int width, int height);
+
 private:
     // Keeps the focused control while the window is inactive, as dialogs do;
     // false when there is no control to give the focus back to.

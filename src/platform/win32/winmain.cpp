@@ -36,8 +36,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32Reachability reachability;
     win32::Win32NumberConversion numbers;
     win32::Win32EventPump events;
-    kestrova::platform::Services services{registry,  profile,      files,   dialogs, processes,
-                                          sockets,   reachability, numbers, events};
+    kestrova::platform::Services services{registry, profile,      files,   dialogs, processes,
+                                          sockets,  reachability, numbers, events};
 
     kestrova::app::Main main(services, mainWindow.Controls(), mapEditWindow);
     mainWindow.Connect(main);
