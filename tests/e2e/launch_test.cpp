@@ -223,5 +223,16 @@ TEST_F(LaunchTest, EachOptionToggleIsStoredAtOnceAndRestoredAtTheNextStart) {
               Folder() + "\\hl.exe -console -game cstrike  -noipx  -noip  +password  +connect 127.0.0.1:27015");
 }
 
+TEST_F(LaunchTest, OnlyAStoredOneTurnsAnOptionOnAtStartUp) {
+    WriteFileBytes(sandbox_.ProgramFile("GetServer.ini"),
+                   "[Parameters]\r\nipx=1\r\njoystick=10\r\ndialup=yes\r\n");  // logging is missing
+    Start();
+    FillCreate("arena1", "4");
+    EXPECT_EQ(Launch(ids::kCommand1),
+              Folder() + "\\hl.exe -console -game cstrike  -nojoy  +password  +maxplayers 4 +map arena1");
+    EXPECT_EQ(ReadFileBytes(sandbox_.ProgramFile("GetServer.ini")),
+              "[Parameters]\r\nipx=1\r\njoystick=10\r\ndialup=yes\r\n");  // nothing written back
+}
+
 }  // namespace
 }  // namespace kestrova::e2e
