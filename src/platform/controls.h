@@ -61,6 +61,8 @@ public:
     virtual std::string Caption(int index) const = 0;
     virtual bool Add(int index, const std::string& caption) = 0;
     virtual bool Remove(int index) = 0;
+    // Gives an added item (index 1 or more) another caption, in place.
+    virtual bool SetCaption(int index, const std::string& caption) = 0;
 };
 
 // A top-level window.

@@ -38,11 +38,6 @@ void PresetMenus::RebuildCreateMenu() { Rebuild(controls_.loadcreate, createFile
 void PresetMenus::RebuildJoinMenu() { Rebuild(controls_.loadjoin, joinFile_); }
 
 void PresetMenus::Rebuild(platform::MenuItemArray& menu, const PresetFile& file) {
-    // From the last item down, so that no item moves; an item that cannot be
-    // removed is left and the rest go on.
-    for (int index = menu.Count() - 1; index >= 1; --index) {
-        (void)menu.Remove(index);
-    }
     const PresetSnapshot snapshot(files_, file);
     std::vector<std::string> names;
     for (int slot = 1;; ++slot) {
@@ -53,8 +48,18 @@ void PresetMenus::Rebuild(platform::MenuItemArray& menu, const PresetFile& file)
         }
         names.push_back(std::move(name));
     }
-    for (std::size_t k = 1; k <= names.size(); ++k) {
-        (void)menu.Add(static_cast<int>(k), names[k - 1]);
+    // Adding a menu item copies all the others, so a menu made anew at every
+    // opening would cost the square of its length: the items there are take
+    // the names in place, and only the difference is added or removed (from
+    // the last item down, so that no item moves). A step that fails is left
+    // and the rest go on.
+    const int count = static_cast<int>(names.size());
+    for (int index = menu.Count() - 1; index > count; --index) {
+        (void)menu.Remove(index);
+    }
+    for (int k = 1; k <= count; ++k) {
+        const std::string& name = names[static_cast<std::size_t>(k - 1)];
+        (void)(k < menu.Count() ? menu.SetCaption(k, name) : menu.Add(k, name));
     }
 }
 

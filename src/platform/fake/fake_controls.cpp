@@ -92,4 +92,12 @@ bool FakeMenuItemArray::Remove(int index) {
     return true;
 }
 
+bool FakeMenuItemArray::SetCaption(int index, const std::string& caption) {
+    if (index < 1 || index >= Count()) {
+        return false;
+    }
+    captions_[static_cast<std::size_t>(index)] = CutAtNul(caption);
+    return true;
+}
+
 }  // namespace kestrova::platform::fake

@@ -82,6 +82,7 @@ public:
     std::string Caption(int index) const override;
     bool Add(int index, const std::string& caption) override;
     bool Remove(int index) override;
+    bool SetCaption(int index, const std::string& caption) override;
 
     const std::vector<std::string>& Captions() const { return captions_; }
 

@@ -135,6 +135,18 @@ bool Win32MenuItemArray::Remove(int index) {
     return true;
 }
 
+bool Win32MenuItemArray::SetCaption(int index, const std::string& caption) {
+    if (index < 1 || index >= Count()) {
+        return false;
+    }
+    std::string cut = CutAtNul(caption);
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = cut.data();
+    return SetMenuItemInfoA(menu_, static_cast<UINT>(index), TRUE, &info) != FALSE;
+}
+
 // Keeps every item's command equal to base + its position.
 void Win32MenuItemArray::Renumber(int from) const {
     for (int position = from; position < Count(); ++position) {

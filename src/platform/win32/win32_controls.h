@@ -105,6 +105,7 @@ public:
     std::string Caption(int index) const override;  // throws std::out_of_range
     bool Add(int index, const std::string& caption) override;
     bool Remove(int index) override;
+    bool SetCaption(int index, const std::string& caption) override;
 
 private:
     void Renumber(int from) const;
