@@ -64,6 +64,13 @@ struct MessageBoxSeen {
     std::vector<std::string> buttons;
 };
 
+struct InputBoxSeen {
+    HWND window = nullptr;
+    std::string title;
+    std::string prompt;
+    std::string text;  // the field's text as the box opened
+};
+
 // One running Kestrova.exe.
 class App {
 public:
@@ -99,6 +106,22 @@ public:
     // Types `chars` at the end of a field's text as WM_CHAR messages, as the
     // keyboard would, and waits until they are handled.
     void Type(int id, const std::string& chars);
+
+    // The program's input box (harness_dialogs.cpp).
+    std::optional<InputBoxSeen> WaitForInputBox(DWORD timeoutMs = 10000);
+    // Puts `text` into the input box's field and presses OK.
+    void Answer(const InputBoxSeen& box, const std::string& text);
+    void Cancel(const InputBoxSeen& box);
+    // The visible top-level window of the process with this caption, or nullptr after the time-out.
+    HWND WaitForWindow(const std::string& caption, DWORD timeoutMs = 10000);
+    // Clicks the button `id` anywhere inside `window`.
+    void ClickIn(HWND window, int id);
+    // Opens the Load submenu of the menu bar's item `barItem` (0 "Create Server", 1 "Join Server") with
+    // the keyboard, as a user would, moves `moves` items down from "Blank Parameters" (up when negative)
+    // and chooses that item. Opening the submenu rebuilds it.
+    void ChooseFromLoadMenu(int barItem, int moves);
+    // Double-clicks item `index` of a list box with the left mouse button, as a user would.
+    void DoubleClickItem(HWND list, int index);
 
 private:
     PROCESS_INFORMATION process_{};
