@@ -72,3 +72,9 @@ add_executable(startup_bench tools/bench/startup_bench.cpp tests/e2e/harness.cpp
 target_include_directories(startup_bench PRIVATE tests)
 target_link_libraries(startup_bench PRIVATE GTest::gtest psapi user32 advapi32)
 add_dependencies(startup_bench Kestrova hl minimal_window)
+
+# The preset menus and saves at 10, 1,000 and 10,000 presets per file, in-process.
+add_executable(presets_bench tools/bench/presets_bench.cpp)
+target_include_directories(presets_bench PRIVATE src/platform/win32)
+target_link_libraries(presets_bench PRIVATE kestrova_win32 kestrova_fakes)
+target_compile_options(presets_bench PRIVATE ${KESTROVA_WARNINGS})
