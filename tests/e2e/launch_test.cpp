@@ -208,19 +208,25 @@ TEST_F(LaunchTest, EachOptionToggleIsStoredAtOnceAndRestoredAtTheNextStart) {
     for (const char* line : {"ipx=0\r\n", "joystick=1\r\n", "dialup=1\r\n", "logging=1\r\n"}) {
         EXPECT_NE(file.find(line), std::string::npos) << line << " missing in " << file;
     }
-    PostMessageA(first.MainWindow(), WM_CLOSE, 0, 0);
-    ASSERT_TRUE(first.WaitForExit().has_value());
 
     // The menus of another process cannot be read under Wine; the command
-    // lines show the restored check marks instead.
-    Start();
-    FillCreate("arena1", "4");
-    EXPECT_EQ(
-        Launch(ids::kCommand1),
-        Folder() + "\\hl.exe -console -game cstrike  -noipx  -noip  +password  +maxplayers 4 +log on  +map arena1");
-    FillJoin("127.0.0.1", "27015");
-    EXPECT_EQ(Launch(ids::kCommand6),
-              Folder() + "\\hl.exe -console -game cstrike  -noipx  -noip  +password  +connect 127.0.0.1:27015");
+    // lines show the check marks instead: flipped in this run, restored in the next.
+    const std::string create =
+        Folder() + "\\hl.exe -console -game cstrike  -noipx  -noip  +password  +maxplayers 4 +log on  +map arena1";
+    const std::string join =
+        Folder() + "\\hl.exe -console -game cstrike  -noipx  -noip  +password  +connect 127.0.0.1:27015";
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "next start" : "same run");
+        if (restarted) {
+            PostMessageA(app_->MainWindow(), WM_CLOSE, 0, 0);
+            ASSERT_TRUE(app_->WaitForExit().has_value());
+            Start();
+        }
+        FillCreate("arena1", "4");
+        EXPECT_EQ(Launch(ids::kCommand1), create);
+        FillJoin("127.0.0.1", "27015");
+        EXPECT_EQ(Launch(ids::kCommand6), join);
+    }
 }
 
 TEST_F(LaunchTest, OnlyAStoredOneTurnsAnOptionOnAtStartUp) {

@@ -353,6 +353,29 @@ TEST_F(MainWindowTest, RightButtonPressOnLabel6ShowsAndHidesTheJoinPassword) {
     EXPECT_EQ(Ask(ids::kPassword, EM_GETPASSWORDCHAR), '*') << "the other password is not touched";
 }
 
+// A right click of the real mouse in the middle of a control: the click has
+// to find the label by hit-testing, as a user's does.
+void RightClickAt(HWND control) {
+    RECT place{};
+    GetWindowRect(control, &place);
+    SetCursorPos((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    INPUT input[2]{};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+TEST_F(MainWindowTest, TheRealMouseFindsBothPasswordLabels) {
+    for (const auto& [label, field] : {std::pair{ids::kLabel1, ids::kPassword}, {ids::kLabel6, ids::kPasswordjoin}}) {
+        SCOPED_TRACE(label);
+        RightClickAt(app_.Control(label));
+        EXPECT_TRUE(WaitUntil([&] { return Ask(field, EM_GETPASSWORDCHAR) == 0; }));
+        RightClickAt(app_.Control(label));
+        EXPECT_TRUE(WaitUntil([&] { return Ask(field, EM_GETPASSWORDCHAR) == '*'; }));
+    }
+}
+
 TEST_F(MainWindowTest, LeftClicksOnThePasswordLabelsDoNothing) {
     for (const int label : {ids::kLabel1, ids::kLabel6}) {
         Post(label, WM_LBUTTONDOWN, MK_LBUTTON, Point(5, 5));
