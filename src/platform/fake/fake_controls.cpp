@@ -6,7 +6,8 @@
 
 namespace kestrova::platform::fake {
 
-FakeTextControl::FakeTextControl(const std::string& text, int maxLength) : text_(CutAtNul(text)), maxLength_(maxLength) {}
+FakeTextControl::FakeTextControl(const std::string& text, int maxLength)
+    : text_(CutAtNul(text)), maxLength_(maxLength) {}
 
 void FakeTextControl::SetText(const std::string& text) {
     const std::string cut = CutAtNul(text);

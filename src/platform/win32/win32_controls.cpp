@@ -22,9 +22,8 @@ std::string ReadText(LRESULT length, Fill fill) {
 }  // namespace
 
 std::string Win32TextControl::Text() const {
-    return ReadText(GetWindowTextLengthA(hwnd_), [this](char* buffer, int size) {
-        GetWindowTextA(hwnd_, buffer, size);
-    });
+    return ReadText(GetWindowTextLengthA(hwnd_),
+                    [this](char* buffer, int size) { GetWindowTextA(hwnd_, buffer, size); });
 }
 
 void Win32TextControl::SetText(const std::string& text) {
@@ -109,9 +108,9 @@ std::string Win32MenuItemArray::Caption(int index) const {
         throw std::out_of_range("menu item index");
     }
     const auto position = static_cast<UINT>(index);
-    return ReadText(GetMenuStringA(menu_, position, nullptr, 0, MF_BYPOSITION), [this, position](char* buffer, int size) {
-        GetMenuStringA(menu_, position, buffer, size, MF_BYPOSITION);
-    });
+    return ReadText(
+        GetMenuStringA(menu_, position, nullptr, 0, MF_BYPOSITION),
+        [this, position](char* buffer, int size) { GetMenuStringA(menu_, position, buffer, size, MF_BYPOSITION); });
 }
 
 bool Win32MenuItemArray::Add(int index, const std::string& caption) {
@@ -119,8 +118,8 @@ bool Win32MenuItemArray::Add(int index, const std::string& caption) {
         return false;
     }
     const std::string cut = CutAtNul(caption);
-    if (!InsertMenuA(menu_, static_cast<UINT>(index), MF_BYPOSITION | MF_STRING,
-                     static_cast<UINT_PTR>(baseId_ + index), cut.c_str())) {
+    if (!InsertMenuA(menu_, static_cast<UINT>(index), MF_BYPOSITION | MF_STRING, static_cast<UINT_PTR>(baseId_ + index),
+                     cut.c_str())) {
         return false;
     }
     Renumber(index + 1);

@@ -47,7 +47,7 @@ struct ListMessages {
     UINT getSelection;
     UINT setSelection;
 };
-inline constexpr ListMessages kListBoxMessages{LB_GETCOUNT,     LB_GETTEXTLEN,  LB_GETTEXT,   LB_INSERTSTRING,
+inline constexpr ListMessages kListBoxMessages{LB_GETCOUNT,     LB_GETTEXTLEN,   LB_GETTEXT,   LB_INSERTSTRING,
                                                LB_DELETESTRING, LB_RESETCONTENT, LB_GETCURSEL, LB_SETCURSEL};
 inline constexpr ListMessages kComboListMessages{CB_GETCOUNT,     CB_GETLBTEXTLEN, CB_GETLBTEXT, CB_INSERTSTRING,
                                                  CB_DELETESTRING, CB_RESETCONTENT, CB_GETCURSEL, CB_SETCURSEL};
