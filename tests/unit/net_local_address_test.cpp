@@ -108,7 +108,7 @@ TEST_F(LocalAddressTest, EachFailureIsReportedOnceBeforeAnEmptyAddress) {
 }
 
 TEST_F(LocalAddressTest, NewerVersionsAreAccepted) {
-    for (const std::uint16_t version : {0x0101, 0x0201, 0x0002, 0x0202}) {
+    for (const std::uint16_t version : std::initializer_list<std::uint16_t>{0x0101, 0x0201, 0x0002, 0x0202}) {
         sockets = {};
         dialogs = {};
         sockets.script.granted.wVersion = version;

@@ -73,8 +73,8 @@ protected:
         };
     }
 
-    void InstallMaps(const Strings& files) {
-        for (const std::string& file : files) {
+    void InstallMaps(const Strings& mapFiles) {
+        for (const std::string& file : mapFiles) {
             disk.AddFile(kMaps + file);
         }
         (void)state.mapfiles.SetFolder(kMaps);
