@@ -75,6 +75,16 @@ TEST_F(Editors, MapCycleOpensWithTheMapsAndTheFileAndOkWritesTheSameBytesBack) {
     EXPECT_EQ(ReadFileBytes(MapCycle()), "de_dust\r\n\r\ncs_office\nx\r\nlast\r\n");
 }
 
+TEST_F(Editors, ScreenshotOfTheMapCycleEditor) {
+    WriteFileBytes(MapCycle(), "de_dust\r\ncs_office\r\n");
+    Start();
+    OpenEditor();
+    app->Repaint(editor);
+    const std::string path = TestFolder() + "\\screenshots\\mapedit.bmp";
+    ASSERT_TRUE(SaveWindowPicture(editor, path)) << path;
+    EXPECT_TRUE(PictureHasContent(ReadFileBytes(path).value_or("")));
+}
+
 TEST_F(Editors, ButtonsAndDoubleClicksMoveMapsAndAnEmptyListIsWrittenAsOneLineEnd) {
     WriteFileBytes(MapCycle(), "one\r\ntwo\r\n");
     Start();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace kestrova::e2e {
@@ -359,9 +360,32 @@ private:
 };
 }  // namespace
 
+bool PictureHasContent(const std::string& bmp) {
+    if (bmp.size() < 54) {
+        return false;
+    }
+    std::int32_t width = 0, height = 0;
+    std::memcpy(&width, bmp.data() + 18, sizeof width);
+    std::memcpy(&height, bmp.data() + 22, sizeof height);
+    const auto rowBytes = static_cast<std::size_t>((width * 3 + 3) / 4 * 4);
+    const std::size_t middle = 54 + rowBytes * static_cast<std::size_t>(height / 2);
+    if (width < 10 || bmp.size() < middle + rowBytes) {
+        return false;
+    }
+    // The middle row, borders left out: one colour only when nothing was drawn.
+    const std::string row =
+        bmp.substr(middle + static_cast<std::size_t>(width / 10) * 3, static_cast<std::size_t>(width * 8 / 10) * 3);
+    for (std::size_t pixel = 3; pixel + 3 <= row.size(); pixel += 3) {
+        if (row.compare(pixel, 3, row, 0, 3) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool SaveWindowPicture(HWND window, const std::string& path) {
-    // Paint whatever is pending first: the picture is taken from the screen.
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // The picture is taken from the screen: the window must have painted
+    // itself already (see App::Repaint).
     RECT place{};
     GetWindowRect(window, &place);
     const int width = place.right - place.left;

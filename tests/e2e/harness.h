@@ -103,6 +103,8 @@ public:
     // the posted queue of its window thread is first in, first out, so a
     // marker posted last has been handled only after all the others.
     void Sync();
+    // Has `window` paint itself anew, and waits until it has.
+    void Repaint(HWND window);
     // Types `chars` at the end of a field's text as WM_CHAR messages, as the
     // keyboard would, and waits until they are handled.
     void Type(int id, const std::string& chars);
@@ -146,5 +148,7 @@ std::string ClassName(HWND window);
 
 // Copies what the screen shows of `window` into a 24-bit BMP file.
 bool SaveWindowPicture(HWND window, const std::string& path);
+// False for a picture whose middle row is of one colour, as an unpainted window is.
+bool PictureHasContent(const std::string& bmp);
 
 }  // namespace kestrova::e2e

@@ -27,4 +27,9 @@ void App::Type(int id, const std::string& chars) {
     Sync();
 }
 
+void App::Repaint(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Sync();  // the painting happens in the program's own thread
+}
+
 }  // namespace kestrova::e2e

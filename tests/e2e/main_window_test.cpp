@@ -165,13 +165,10 @@ TEST_F(MainWindowTest, FieldsHaveTheirLimitsAndThePasswordsAreMasked) {
 }
 
 TEST_F(MainWindowTest, ScreenshotOfTheMainWindow) {
+    app_.Repaint(Main());
     const std::string path = TestFolder() + "\\screenshots\\main.bmp";
     ASSERT_TRUE(SaveWindowPicture(Main(), path)) << path;
-    const auto bytes = ReadFileBytes(path);
-    ASSERT_TRUE(bytes.has_value());
-    // A blank capture holds one colour only; the window has text, frames and edges.
-    const std::string pixels = bytes->substr(54);
-    EXPECT_NE(pixels.find_first_not_of(pixels.substr(0, 3)), std::string::npos);
+    EXPECT_TRUE(PictureHasContent(ReadFileBytes(path).value_or("")));
 }
 
 void PutOnClipboard(const std::string& text) {
