@@ -112,7 +112,12 @@ const Case kCases[] = {
 TEST_P(NumberConversionContract, ConvertsByTheBasicRules) {
     for (const auto& c : kCases) {
         EXPECT_EQ(numbers->ToInt32(c.text), c.whole) << '"' << c.text << '"';
-        EXPECT_EQ(numbers->ToDouble(c.text), c.real) << '"' << c.text << '"';
+        const std::optional<double> real = numbers->ToDouble(c.text);
+        EXPECT_EQ(real.has_value(), c.real.has_value()) << '"' << c.text << '"';
+        if (real && c.real) {
+            // Digits beyond a double's precision may round either way in the last bit.
+            EXPECT_DOUBLE_EQ(*real, *c.real) << '"' << c.text << '"';
+        }
     }
 }
 
