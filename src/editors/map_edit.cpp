@@ -1,5 +1,6 @@
 #include "editors/map_edit.h"
 
+#include <utility>
 #include <vector>
 
 #include "editors/game_file.h"
@@ -8,22 +9,18 @@
 namespace kestrova::editors {
 
 namespace {
-void Fill(platform::ListControl& list, const std::vector<std::string>& texts) {
+// Fills the list with nothing selected; returns the texts that it took.
+std::vector<std::string> Fill(platform::ListControl& list, std::vector<std::string> texts) {
     list.Clear();
-    for (const auto& text : texts) {
-        list.Append(text);
+    std::vector<std::string> taken;
+    taken.reserve(texts.size());
+    for (auto& text : texts) {
+        if (list.Append(text)) {
+            taken.push_back(std::move(text));
+        }
     }
     list.Select(-1);
-}
-
-std::vector<std::string> Items(const platform::ListControl& list) {
-    const int count = list.Count();
-    std::vector<std::string> items;
-    items.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        items.push_back(list.Item(i));
-    }
-    return items;
+    return taken;
 }
 }  // namespace
 
@@ -37,7 +34,7 @@ void MapEdit::Open() {
     view_.EnsureCreated();
     // A file that is missing or cannot be read opens as an empty cycle; Ok
     // then creates it.
-    Fill(view_.List2(), SplitMapCycleLines(files_.ReadFile(Path()).value_or(std::string{})));
+    cycle_ = Fill(view_.List2(), SplitMapCycleLines(files_.ReadFile(Path()).value_or(std::string{})));
     Fill(view_.List1(), state_.mapfiles.InstalledMapNames());
     view_.Show();
 }
@@ -48,19 +45,24 @@ void MapEdit::Add() {
     const int source = available.Selected();
     // Just below the selected entry, or at the top when none is selected;
     // either way the selected entry keeps its place.
-    cycle.Insert(cycle.Selected() + 1, source < 0 ? std::string{} : available.Item(source));
+    const int at = cycle.Selected() + 1;
+    std::string text = source < 0 ? std::string{} : available.Item(source);
+    if (cycle.Insert(at, text)) {
+        cycle_.insert(cycle_.begin() + at, std::move(text));
+    }
     if (cycle.Count() == 1) {
         cycle.Select(0);
     }
 }
 
-void MapEdit::Command6_Click() { Fill(view_.List2(), state_.mapfiles.InstalledMapNames()); }
+void MapEdit::Command6_Click() { cycle_ = Fill(view_.List2(), state_.mapfiles.InstalledMapNames()); }
 
 void MapEdit::Remove() {
     platform::ListControl& cycle = view_.List2();
     const int removed = cycle.Selected();
     if (removed >= 0) {
         cycle.Remove(removed);
+        cycle_.erase(cycle_.begin() + removed);
     }
     // The entry that took the removed one's place, else the last; with no
     // selection nothing is removed and the last entry is selected.
@@ -68,11 +70,11 @@ void MapEdit::Remove() {
     cycle.Select(removed >= 0 && removed < count ? removed : count - 1);
 }
 
-void MapEdit::Command3_Click() { Fill(view_.List2(), {}); }
+void MapEdit::Command3_Click() { cycle_ = Fill(view_.List2(), {}); }
 
 void MapEdit::Command4_Click() {
     view_.Hide();
-    if (!RewriteGameFile(files_, dialogs_, Path(), JoinMapCycleLines(Items(view_.List2())))) {
+    if (!RewriteGameFile(files_, dialogs_, Path(), JoinMapCycleLines(cycle_))) {
         view_.Show();  // the edited list stays, so the user can try again or cancel
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/main_state.h"
 #include "editors/map_edit_view.h"
@@ -38,6 +39,10 @@ private:
     const app::MainState& state_;
     platform::FileSystem& files_;
     platform::Dialogs& dialogs_;
+    // The entries of List2, in its order, with all their bytes: a list box
+    // keeps an entry only up to its first NUL, and the file must come back
+    // whole, so what Ok writes is kept here and not read back from the list.
+    std::vector<std::string> cycle_;
 };
 
 }  // namespace kestrova::editors

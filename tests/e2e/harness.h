@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -150,5 +151,27 @@ std::string ClassName(HWND window);
 bool SaveWindowPicture(HWND window, const std::string& path);
 // False for a picture whose middle row is of one colour, as an unpainted window is.
 bool PictureHasContent(const std::string& bmp);
+
+// Keeps every process from writing a file while it lives (harness_files.cpp):
+// the file is made read-only and held open without write sharing. Under Wine,
+// run as root, the read-only attribute of a file or of its folder stops no
+// write, the sharing does. The destructor lets the file be written again.
+class WriteLock {
+public:
+    explicit WriteLock(const std::string& path);
+    ~WriteLock();
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    bool Held() const { return file_ != INVALID_HANDLE_VALUE; }
+
+private:
+    std::string path_;
+    HANDLE file_;
+};
+
+// What GetPrivateProfileStringA gives into a buffer of `capacity` characters,
+// "(absent)" for a missing key.
+std::string ProfileValue(const std::string& file, const std::string& section, const std::string& key,
+                         std::size_t capacity = 256);
 
 }  // namespace kestrova::e2e

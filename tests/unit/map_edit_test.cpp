@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/texts.h"
+#include "editors/text_lines.h"
 #include "platform/fake/fake_controls.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_file_system.h"
@@ -31,11 +32,10 @@ protected:
         state.mapfiles.SetPattern("*.bsp");
     }
 
+    // Through the file and Open: the editor keeps the entries it writes.
     void SetCycle(const Items& items, int selected) {
-        view.list2->Clear();
-        for (const auto& item : items) {
-            view.list2->Append(item);
-        }
+        files.AddFile(kCycle, JoinLines(items));
+        edit.Open();
         view.list2->Select(selected);
     }
 
@@ -122,6 +122,23 @@ TEST_F(MapEditTest, AddAndRemoveFollowTheSelectionRules) {
             EXPECT_EQ(view.list1->Selected(), c.available);
         }
     }
+}
+
+TEST_F(MapEditTest, EntriesWithNulBytesAreShownUpToTheNulAndWrittenWhole) {
+    using namespace std::string_literals;
+    files.AddFile(kCycle, "de_dust\0junk\r\n\0\r\nlast\0"s);
+    edit.Open();
+    EXPECT_EQ(view.list2->Items(), (Items{"de_dust", "", "last"}));
+    edit.Command4_Click();
+    EXPECT_EQ(files.Content(kCycle), "de_dust\0junk\r\n\0\r\nlast\0\r\n"s);
+
+    edit.Open();
+    view.list1->Select(0);
+    edit.Command1_Click();  // AIM at the top, above the others
+    view.list2->Select(2);
+    edit.Command2_Click();  // the lone NUL
+    edit.Command4_Click();
+    EXPECT_EQ(files.Content(kCycle), "AIM\r\nde_dust\0junk\r\nlast\0\r\n"s);
 }
 
 TEST_F(MapEditTest, RepeatedAddsBelowAnUnchangedSelectionComeInReverseOrder) {
