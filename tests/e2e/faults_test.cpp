@@ -230,6 +230,35 @@ TEST_F(Faults, ACstrikeFolderGoneWhileTheNameIsAskedForIsReportedAndTheFileKept)
     EXPECT_EQ(ReadFileBytes(Config()), "name \"Player\"\r\nbind x y\r\n");
 }
 
+TEST_F(Faults, GameFilesThatCannotBeWrittenAreReportedAndKept) {
+    WriteFileBytes(MapCycle(), "cs_office\r\n");
+    WriteFileBytes(Config(), "name \"Player\"\r\n");
+    const WriteLock cycleLock(MapCycle());
+    const WriteLock configLock(Config());
+    Start();
+    const HWND editor = OpenMapCycleEditor();
+    app->ClickIn(editor, ids::kEditCommand6);
+    app->ClickIn(editor, ids::kEditCommand4);
+    auto box = app->WaitForMessageBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, "Could not write " + MapCycle() + ". The file was left as it was.");
+    app->Press(*box, "OK");
+    app->Sync();
+    EXPECT_TRUE(IsWindowVisible(editor));
+    EXPECT_EQ(app->ListItems(app->ControlOf(editor, ids::kEditList2)), Strings{"de_dust"});
+
+    app->Command(ids::kScreenname);
+    const auto nameBox = app->WaitForInputBox();
+    ASSERT_TRUE(nameBox.has_value());
+    app->Answer(*nameBox, "Rookie");
+    box = app->WaitForMessageBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, "Could not write " + Config() + ". The file was left as it was.");
+    app->Press(*box, "OK");
+    EXPECT_EQ(ReadFileBytes(MapCycle()), "cs_office\r\n");
+    EXPECT_EQ(ReadFileBytes(Config()), "name \"Player\"\r\n");
+}
+
 // 20,000 presets: 120,000 lines. The Load menu has room for the first 10,000.
 TEST_F(Faults, TwentyThousandPresetsAreListedUpToTheMenusRoomLoadedAndSavedWithTheRestKept) {
     constexpr int kPresets = 20000;
