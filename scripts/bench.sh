@@ -16,7 +16,8 @@ trap 'stop_wine "$prefix"; stop_display' EXIT
 start_display
 WINEPREFIX="$prefix" wineserver -p </dev/null >/dev/null 2>&1  # a persistent server gives steadier timings
 
-echo "Size of Kestrova.exe: $(stat -c %s build/i686/bin/Kestrova.exe) bytes"
+scripts/package.sh >/dev/null
+echo "Size of the released Kestrova.exe: $(stat -c %s build/i686-rel/package/Kestrova-*/Kestrova.exe) bytes"
 build/i686/wine-run build/i686/startup_bench.exe
 for bench in build/i686/*_bench.exe; do
     [ "$(basename "$bench")" = startup_bench.exe ] || build/i686/wine-run "$bench"

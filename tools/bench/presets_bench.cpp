@@ -20,6 +20,7 @@
 #include "control_ids.h"
 #include "main_window.h"
 #include "map_edit_window.h"
+#include "platform/fake/fake_controls.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_network.h"
 #include "platform/fake/fake_process.h"
@@ -103,22 +104,34 @@ struct Install {
     std::string setServer;
 };
 
+// The window's controls, with its two Load menus kept in memory instead when
+// the platform's menus are to be left out of a figure.
+kestrova::app::MainControls WithMenus(kestrova::app::MainControls& window,
+                                      kestrova::platform::MenuItemArray& loadcreate,
+                                      kestrova::platform::MenuItemArray& loadjoin) {
+    return {window.mapname,         window.maxplayers,  window.password, window.iptoconnect, window.ipport,
+            window.passwordjoin,    window.Frame2,      window.Frame3,   window.IPXmenu,     window.joystickmenu,
+            window.Usingdialupmenu, window.loggingmenu, loadcreate,      loadjoin,           window.window};
+}
+
 // One program: its hidden windows, its services and app::Main, started up.
 class Program {
 public:
-    explicit Program(const Install& install)
+    Program(const Install& install, bool realMenus)
         : files_(install.root + "\\Program"),
           mainWindow_(GetModuleHandleA(nullptr)),
           mapEditWindow_(GetModuleHandleA(nullptr), mainWindow_),
           services_{registry_, profile_, files_, dialogs_, processes_, sockets_, reachability_, numbers_, events_},
-          main_(services_, mainWindow_.Controls(), mapEditWindow_) {
+          controls_(realMenus ? mainWindow_.Controls()
+                              : WithMenus(mainWindow_.Controls(), memoryLoadcreate_, memoryLoadjoin_)),
+          main_(services_, controls_, mapEditWindow_) {
         registry_.AddKey(kestrova::app::kInstallKey);
         registry_.SetRaw(kestrova::app::kInstallKey, kestrova::app::kInstallValue,
                          install.root + "\\Game" + std::string(1, '\0'));
     }
 
     kestrova::app::Main& Main() { return main_; }
-    kestrova::app::MainControls& Controls() { return mainWindow_.Controls(); }
+    kestrova::app::MainControls& Controls() { return controls_; }
     fake::FakeDialogs& Dialogs() { return dialogs_; }
 
 private:
@@ -134,6 +147,9 @@ private:
     win32::MainWindow mainWindow_;
     win32::MapEditWindow mapEditWindow_;
     kestrova::platform::Services services_;
+    fake::FakeMenuItemArray memoryLoadcreate_{"Blank Parameters"};
+    fake::FakeMenuItemArray memoryLoadjoin_{"Blank Parameters"};
+    kestrova::app::MainControls controls_;
     kestrova::app::Main main_;
 };
 
@@ -161,7 +177,7 @@ struct Figures {
     double openLoadMenu;
     double saveNew;
     double menuFloor;
-    // Start-up less what the platform alone takes to build its two menus.
+    // Start-up with the two Load menus in memory: the program's own share.
     double ownStartUp;
 };
 
@@ -183,11 +199,13 @@ double MenuFloor(int presets) {
 
 Figures Measure(int presets) {
     const Install install(presets);
-    std::vector<double> startUp, openLoadMenu, saveNew, menuFloor;
+    std::vector<double> startUp, openLoadMenu, saveNew, menuFloor, ownStartUp;
     for (int run = 0; run < kRuns; ++run) {
         menuFloor.push_back(MenuFloor(presets));
         install.Restore();
-        Program program(install);
+        Program inMemory(install, false);
+        ownStartUp.push_back(Milliseconds([&] { inMemory.Main().Main_Load(); }));
+        Program program(install, true);
         startUp.push_back(Milliseconds([&] { program.Main().Main_Load(); }));
         if (program.Controls().loadcreate.Count() != presets + 1) {
             Fail("start-up", presets);
@@ -208,8 +226,7 @@ Figures Measure(int presets) {
             Fail("the save", presets);
         }
     }
-    const double floor = Median(menuFloor);
-    return {Median(startUp), Median(openLoadMenu), Median(saveNew), floor, Median(startUp) - floor};
+    return {Median(startUp), Median(openLoadMenu), Median(saveNew), Median(menuFloor), Median(ownStartUp)};
 }
 
 // Prints one row; false when `bound` and its ratio exceeds the bound.
@@ -232,10 +249,11 @@ int main() {
                 kSizes[0], kSizes[1], kSizes[2], kBound);
     // Wine's menus copy every item on each insertion, so building a menu of n
     // items from nothing costs n squared whatever the program does; the bound
-    // applies to the program's own share of start-up.
+    // applies to the program's own share of start-up, measured with the two
+    // Load menus in memory.
     PrintRow("start-up (Main_Load)", &Figures::startUp, figures, false);
     PrintRow("platform: two menus built", &Figures::menuFloor, figures, false);
-    bool within = PrintRow("start-up, program's share", &Figures::ownStartUp, figures);
+    bool within = PrintRow("start-up, menus in memory", &Figures::ownStartUp, figures);
     within = PrintRow("opening Load...", &Figures::openLoadMenu, figures) && within;
     within = PrintRow("save under a new name", &Figures::saveNew, figures) && within;
     return within ? 0 : 1;
