@@ -164,11 +164,7 @@ TEST_F(Editors, SaveIntoAMissingCstrikeFolderIsReportedAndTheEditedListKept) {
     ASSERT_TRUE(MoveFileA(cstrike.c_str(), (cstrike + "-away").c_str()));
 
     app->ClickIn(editor, ids::kEditCommand4);
-    const auto box = app->WaitForMessageBox();
-    ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(box->text, "Could not write " + MapCycle() + ". The file was left as it was.");
-    app->Press(*box, "OK");
-    app->Sync();
+    app->Acknowledge("Could not write " + MapCycle() + ". The file was left as it was.");
     EXPECT_TRUE(IsWindowVisible(editor));
     EXPECT_EQ(Cycle(), (Strings{"A", "b", "c"}));
 

@@ -192,22 +192,14 @@ TEST_F(Faults, WithoutACstrikeFolderBothEditorsSaySoAndNothingIsCreated) {
     EXPECT_EQ(app->ListItems(app->ControlOf(editor, ids::kEditList2)), Strings{});
     app->ClickIn(editor, ids::kEditCommand1);  // an empty entry: something to write
     app->ClickIn(editor, ids::kEditCommand4);
-    auto box = app->WaitForMessageBox();
-    ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(box->text, "Could not write " + MapCycle() + ". The file was left as it was.");
-    app->Press(*box, "OK");
-    app->Sync();
+    app->Acknowledge("Could not write " + MapCycle() + ". The file was left as it was.");
     EXPECT_TRUE(IsWindowVisible(editor));
     EXPECT_EQ(app->ListItems(app->ControlOf(editor, ids::kEditList2)), Strings{""});
     app->ClickIn(editor, ids::kEditCommand5);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(editor); }));
 
     app->Command(ids::kScreenname);
-    box = app->WaitForMessageBox();
-    ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(box->text, "The file " + Config() + " was not found.");
-    app->Press(*box, "OK");
-    app->Sync();
+    app->Acknowledge("The file " + Config() + " was not found.");
     EXPECT_FALSE(app->WaitForInputBox(0).has_value());
     EXPECT_EQ(GetFileAttributesA(cstrike.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(app->Text(ids::kMaxplayers), "4");  // the main window is as it was
@@ -222,10 +214,7 @@ TEST_F(Faults, ACstrikeFolderGoneWhileTheNameIsAskedForIsReportedAndTheFileKept)
     const std::string cstrike = sandbox.GameFile("cstrike");
     ASSERT_TRUE(MoveFileA(cstrike.c_str(), (cstrike + "-away").c_str()));
     app->Answer(*nameBox, "Rookie");
-    const auto box = app->WaitForMessageBox();
-    ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(box->text, "Could not write " + Config() + ". The file was left as it was.");
-    app->Press(*box, "OK");
+    app->Acknowledge("Could not write " + Config() + ". The file was left as it was.");
     ASSERT_TRUE(MoveFileA((cstrike + "-away").c_str(), cstrike.c_str()));
     EXPECT_EQ(ReadFileBytes(Config()), "name \"Player\"\r\nbind x y\r\n");
 }
@@ -239,11 +228,7 @@ TEST_F(Faults, GameFilesThatCannotBeWrittenAreReportedAndKept) {
     const HWND editor = OpenMapCycleEditor();
     app->ClickIn(editor, ids::kEditCommand6);
     app->ClickIn(editor, ids::kEditCommand4);
-    auto box = app->WaitForMessageBox();
-    ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(box->text, "Could not write " + MapCycle() + ". The file was left as it was.");
-    app->Press(*box, "OK");
-    app->Sync();
+    app->Acknowledge("Could not write " + MapCycle() + ". The file was left as it was.");
     EXPECT_TRUE(IsWindowVisible(editor));
     EXPECT_EQ(app->ListItems(app->ControlOf(editor, ids::kEditList2)), Strings{"de_dust"});
 
@@ -251,10 +236,7 @@ TEST_F(Faults, GameFilesThatCannotBeWrittenAreReportedAndKept) {
     const auto nameBox = app->WaitForInputBox();
     ASSERT_TRUE(nameBox.has_value());
     app->Answer(*nameBox, "Rookie");
-    box = app->WaitForMessageBox();
-    ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(box->text, "Could not write " + Config() + ". The file was left as it was.");
-    app->Press(*box, "OK");
+    app->Acknowledge("Could not write " + Config() + ". The file was left as it was.");
     EXPECT_EQ(ReadFileBytes(MapCycle()), "cs_office\r\n");
     EXPECT_EQ(ReadFileBytes(Config()), "name \"Player\"\r\n");
 }

@@ -85,6 +85,9 @@ public:
     HWND WaitForMainWindow(DWORD timeoutMs = 10000);
     HWND MainWindow() const { return main_; }
     std::optional<MessageBoxSeen> WaitForMessageBox(DWORD timeoutMs = 10000);
+    // Waits for a message box, expects `text` in it, presses OK and waits
+    // until the program has gone on.
+    void Acknowledge(const std::string& text);
     // Presses a message box's button by its caption ("OK", "&Yes", "&No").
     void Press(const MessageBoxSeen& box, const std::string& button);
     // The process's exit code, or nothing when it still runs after the time-out.

@@ -32,4 +32,12 @@ void App::Repaint(HWND window) {
     Sync();  // the painting happens in the program's own thread
 }
 
+void App::Acknowledge(const std::string& text) {
+    const auto box = WaitForMessageBox();
+    ASSERT_TRUE(box.has_value()) << "no message box for: " << text;
+    EXPECT_EQ(box->text, text);
+    Press(*box, "OK");
+    Sync();
+}
+
 }  // namespace kestrova::e2e
