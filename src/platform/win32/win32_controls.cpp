@@ -66,14 +66,17 @@ std::string Win32ListControl::Item(int index) const {
 }
 
 bool Win32ListControl::Insert(int index, const std::string& text) {
-    if (index < 0 || index > Count()) {
-        return false;
-    }
-    const std::string cut = CutAtNul(text);
-    return Send(messages_.insert, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(cut.c_str())) >= 0;
+    return index >= 0 && index <= Count() && InsertAt(static_cast<WPARAM>(index), text);
 }
 
-bool Win32ListControl::Append(const std::string& text) { return Insert(Count(), text); }
+// Position -1 is the end of the list: one message, where start-up appends
+// thousands of maps.
+bool Win32ListControl::Append(const std::string& text) { return InsertAt(static_cast<WPARAM>(-1), text); }
+
+bool Win32ListControl::InsertAt(WPARAM position, const std::string& text) {
+    const std::string cut = CutAtNul(text);
+    return Send(messages_.insert, position, reinterpret_cast<LPARAM>(cut.c_str())) >= 0;
+}
 
 void Win32ListControl::Remove(int index) {
     if (index >= 0 && index < Count()) {

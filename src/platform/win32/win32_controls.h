@@ -69,6 +69,7 @@ public:
 
 private:
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    bool InsertAt(WPARAM position, const std::string& text);
 
     const ListMessages& messages_;
     HWND hwnd_ = nullptr;
