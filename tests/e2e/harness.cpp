@@ -5,6 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "support/find_control.h"
+
 namespace kestrova::e2e {
 
 namespace {
@@ -59,20 +61,6 @@ BOOL CALLBACK CollectTopLevel(HWND window, LPARAM context) {
     GetWindowThreadProcessId(window, &pid);
     if (pid == find->pid) {
         find->windows.push_back(window);
-    }
-    return TRUE;
-}
-
-struct ChildSearch {
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK FindChildById(HWND window, LPARAM context) {
-    auto* search = reinterpret_cast<ChildSearch*>(context);
-    if (GetDlgCtrlID(window) == search->id) {
-        search->found = window;
-        return FALSE;
     }
     return TRUE;
 }
@@ -290,11 +278,7 @@ std::optional<DWORD> App::WaitForExit(DWORD timeoutMs) {
     return code;
 }
 
-HWND App::ControlOf(HWND parent, int id) const {
-    ChildSearch search{id, nullptr};
-    EnumChildWindows(parent, FindChildById, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+HWND App::ControlOf(HWND parent, int id) const { return testing_support::FindControl(parent, id); }
 
 HWND App::Control(int id) const { return ControlOf(main_, id); }
 

@@ -16,6 +16,7 @@
 #include "editors/map_edit_view.h"
 #include "main_window.h"
 #include "map_edit_window.h"
+#include "support/find_control.h"
 
 namespace kestrova::platform::win32::test {
 
@@ -87,26 +88,7 @@ public:
     void MapEdit_Unload() override { calls.push_back("MapEdit_Unload"); }
 };
 
-struct ControlSearch {
-    int id;
-    HWND found;
-};
-
-inline BOOL CALLBACK MatchControl(HWND child, LPARAM data) {
-    auto* search = reinterpret_cast<ControlSearch*>(data);
-    if (GetDlgCtrlID(child) == search->id) {
-        search->found = child;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// Any descendant of `root` with the control id `id`.
-inline HWND FindControl(HWND root, int id) {
-    ControlSearch search{id, nullptr};
-    EnumChildWindows(root, &MatchControl, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+using testing_support::FindControl;
 
 // Dispatches everything in the thread's queue, input included, as the
 // message loop would.
