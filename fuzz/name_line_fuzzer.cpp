@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <string>
 
-#include "app/main_state.h"
 #include "editors/screen_name_editor.h"
 #include "editors/text_lines.h"
 #include "fuzz_check.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_file_system.h"
+#include "window/main_state.h"
 
 using kestrova::fuzz::Require;
 namespace editors = kestrova::editors;

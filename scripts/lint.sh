@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Static checks: the formatting of every C++ file (.clang-format), clang-tidy
-# (.clang-tidy) and cppcheck on the logic, with the compile commands of a
+# Static checks: includes that run one way (scripts/check-layers.sh), the
+# formatting of every C++ file (.clang-format), clang-tidy (.clang-tidy) and
+# cppcheck on the logic, with the compile commands of a
 # native build configured in build/native-rel. Fails on the first kind of
 # check that finds something.
 set -euo pipefail
@@ -10,13 +11,16 @@ cd "$root"
 jobs=$(nproc)
 build="$root/build/native-rel"
 
+echo "== layers"
+scripts/check-layers.sh
+
 echo "== clang-format"
 find src tests tools fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |
     xargs -0 clang-format --dry-run -Werror
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 # The logic: everything but the Win32 layer.
-jq '[.[] | select(.file | test("/src/(app|launch|presets|editors|net)/|/src/platform/[^/]*\\.cpp$|/src/platform/fake/"))]' \
+jq '[.[] | select(.file | test("/src/(app|window|launch|presets|editors|net)/|/src/platform/[^/]*\\.cpp$|/src/platform/fake/"))]' \
     "$build/compile_commands.json" >"$build/logic_commands.json"
 
 echo "== clang-tidy"

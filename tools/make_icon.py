@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws Kestrova's window icon: 32 x 32 pixels in 256 colours, a kestrel-blue
-disc with an orange crosshair. Run it to regenerate src/platform/win32/kestrova.ico."""
+disc with an orange crosshair. Run it to regenerate src/win32/kestrova.ico."""
 import struct
 import sys
 
@@ -39,4 +39,4 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "src/platform/win32/kestrova.ico")
+    main(sys.argv[1] if len(sys.argv) > 1 else "src/win32/kestrova.ico")

@@ -1,7 +1,7 @@
 #include "app/install_location.h"
 
 #include "app/program_end.h"
-#include "app/texts.h"
+#include "window/texts.h"
 
 namespace kestrova::app {
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "app/main_state.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "platform/registry.h"
+#include "window/main_state.h"
 
 namespace kestrova::app {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "app/texts.h"
+#include "window/texts.h"
 
 namespace kestrova::app {
 

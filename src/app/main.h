@@ -4,9 +4,6 @@
 #pragma once
 
 #include "app/install_location.h"
-#include "app/main_controls.h"
-#include "app/main_events.h"
-#include "app/main_state.h"
 #include "editors/map_edit.h"
 #include "editors/screen_name_editor.h"
 #include "launch/entry_field_rules.h"
@@ -17,6 +14,9 @@
 #include "presets/preset_file.h"
 #include "presets/preset_menus.h"
 #include "presets/preset_saving.h"
+#include "window/main_controls.h"
+#include "window/main_events.h"
+#include "window/main_state.h"
 
 namespace kestrova::app {
 

@@ -1,6 +1,6 @@
 #include "editors/game_file.h"
 
-#include "app/texts.h"
+#include "window/texts.h"
 
 namespace kestrova::editors {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/main_state.h"
 #include "editors/map_edit_view.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
+#include "window/main_state.h"
 
 namespace kestrova::editors {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/texts.h"
 #include "editors/game_file.h"
 #include "editors/text_lines.h"
+#include "window/texts.h"
 
 namespace kestrova::editors {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "app/main_state.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
+#include "window/main_state.h"
 
 namespace kestrova::editors {
 

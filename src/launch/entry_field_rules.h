@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "app/main_controls.h"
 #include "platform/number_conversion.h"
+#include "window/main_controls.h"
 
 namespace kestrova::launch {
 

@@ -1,7 +1,7 @@
 #include "launch/launch_commands.h"
 
-#include "app/texts.h"
 #include "launch/command_lines.h"
+#include "window/texts.h"
 
 namespace kestrova::launch {
 

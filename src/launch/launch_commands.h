@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "app/main_controls.h"
-#include "app/main_state.h"
 #include "launch/launch_options.h"
 #include "platform/dialogs.h"
 #include "platform/network.h"
 #include "platform/number_conversion.h"
 #include "platform/process.h"
+#include "window/main_controls.h"
+#include "window/main_state.h"
 
 namespace kestrova::launch {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/main_controls.h"
 #include "presets/preset_file.h"
+#include "window/main_controls.h"
 
 namespace kestrova::launch {
 

@@ -1,6 +1,6 @@
 #include "net/local_address.h"
 
-#include "app/texts.h"
+#include "window/texts.h"
 
 namespace kestrova::net {
 

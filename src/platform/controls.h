@@ -1,6 +1,6 @@
 // The controls of the program's windows, as the logic sees them. Each window
-// of the Win32 layer implements these over its real controls; tests use the
-// in-memory controls of platform/fake.
+// of the Win32 front end (src/win32) implements these over its real controls;
+// tests use the in-memory controls of platform/fake.
 #pragma once
 
 #include <string>

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include "app/main_controls.h"
-#include "app/main_state.h"
 #include "platform/events.h"
 #include "platform/file_system.h"
 #include "presets/preset_file.h"
+#include "window/main_controls.h"
+#include "window/main_state.h"
 
 namespace kestrova::presets {
 

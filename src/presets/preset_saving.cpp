@@ -1,7 +1,7 @@
 #include "presets/preset_saving.h"
 
-#include "app/texts.h"
 #include "presets/preset_snapshot.h"
+#include "window/texts.h"
 
 namespace kestrova::presets {
 

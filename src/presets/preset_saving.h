@@ -6,14 +6,14 @@
 #include <array>
 #include <string>
 
-#include "app/main_controls.h"
-#include "app/main_state.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/file_system.h"
 #include "platform/number_conversion.h"
 #include "presets/preset_file.h"
 #include "presets/preset_menus.h"
+#include "window/main_controls.h"
+#include "window/main_state.h"
 
 namespace kestrova::presets {
 

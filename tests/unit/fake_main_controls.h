@@ -2,8 +2,8 @@
 // with.
 #pragma once
 
-#include "app/main_controls.h"
 #include "platform/fake/fake_controls.h"
+#include "window/main_controls.h"
 
 namespace kestrova::testing_support {
 

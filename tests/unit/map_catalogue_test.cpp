@@ -1,4 +1,4 @@
-#include "app/map_catalogue.h"
+#include "window/map_catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "app/texts.h"
 #include "editors/text_lines.h"
 #include "platform/fake/fake_controls.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_file_system.h"
 #include "unit/fake_map_edit_view.h"
+#include "window/texts.h"
 
 namespace kestrova::editors {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/texts.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_file_system.h"
+#include "window/texts.h"
 
 namespace kestrova::editors {
 namespace {

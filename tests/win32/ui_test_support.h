@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/main_events.h"
 #include "editors/map_edit_view.h"
 #include "main_window.h"
 #include "map_edit_window.h"
 #include "support/find_control.h"
+#include "window/main_events.h"
 
 namespace kestrova::platform::win32::test {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/map_catalogue.h"
+#include "window/map_catalogue.h"
 
 namespace kestrova::app {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/main_controls.h"
-#include "app/main_events.h"
+#include "window/main_controls.h"
+#include "window/main_events.h"
 #include "win32_controls.h"
 #include "win32_window.h"
 

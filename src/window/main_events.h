@@ -1,5 +1,5 @@
 // The events of the main window that the program handles, named after their
-// control and event. The window of the Win32 layer raises them; app::Main
+// control and event. The main window of the Win32 front end raises them; app::Main
 // handles them.
 #pragma once
 

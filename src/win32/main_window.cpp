@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "app/texts.h"
+#include "window/texts.h"
 #include "control_ids.h"
 
 namespace kestrova::platform::win32 {
