@@ -67,14 +67,25 @@ add_test(NAME end_to_end COMMAND kestrova_e2e_tests --gtest_brief=1)
 endif()
 
 # Benchmarks (scripts/bench.sh runs them under Wine): start-up against a
-# program that only opens a window.
+# program that only opens a window, and against the fair floor, which opens
+# the main window's look with no logic behind it.
 add_executable(minimal_window WIN32 tools/bench/minimal_window.cpp)
 target_compile_options(minimal_window PRIVATE ${KESTROVA_WARNINGS})
+add_executable(fair_floor WIN32 tools/bench/fair_floor.cpp tools/bench/fair_floor.rc)
+target_include_directories(fair_floor PRIVATE ${CMAKE_BINARY_DIR}/generated)
+set_source_files_properties(tools/bench/fair_floor.rc PROPERTIES OBJECT_DEPENDS "${CMAKE_BINARY_DIR}/kestrova.manifest")
+target_link_libraries(fair_floor PRIVATE comctl32 gdi32 user32)
+target_compile_options(fair_floor PRIVATE ${KESTROVA_WARNINGS})
+if(NOT MSVC)
+    # Stripped, as the released Kestrova.exe is: a loaded image is read in whole.
+    target_link_options(minimal_window PRIVATE -s)
+    target_link_options(fair_floor PRIVATE -s)
+endif()
 add_executable(startup_bench tools/bench/startup_bench.cpp tests/e2e/harness.cpp)
 target_compile_options(startup_bench PRIVATE ${KESTROVA_WARNINGS})
 target_include_directories(startup_bench PRIVATE tests)
 target_link_libraries(startup_bench PRIVATE GTest::gtest psapi user32 advapi32)
-add_dependencies(startup_bench Kestrova hl minimal_window)
+add_dependencies(startup_bench Kestrova hl minimal_window fair_floor)
 
 # The preset menus and saves at 10, 1,000 and 10,000 presets per file, in-process.
 add_executable(presets_bench tools/bench/presets_bench.cpp)
