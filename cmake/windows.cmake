@@ -1,6 +1,7 @@
 # The Win32 layer, the product Kestrova.exe and the tests that run under Wine.
 
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0600 WINVER=0x0600)
+include(cmake/delay-imports.cmake)
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
     set(KESTROVA_MANIFEST_ARCH amd64)
     set(KESTROVA_WINEARCH win64)
@@ -12,8 +13,10 @@ endif()
 file(GLOB KESTROVA_WIN32_SOURCES CONFIGURE_DEPENDS src/win32/*.cpp)
 list(FILTER KESTROVA_WIN32_SOURCES EXCLUDE REGEX "winmain\\.cpp$")
 add_library(kestrova_win32 STATIC ${KESTROVA_WIN32_SOURCES})
-target_link_libraries(kestrova_win32 PUBLIC kestrova_logic
-    comctl32 shell32 ole32 oleaut32 advapi32 wsock32 iphlpapi gdi32 user32 kernel32)
+target_link_libraries(kestrova_win32 PUBLIC kestrova_logic comctl32 advapi32 gdi32 user32 kernel32)
+# The folder picker, sockets, the probe and the number conversion: none of them
+# is called before the main window shows.
+kestrova_delay_imports(kestrova_win32 shell32 ole32 oleaut32 wsock32 iphlpapi)
 target_compile_options(kestrova_win32 PRIVATE ${KESTROVA_WARNINGS})
 
 configure_file(src/win32/kestrova.manifest.in ${CMAKE_BINARY_DIR}/kestrova.manifest @ONLY)
