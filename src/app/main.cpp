@@ -44,6 +44,9 @@ void Main::Main_Load() {
     Guarded([&] { launchOptions_.RestoreLaunchOptions(); });
     Guarded([&] { installLocation_.LocateGameFolder(state_); });
     Guarded([&] { LoadMapCatalogue(); });
+    // No frame shows a Load menu before it is opened, and no event is handled
+    // before start-up ends: the window shows first, and sooner.
+    controls_.window.ShowFirstTime();
     Guarded([&] { presetMenus_.RebuildCreateMenu(); });
     Guarded([&] { presetMenus_.RebuildJoinMenu(); });
 }

@@ -69,6 +69,8 @@ public:
 class WindowControl {
 public:
     virtual ~WindowControl() = default;
+    // Shows the window for the first time, painted, with the focus in its first field.
+    virtual void ShowFirstTime() = 0;
     virtual void Minimise() = 0;
     virtual bool IsMinimised() const = 0;
 };

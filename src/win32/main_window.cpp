@@ -36,6 +36,9 @@ void SetClosedHeight(HWND combo, int height) {
 
 constexpr DWORD kLabel = SS_LEFTNOWORDWRAP;
 
+// Posted by the first show: the tooltips come once the message loop runs.
+constexpr UINT kAddTooltips = WM_APP;
+
 enum class Kind { Combo, Edit, Password, Button };
 
 // A field and its tooltip; created in this order, which is the Tab order.
@@ -203,15 +206,14 @@ MainWindow::MainWindow(HINSTANCE instance)
                 ipxMenu_, joystickMenu_, dialupMenu_, loggingMenu_, loadcreate_, loadjoin_,     window_} {
     RegisterWindowClass(instance, kClassName);
     RegisterContainerClass(instance);
+    const Scale scale;
     if (!Create(instance, kClassName, app::kAppTitle, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, nullptr,
-                menus_.bar)) {
+                menus_.bar, scale.X(kClientWidth), scale.Y(kClientHeight))) {
         DestroyMenu(menus_.bar);  // a menu of no window is nobody's
         return;
     }
     window_.Attach(Handle());
-    BuildControls(instance);
-    const Scale scale;
-    SetClientSizeCentred(scale.X(kClientWidth), scale.Y(kClientHeight));
+    BuildControls();
 }
 
 MainWindow::~MainWindow() { DestroyHandle(); }
@@ -246,11 +248,8 @@ MainWindow::Menus MainWindow::BuildMenus() {
     return menus;
 }
 
-void MainWindow::BuildControls(HINSTANCE instance) {
+void MainWindow::BuildControls() {
     const Scale scale;
-    tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, instance, nullptr);
-
     const auto buildFrame = [&](const Frame& frame, const auto& fields, const auto& labels) {
         const HWND container = CreateChild(Handle(), kContainerClass, nullptr, 0, WS_EX_CONTROLPARENT,
                                            frame.containerId, Offset(frame.container, frame.frame), scale);
@@ -290,6 +289,15 @@ void MainWindow::BuildControls(HINSTANCE instance) {
     }
 }
 
+void MainWindow::AddTooltips() {
+    tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                               reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(Handle(), GWLP_HINSTANCE)), nullptr);
+    for (const auto& [control, text] : tooltips_) {
+        AddTooltip(control, text);
+    }
+}
+
 void MainWindow::AddTooltip(HWND control, const char* text) {
     TOOLINFOA tool{};
     tool.cbSize = TTTOOLINFOA_V2_SIZE;
@@ -302,15 +310,14 @@ void MainWindow::AddTooltip(HWND control, const char* text) {
 
 void MainWindow::ShowFirstTime() {
     SendMessageA(mapname_.Handle(), WM_SETREDRAW, TRUE, 0);
-    // A subclassing tooltip makes every message to its control cost much more
-    // (filling the map list at start-up took seconds), so the tools are added
-    // once start-up is done.
-    for (const auto& [control, text] : tooltips_) {
-        AddTooltip(control, text);
-    }
     ShowWindow(Handle(), SW_SHOW);
     UpdateWindow(Handle());
     SetFocus(mapname_.Handle());
+    // A subclassing tooltip makes every message to its control cost much more
+    // (filling the map list at start-up took seconds), and no tooltip shows
+    // before the mouse rests on a painted field: the tooltips come after
+    // start-up, with the first message the loop takes.
+    PostMessageA(Handle(), kAddTooltips, 0, 0);
 }
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -320,6 +327,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_INITMENUPOPUP:
         OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+        return 0;
+    case kAddTooltips:
+        AddTooltips();
         return 0;
     case WM_CLOSE:
         if (events_ != nullptr) {

@@ -23,7 +23,8 @@ public:
     app::MainControls& Controls() { return controls_; }
     // Events are raised on `events` from now on; before, they are dropped.
     void Connect(app::MainEvents& events) { events_ = &events; }
-    // Shows the window for the first time, with the focus in mapname.
+    // Shows the window for the first time, with the focus in mapname; the
+    // tooltips follow when the window's messages are next dispatched.
     void ShowFirstTime();
     HWND Tooltip() const { return tooltip_; }
 
@@ -37,7 +38,8 @@ private:
     static Menus BuildMenus();
 
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void BuildControls(HINSTANCE instance);
+    void BuildControls();
+    void AddTooltips();
     void AddTooltip(HWND control, const char* text);
     void OnCommand(int id, int code);
     void OnInitMenuPopup(HMENU menu);
@@ -49,7 +51,7 @@ private:
     app::MainEvents* events_ = nullptr;
     Menus menus_;
     HWND tooltip_ = nullptr;
-    std::vector<std::pair<HWND, const char*>> tooltips_;  // added by ShowFirstTime
+    std::vector<std::pair<HWND, const char*>> tooltips_;  // added once the first show is done
 
     Win32ComboControl mapname_;
     Win32TextControl maxplayers_;
@@ -65,7 +67,16 @@ private:
     Win32CheckItem loggingMenu_;
     Win32MenuItemArray loadcreate_;
     Win32MenuItemArray loadjoin_;
-    Win32WindowControl window_;
+    // The window as the logic sees it: start-up shows it through ShowFirstTime.
+    class WindowControl final : public Win32WindowControl {
+    public:
+        explicit WindowControl(MainWindow& window) : window_(window) {}
+        void ShowFirstTime() override { window_.ShowFirstTime(); }
+
+    private:
+        MainWindow& window_;
+    };
+    WindowControl window_{*this};
     app::MainControls controls_;
 };
 

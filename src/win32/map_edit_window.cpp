@@ -68,13 +68,12 @@ void MapEditWindow::EnsureCreated() {
     }
     RegisterWindowClass(instance_, kClassName);
     RegisterContainerClass(instance_);
+    const Scale scale;
     if (!Create(instance_, kClassName, "Edit Mapcycle...", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, owner_.Handle(),
-                nullptr)) {
+                nullptr, scale.X(kClientWidth), scale.Y(kClientHeight))) {
         return;
     }
     BuildControls();
-    const Scale scale;
-    SetClientSizeCentred(scale.X(kClientWidth), scale.Y(kClientHeight));
 }
 
 void MapEditWindow::BuildControls() {

@@ -116,6 +116,7 @@ private:
     int lastIndex_;
 };
 
+// A top-level window; its first show is the window's own (see MainWindow).
 class Win32WindowControl : public WindowControl {
 public:
     void Attach(HWND hwnd) { hwnd_ = hwnd; }

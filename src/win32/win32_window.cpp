@@ -38,10 +38,21 @@ void Window::RegisterWindowClass(HINSTANCE instance, const char* className) {
     RegisterClassExA(&windowClass);
 }
 
-bool Window::Create(HINSTANCE instance, const char* className, const char* title, DWORD style, HWND owner, HMENU menu) {
-    CreateWindowExA(WS_EX_CONTROLPARENT, className, title, style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                    CW_USEDEFAULT, owner, menu, instance, this);
-    return hwnd_ != nullptr;
+bool Window::Create(HINSTANCE instance, const char* className, const char* title, DWORD style, HWND owner, HMENU menu,
+                    int clientWidth, int clientHeight) {
+    constexpr DWORD exStyle = WS_EX_CONTROLPARENT;
+    RECT frame{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&frame, style, menu != nullptr, exStyle);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    // Made in its place and size at once: every later move costs a round trip to the display.
+    CreateWindowExA(exStyle, className, title, style, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                    (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, owner, menu, instance, this);
+    if (hwnd_ == nullptr) {
+        return false;
+    }
+    KeepClientSize(clientWidth, clientHeight);
+    return true;
 }
 
 void Window::DestroyHandle() {
@@ -90,19 +101,17 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
     return result;
 }
 
-void Window::SetClientSizeCentred(int width, int height) {
-    const auto style = static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE));
-    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE));
-    RECT frame{0, 0, width, height};
-    AdjustWindowRectEx(&frame, style, GetMenu(hwnd_) != nullptr, exStyle);
-    int outerWidth = frame.right - frame.left;
-    int outerHeight = frame.bottom - frame.top;
-    SetWindowPos(hwnd_, nullptr, 0, 0, outerWidth, outerHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+void Window::KeepClientSize(int width, int height) {
     // A menu bar that wraps onto a second line takes client height away.
     RECT client{};
     GetClientRect(hwnd_, &client);
-    outerWidth += width - client.right;
-    outerHeight += height - client.bottom;
+    if (client.right == width && client.bottom == height) {
+        return;
+    }
+    RECT outer{};
+    GetWindowRect(hwnd_, &outer);
+    const int outerWidth = outer.right - outer.left + width - client.right;
+    const int outerHeight = outer.bottom - outer.top + height - client.bottom;
     const int left = (GetSystemMetrics(SM_CXSCREEN) - outerWidth) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - outerHeight) / 2;
     SetWindowPos(hwnd_, nullptr, left, top, outerWidth, outerHeight, SWP_NOZORDER | SWP_NOACTIVATE);

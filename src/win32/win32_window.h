@@ -23,7 +23,9 @@ protected:
     // Registers a window class whose windows are Window objects (once per
     // process), with the program's icon where the executable carries one.
     static void RegisterWindowClass(HINSTANCE instance, const char* className);
-    bool Create(HINSTANCE instance, const char* className, const char* title, DWORD style, HWND owner, HMENU menu);
+    // Creates the window with the given client size, centred on the screen.
+    bool Create(HINSTANCE instance, const char* className, const char* title, DWORD style, HWND owner, HMENU menu,
+                int clientWidth, int clientHeight);
     // Destroys the window; derived destructors call it while their HandleMessage still exists.
     void DestroyHandle();
 
@@ -31,11 +33,10 @@ protected:
     // everything else goes to the default procedure.
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-    // Gives the window the client size, centred on the screen, and keeps it if
-    // the menu bar wraps.
-    void SetClientSizeCentred(int width, int height);
-
 private:
+    // Gives the window the client size again, centred, if the menu bar took some of it.
+    void KeepClientSize(int width, int height);
+
     // Keeps the focused control while the window is inactive, as dialogs do;
     // false when there is no control to give the focus back to.
     bool RememberFocus(bool active);

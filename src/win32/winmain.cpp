@@ -1,5 +1,5 @@
 // Entry point of Kestrova.exe: builds the windows and the platform services,
-// runs start-up before the main window is first shown, then the message loop.
+// runs start-up, which shows the main window, then the message loop.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -47,6 +47,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     } catch (const kestrova::app::ProgramEnd&) {
         return 0;  // the window was never shown
     }
-    mainWindow.ShowFirstTime();
     return win32::RunMessageLoop({&mainWindow, &mapEditWindow});
 }

@@ -11,8 +11,9 @@ class MainEvents {
 public:
     virtual ~MainEvents() = default;
 
-    // Start-up, before the window is first shown; may end the program by
-    // throwing ProgramEnd. Shut-down, when the window closes.
+    // Start-up, which shows the window once the first frame has all it shows
+    // and then builds the Load menus; it may end the program before the
+    // window shows by throwing ProgramEnd. Shut-down, when the window closes.
     virtual void Main_Load() = 0;
     virtual void Main_Unload() = 0;
 

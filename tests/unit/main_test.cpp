@@ -20,8 +20,19 @@ TEST(Main, LoadRunsTheFourStagesInOrder) {
         program.AddMap(map);
     }
 
+    // The window shows once the map list is filled, before the Load menus are built.
+    std::vector<std::string> mapsShown;
+    int createItemsShown = 0;
+    program.window.OnFirstShow([&] {
+        mapsShown = program.mapname.Items().Items();
+        createItemsShown = program.loadcreate.Count();
+    });
+
     program.main.Main_Load();
 
+    EXPECT_TRUE(program.window.Shown());
+    EXPECT_EQ(mapsShown, program.mapname.Items().Items());
+    EXPECT_EQ(createItemsShown, 1);
     EXPECT_TRUE(program.joystick.Checked());
     EXPECT_FALSE(program.ipx.Checked());
     EXPECT_FALSE(program.dialup.Checked());
@@ -42,6 +53,7 @@ TEST(Main, EndingTheProgramInStartUpSkipsTheLaterStages) {
 
     EXPECT_THROW(program.main.Main_Load(), ProgramEnd);
 
+    EXPECT_FALSE(program.window.Shown());
     EXPECT_EQ(program.dialogs.Messages(), std::vector<std::string>{"Half Life Not Installed"});
     EXPECT_EQ(program.mapname.Items().Count(), 0);
     EXPECT_EQ(program.loadcreate.Count(), 1);

@@ -137,6 +137,7 @@ TEST_F(MainWindowTest, TooltipsNameEachField) {
                 {ids::kPasswordjoin, "Enter the servers password here"},
                 {ids::kCommand6, "Click here to join the server!"}};
     main.ShowFirstTime();
+    RunQueue();  // the tooltips come after the first show, with the message loop
     for (const auto& tip : tips) {
         char text[128] = {};
         TOOLINFOA tool{};

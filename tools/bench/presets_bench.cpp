@@ -104,14 +104,15 @@ struct Install {
     std::string setServer;
 };
 
-// The window's controls, with its two Load menus kept in memory instead when
-// the platform's menus are to be left out of a figure.
+// The window's controls, with the window itself left hidden (start-up shows
+// it, which no figure here is about), and with the two Load menus given.
 kestrova::app::MainControls WithMenus(kestrova::app::MainControls& window,
                                       kestrova::platform::MenuItemArray& loadcreate,
-                                      kestrova::platform::MenuItemArray& loadjoin) {
+                                      kestrova::platform::MenuItemArray& loadjoin,
+                                      kestrova::platform::WindowControl& hidden) {
     return {window.mapname,         window.maxplayers,  window.password, window.iptoconnect, window.ipport,
             window.passwordjoin,    window.Frame2,      window.Frame3,   window.IPXmenu,     window.joystickmenu,
-            window.Usingdialupmenu, window.loggingmenu, loadcreate,      loadjoin,           window.window};
+            window.Usingdialupmenu, window.loggingmenu, loadcreate,      loadjoin,           hidden};
 }
 
 // One program: its hidden windows, its services and app::Main, started up.
@@ -122,8 +123,9 @@ public:
           mainWindow_(GetModuleHandleA(nullptr)),
           mapEditWindow_(GetModuleHandleA(nullptr), mainWindow_),
           services_{registry_, profile_, files_, dialogs_, processes_, sockets_, reachability_, numbers_, events_},
-          controls_(realMenus ? mainWindow_.Controls()
-                              : WithMenus(mainWindow_.Controls(), memoryLoadcreate_, memoryLoadjoin_)),
+          controls_(realMenus ? WithMenus(mainWindow_.Controls(), mainWindow_.Controls().loadcreate,
+                                          mainWindow_.Controls().loadjoin, hiddenWindow_)
+                              : WithMenus(mainWindow_.Controls(), memoryLoadcreate_, memoryLoadjoin_, hiddenWindow_)),
           main_(services_, controls_, mapEditWindow_) {
         registry_.AddKey(kestrova::app::kInstallKey);
         registry_.SetRaw(kestrova::app::kInstallKey, kestrova::app::kInstallValue,
@@ -149,6 +151,7 @@ private:
     kestrova::platform::Services services_;
     fake::FakeMenuItemArray memoryLoadcreate_{"Blank Parameters"};
     fake::FakeMenuItemArray memoryLoadjoin_{"Blank Parameters"};
+    fake::FakeWindowControl hiddenWindow_;
     kestrova::app::MainControls controls_;
     kestrova::app::Main main_;
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/controls.h"
@@ -92,12 +93,23 @@ private:
 
 class FakeWindowControl : public WindowControl {
 public:
+    void ShowFirstTime() override {
+        shown_ = true;
+        if (onFirstShow_) {
+            onFirstShow_();
+        }
+    }
+    // Runs `look` as the window shows, to see what the first frame holds.
+    void OnFirstShow(std::function<void()> look) { onFirstShow_ = std::move(look); }
     void Minimise() override { minimised_ = true; }
     bool IsMinimised() const override { return minimised_; }
     void Restore() { minimised_ = false; }
+    bool Shown() const { return shown_; }
 
 private:
+    bool shown_ = false;
     bool minimised_ = false;
+    std::function<void()> onFirstShow_;
 };
 
 }  // namespace kestrova::platform::fake
