@@ -14,7 +14,7 @@ namespace {
 TEST(Win32Reachability, LoopbackAnswersTheEcho) {
     Win32Reachability reachability;
     for (const char* address : {"127.0.0.1", "127.1"}) {
-        EXPECT_TRUE(reachability.Echo(reachability.InetAddr(address))) << address;
+        EXPECT_TRUE(reachability.Echo(reachability.InetAddr(address), 1000)) << address;
     }
 }
 
