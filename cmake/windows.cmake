@@ -34,6 +34,17 @@ add_executable(hl tools/standin/hl.cpp)
 target_compile_options(hl PRIVATE ${KESTROVA_WARNINGS})
 set_target_properties(hl PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standin)
 
+# The stand-in game server: answers the server query on 127.0.0.1. Its
+# responder also serves the Wine tests of the program's UDP.
+add_library(standin_responder STATIC tools/standin/udp_responder.cpp)
+target_include_directories(standin_responder PUBLIC tools/standin)
+target_link_libraries(standin_responder PUBLIC wsock32)
+target_compile_options(standin_responder PRIVATE ${KESTROVA_WARNINGS})
+add_executable(game_server tools/standin/game_server.cpp)
+target_link_libraries(game_server PRIVATE standin_responder)
+target_compile_options(game_server PRIVATE ${KESTROVA_WARNINGS})
+set_target_properties(game_server PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standin)
+
 # Cross-built tests run under Wine through a wrapper that uses this build's
 # own prefix; on Windows they run as they are.
 if(CMAKE_CROSSCOMPILING)
@@ -49,7 +60,7 @@ if(KESTROVA_WIN32_TEST_SOURCES)
 add_executable(kestrova_win32_tests ${KESTROVA_WIN32_TEST_SOURCES})
 target_include_directories(kestrova_win32_tests PRIVATE tests src/win32)
 target_compile_definitions(kestrova_win32_tests PRIVATE KESTROVA_WIN32_CONTRACTS)
-target_link_libraries(kestrova_win32_tests PRIVATE kestrova_win32 kestrova_fakes GTest::gmock GTest::gtest_main)
+target_link_libraries(kestrova_win32_tests PRIVATE kestrova_win32 kestrova_fakes standin_responder GTest::gmock GTest::gtest_main)
 target_compile_options(kestrova_win32_tests PRIVATE ${KESTROVA_WARNINGS})
 add_dependencies(kestrova_win32_tests hl)
 add_test(NAME win32_integration COMMAND kestrova_win32_tests --gtest_brief=1)
