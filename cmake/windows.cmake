@@ -66,15 +66,34 @@ add_dependencies(kestrova_win32_tests hl)
 add_test(NAME win32_integration COMMAND kestrova_win32_tests --gtest_brief=1)
 endif()
 
-file(GLOB KESTROVA_E2E_SOURCES CONFIGURE_DEPENDS tests/e2e/*.cpp)
+# What the end-to-end tests share: driving the real program from outside.
+file(GLOB KESTROVA_E2E_HARNESS_SOURCES CONFIGURE_DEPENDS tests/e2e/harness*.cpp)
+add_library(kestrova_e2e_harness STATIC ${KESTROVA_E2E_HARNESS_SOURCES})
+target_include_directories(kestrova_e2e_harness PUBLIC tests src/win32)
+target_link_libraries(kestrova_e2e_harness PUBLIC GTest::gmock user32 advapi32 gdi32)
+target_compile_options(kestrova_e2e_harness PRIVATE ${KESTROVA_WARNINGS})
+
+file(GLOB KESTROVA_E2E_SOURCES CONFIGURE_DEPENDS tests/e2e/*_test.cpp)
 if(KESTROVA_E2E_SOURCES)
 add_executable(kestrova_e2e_tests ${KESTROVA_E2E_SOURCES})
-target_include_directories(kestrova_e2e_tests PRIVATE tests src/win32)
-target_link_libraries(kestrova_e2e_tests PRIVATE GTest::gmock GTest::gtest_main user32 advapi32 gdi32)
+target_link_libraries(kestrova_e2e_tests PRIVATE kestrova_e2e_harness GTest::gtest_main)
 target_compile_options(kestrova_e2e_tests PRIVATE ${KESTROVA_WARNINGS})
 add_dependencies(kestrova_e2e_tests Kestrova hl)
 # The end-to-end tests find Kestrova.exe and the stand-in game beside them.
 add_test(NAME end_to_end COMMAND kestrova_e2e_tests --gtest_brief=1)
+endif()
+
+# Join and Play where ping is dropped: the whole Wine session, in a prefix of
+# its own, runs in a network namespace made by scripts/without-ping.sh.
+if(CMAKE_CROSSCOMPILING)
+add_executable(kestrova_no_ping_tests tests/no_ping/join_without_ping_test.cpp)
+target_link_libraries(kestrova_no_ping_tests PRIVATE kestrova_e2e_harness GTest::gtest_main iphlpapi wsock32)
+target_compile_options(kestrova_no_ping_tests PRIVATE ${KESTROVA_WARNINGS})
+add_dependencies(kestrova_no_ping_tests Kestrova hl game_server)
+add_test(NAME join_without_ping
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/without-ping.sh ${CMAKE_BINARY_DIR}/wineprefix-noping ${KESTROVA_WINEARCH}
+        $<TARGET_FILE:kestrova_no_ping_tests> --gtest_brief=1)
+set_tests_properties(join_without_ping PROPERTIES TIMEOUT 300)
 endif()
 
 # Benchmarks (scripts/bench.sh runs them under Wine): start-up against a

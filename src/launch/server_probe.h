@@ -23,9 +23,10 @@ public:
     // port number leaves the echo alone to decide.
     bool Answers(const std::string& address, const std::string& port);
 
-    // Measured from the probe's start; with the time spent around the probe
-    // the player has the answer within three seconds.
-    static constexpr std::uint32_t kBudgetMs = 2800;
+    // Measured from the probe's start, echo included; what is left of three
+    // seconds is room for the click to reach the probe and the message box
+    // to come up on a busy machine.
+    static constexpr std::uint32_t kBudgetMs = 2600;
     // A reply slower than this is not waited for: the query still follows.
     static constexpr std::uint32_t kEchoTimeoutMs = 1000;
     // The request and two more sends of a datagram lost on the way.
