@@ -1,6 +1,8 @@
 #include "platform/fake/fake_network.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstring>
 
 namespace kestrova::platform::fake {
@@ -144,12 +146,12 @@ bool FakeDatagramSocket::SendTo(std::uint32_t address, std::uint16_t port, const
     if (server == network_.servers_.end()) {
         return true;
     }
-    for (auto& answer : server->second(bytes)) {
-        arriving_.push_back(
-            {answer.delayMs,
-             network_.now_,
-             {std::move(answer.bytes), answer.fromAddress.value_or(address), answer.fromPort.value_or(port)}});
-    }
+    auto answers = server->second(bytes);
+    std::transform(answers.begin(), answers.end(), std::back_inserter(arriving_), [&](FakeAnswer& answer) {
+        return Arrival{answer.delayMs,
+                       network_.now_,
+                       {std::move(answer.bytes), answer.fromAddress.value_or(address), answer.fromPort.value_or(port)}};
+    });
     return true;
 }
 
