@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fake/fake_network.h"
+#include "server_script.h"
 
 #ifdef KESTROVA_WIN32_CONTRACTS
 #include "udp_responder.h"
@@ -73,18 +74,15 @@ INSTANTIATE_TEST_SUITE_P(Win32, InetAddrContract,
                          testing::Values(Factory([] { return std::make_unique<win32::Win32Reachability>(); })));
 #endif
 
-using Bytes = std::vector<std::uint8_t>;
-struct ServerReply {
-    Bytes bytes;
-    bool fromOtherPort = false;
-};
-using ServerScript = std::function<std::vector<ServerReply>(const Bytes& request)>;
+using standin::Bytes;
+using standin::Reply;
+using standin::Script;
 
 // One network under test, with a UDP server on 127.0.0.1 that answers by a script.
 struct DatagramNetwork {
     virtual ~DatagramNetwork() = default;
     virtual Reachability& Get() = 0;
-    virtual void Serve(ServerScript script) = 0;
+    virtual void Serve(Script script) = 0;
     virtual std::uint16_t Port() const = 0;
     virtual std::uint16_t OtherPort() const = 0;  // the port of the server's other socket
     virtual std::uint16_t UnusedPort() = 0;       // where nothing listens
@@ -97,7 +95,7 @@ struct FakeNetwork : DatagramNetwork {
     static constexpr std::uint16_t kPort = 27015;
     static constexpr std::uint16_t kOtherPort = 27016;
     Reachability& Get() override { return network; }
-    void Serve(ServerScript script) override {
+    void Serve(Script script) override {
         network.Serve(kLoopback, kPort, [script](const Bytes& request) {
             std::vector<fake::FakeAnswer> answers;
             for (auto& reply : script(request)) {
@@ -125,14 +123,8 @@ struct FakeNetwork : DatagramNetwork {
 #ifdef KESTROVA_WIN32_CONTRACTS
 struct Win32Network : DatagramNetwork {
     Reachability& Get() override { return reachability; }
-    void Serve(ServerScript script) override {
-        server = std::make_unique<standin::UdpResponder>(0, [script](const standin::Bytes& request) {
-            std::vector<standin::Reply> replies;
-            for (auto& reply : script(request)) {
-                replies.push_back({std::move(reply.bytes), reply.fromOtherPort});
-            }
-            return replies;
-        });
+    void Serve(Script script) override {
+        server = std::make_unique<standin::UdpResponder>(0, std::move(script));
         ASSERT_TRUE(server->Listening());
     }
     std::uint16_t Port() const override { return server->Port(); }
@@ -182,7 +174,7 @@ Bytes Pattern(std::size_t size) {
 
 TEST_P(DatagramContract, DatagramsTravelWholeWithTheirSender) {
     const Bytes request{0xFF, 0x00, 0x54, 0x00};
-    net->Serve([](const Bytes&) { return std::vector<ServerReply>{{Pattern(1400)}, {Pattern(3000)}, {{}}}; });
+    net->Serve([](const Bytes&) { return std::vector<Reply>{{Pattern(1400)}, {Pattern(3000)}, {{}}}; });
 
     ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), request));
     for (const Bytes& expected : {Pattern(1400), Pattern(3000), Bytes{}}) {
@@ -196,7 +188,7 @@ TEST_P(DatagramContract, DatagramsTravelWholeWithTheirSender) {
 }
 
 TEST_P(DatagramContract, AnAnswerFromAnotherSocketCarriesItsPort) {
-    net->Serve([](const Bytes&) { return std::vector<ServerReply>{{{0x49}, true}}; });
+    net->Serve([](const Bytes&) { return std::vector<Reply>{{{0x49}, true}}; });
 
     ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), {0x54}));
     const auto datagram = socket->Receive(2000);
@@ -207,7 +199,7 @@ TEST_P(DatagramContract, AnAnswerFromAnotherSocketCarriesItsPort) {
 }
 
 TEST_P(DatagramContract, AReceiveWaitsItsTimeOutWhenNothingComes) {
-    net->Serve([](const Bytes&) { return std::vector<ServerReply>{}; });
+    net->Serve([](const Bytes&) { return std::vector<Reply>{}; });
     ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), {0x54}));
 
     std::uint32_t elapsed = 0;
@@ -227,7 +219,7 @@ TEST_P(DatagramContract, NothingAnswersAPortWhereNoServerListens) {
 }
 
 TEST_P(DatagramContract, AnAnswerEndsTheWaitAtOnce) {
-    net->Serve([](const Bytes&) { return std::vector<ServerReply>{{{0x49}}}; });
+    net->Serve([](const Bytes&) { return std::vector<Reply>{{{0x49}}}; });
     ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), {0x54}));
 
     std::uint32_t elapsed = 0;

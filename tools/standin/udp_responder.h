@@ -5,22 +5,13 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "server_script.h"
+
 namespace kestrova::standin {
-
-using Bytes = std::vector<std::uint8_t>;
-
-struct Reply {
-    Bytes bytes;
-    bool fromOtherPort = false;
-};
-
-// The replies to one request; none for a datagram to be lost.
-using Script = std::function<std::vector<Reply>(const Bytes& request)>;
 
 class UdpResponder {
 public:
