@@ -1,6 +1,7 @@
 #include "app/install_location.h"
 
 #include "app/program_end.h"
+#include "app/steam_install.h"
 #include "window/texts.h"
 
 namespace kestrova::app {
@@ -50,7 +51,9 @@ void InstallLocation::WriteRegistryText(platform::RegistryRoot root, const std::
     (void)registry_.CreateAndSetText(root, keyPath, valueName, text);
 }
 
-std::string InstallLocation::BrowseForGameFolder(const std::string& prompt) { return dialogs_.PickFolder(prompt); }
+std::string InstallLocation::BrowseForGameFolder(const std::string& prompt, const std::string& selected) {
+    return dialogs_.PickFolder(prompt, selected);
+}
 
 void InstallLocation::LocateGameFolder(MainState& state) {
     state.gamedir = ReadInstallValue();
@@ -58,8 +61,11 @@ void InstallLocation::LocateGameFolder(MainState& state) {
     if (HoldsGame(state.gamedir)) {
         return;
     }
+    // Every picker of this start opens on Steam's Half-Life, so that the
+    // player only confirms it.
+    const std::string steamGame = FindSteamGame();
     for (;;) {
-        const std::string candidate = BrowseForGameFolder(kPickerPrompt);
+        const std::string candidate = BrowseForGameFolder(kPickerPrompt, steamGame);
         if (candidate.empty()) {
             EndProgram();
         }
@@ -80,6 +86,15 @@ std::string InstallLocation::ReadInstallValue() {
 }
 
 bool InstallLocation::HoldsGame(const std::string& folder) { return files_.IsOrdinaryFile(folder + kGameExe); }
+
+std::string InstallLocation::FindSteamGame() {
+    for (const auto& folder : SteamGameFolders(registry_, files_)) {
+        if (HoldsGame(folder)) {
+            return folder;
+        }
+    }
+    return {};
+}
 
 void InstallLocation::EndWithMessage(const std::string& text) {
     dialogs_.MessageBox(text, kAppTitle, platform::box::kOk);
