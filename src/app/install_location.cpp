@@ -1,5 +1,7 @@
 #include "app/install_location.h"
 
+#include <algorithm>
+
 #include "app/program_end.h"
 #include "app/steam_install.h"
 #include "window/texts.h"
@@ -88,12 +90,10 @@ std::string InstallLocation::ReadInstallValue() {
 bool InstallLocation::HoldsGame(const std::string& folder) { return files_.IsOrdinaryFile(folder + kGameExe); }
 
 std::string InstallLocation::FindSteamGame() {
-    for (const auto& folder : SteamGameFolders(registry_, files_)) {
-        if (HoldsGame(folder)) {
-            return folder;
-        }
-    }
-    return {};
+    const auto folders = SteamGameFolders(registry_, files_);
+    const auto found =
+        std::find_if(folders.begin(), folders.end(), [this](const std::string& folder) { return HoldsGame(folder); });
+    return found == folders.end() ? std::string() : *found;
 }
 
 void InstallLocation::EndWithMessage(const std::string& text) {

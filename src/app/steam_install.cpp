@@ -16,8 +16,8 @@ bool IsNumber(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Steam writes "/" in the registry; the folder is also joined to more path,
-// so a trailing separator is dropped.
+// Steam writes its folder with "/"; a trailing separator is dropped, as more
+// path follows.
 std::string WindowsFolder(std::string folder) {
     std::replace(folder.begin(), folder.end(), '/', '\\');
     while (!folder.empty() && folder.back() == '\\') {
@@ -38,6 +38,15 @@ std::string ReadSteamPath(platform::Registry& registry) {
         registry.QuerySize(key, kSteamPathValue, size) && registry.QueryData(key, kSteamPathValue, size, data);
     (void)registry.Close(key);
     return read ? platform::CutAtNul(data) : std::string();
+}
+
+// Adds the library's Half-Life folder; a library named by separators alone
+// is no folder.
+void AddLibrary(std::vector<std::string>& games, const std::string& library) {
+    const std::string folder = WindowsFolder(library);
+    if (!folder.empty()) {
+        games.push_back(folder + kGameInLibrary);
+    }
 }
 
 }  // namespace
@@ -62,21 +71,16 @@ std::vector<std::string> LibraryFolders(std::string_view vdf) {
 }
 
 std::vector<std::string> SteamGameFolders(platform::Registry& registry, platform::FileSystem& files) {
+    std::vector<std::string> games;
     const std::string steam = WindowsFolder(ReadSteamPath(registry));
     if (steam.empty()) {
-        return {};
+        return games;
     }
     // Steam counts its own folder as a library whether or not the file lists it.
-    std::vector<std::string> libraries{steam};
+    AddLibrary(games, steam);
     if (const auto vdf = files.ReadFile(steam + kLibraryFoldersFile)) {
-        for (auto& folder : LibraryFolders(*vdf)) {
-            libraries.push_back(WindowsFolder(std::move(folder)));
-        }
-    }
-    std::vector<std::string> games;
-    for (const auto& library : libraries) {
-        if (!library.empty()) {
-            games.push_back(library + kGameInLibrary);
+        for (const auto& folder : LibraryFolders(*vdf)) {
+            AddLibrary(games, folder);
         }
     }
     return games;

@@ -1,5 +1,7 @@
 #include "app/vdf.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 
 namespace kestrova::app {
@@ -123,12 +125,9 @@ std::optional<std::vector<VdfPair>> ReadVdf(std::string_view content) {
 }
 
 const VdfPair* FindVdfPair(const std::vector<VdfPair>& pairs, std::string_view key) {
-    for (const auto& pair : pairs) {
-        if (platform::EqualsIgnoringCase(pair.key, key)) {
-            return &pair;
-        }
-    }
-    return nullptr;
+    const auto found = std::find_if(pairs.begin(), pairs.end(),
+                                    [key](const VdfPair& pair) { return platform::EqualsIgnoringCase(pair.key, key); });
+    return found == pairs.end() ? nullptr : &*found;
 }
 
 }  // namespace kestrova::app
