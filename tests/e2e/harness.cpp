@@ -45,6 +45,16 @@ void RemoveTree(const std::string& path) {
     RemoveDirectoryA(path.c_str());
 }
 
+// A REG_SZ value under HKEY_CURRENT_USER, its key created when needed.
+void SetRegistryText(const char* keyPath, const char* valueName, const std::string& text) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                   static_cast<DWORD>(text.size() + 1));
+    RegCloseKey(key);
+}
+
 void CopyOrFail(const std::string& from, const std::string& to) {
     if (!CopyFileA(from.c_str(), to.c_str(), FALSE)) {
         throw std::runtime_error("cannot copy " + from + " to " + to);
@@ -142,14 +152,7 @@ std::string TestFolder() {
     return folder.substr(0, folder.rfind('\\'));
 }
 
-void SetInstallPath(const std::string& folder) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kInstallKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, "installpath", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                   static_cast<DWORD>(folder.size() + 1));
-    RegCloseKey(key);
-}
+void SetInstallPath(const std::string& folder) { SetRegistryText(kInstallKey, "installpath", folder); }
 
 void DeleteInstallKey() { RegDeleteTreeA(HKEY_CURRENT_USER, kInstallKey); }
 
@@ -174,12 +177,7 @@ std::optional<std::string> InstallPathData() {
 }
 
 SteamRegistration::SteamRegistration(const std::string& steamPath) {
-    HKEY key = nullptr;
-    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSteamKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, "SteamPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(steamPath.c_str()),
-                   static_cast<DWORD>(steamPath.size() + 1));
-    RegCloseKey(key);
+    SetRegistryText(kSteamKey, "SteamPath", steamPath);
 }
 
 SteamRegistration::~SteamRegistration() { RegDeleteTreeA(HKEY_CURRENT_USER, kSteamKey); }
