@@ -124,10 +124,15 @@ private:
 };
 
 // The picker's callback: selects the folder named by `folder` (a path) once
-// the picker has opened.
+// the picker has opened. Wine finds the path in the folder tree by comparing
+// item identifiers that hold each folder's access time, and its own look-up
+// can change that time on the way, so that now and then the first selection
+// misses; the second one finds the times settled.
 int CALLBACK SelectOnOpen(HWND picker, UINT message, LPARAM, LPARAM folder) noexcept {
     if (message == BFFM_INITIALIZED) {
-        SendMessageA(picker, BFFM_SETSELECTIONA, TRUE, folder);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SendMessageA(picker, BFFM_SETSELECTIONA, TRUE, folder);
+        }
     }
     return 0;
 }

@@ -136,12 +136,7 @@ TEST(Startup, PickerOpensOnSteamsHalfLifeSoThatOkStoresAndUsesIt) {
     const HWND tree = FindWindowExA(picker, nullptr, "SysTreeView32", nullptr);
     const std::string rootName = sandbox.Root().substr(sandbox.Root().rfind('\\') + 1);
     const std::vector<std::string> tail{rootName, "SteamLibrary", "steamapps", "common", "Half-Life"};
-    std::vector<std::string> items;
-    // The picker can be visible a moment before its callback has selected the folder.
-    WaitUntil([&] {
-        items = app.SelectedTreeItems(tree);
-        return items.size() >= tail.size();
-    });
+    const auto items = app.SelectedTreeItems(tree);  // selected as the picker opened
     ASSERT_GE(items.size(), tail.size()) << testing::PrintToString(items);
     EXPECT_EQ(std::vector<std::string>(items.end() - static_cast<std::ptrdiff_t>(tail.size()), items.end()), tail)
         << testing::PrintToString(items);
