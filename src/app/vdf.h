@@ -21,12 +21,12 @@ struct VdfPair {
     bool operator==(const VdfPair&) const = default;
 };
 
+inline constexpr int kVdfMaxDepth = 32;
+
 // The top-level pairs of a file, or nothing when the file is broken: a text
 // without its closing quote, an unbalanced brace, a key without a value, or
 // blocks nested deeper than kVdfMaxDepth.
 std::optional<std::vector<VdfPair>> ReadVdf(std::string_view content);
-
-inline constexpr int kVdfMaxDepth = 32;
 
 // The first pair named `key`, without regard to case as Steam reads keys;
 // nullptr when there is none.
