@@ -1,6 +1,11 @@
 // Start-up, About and shut-down of the real program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "control_ids.h"
 #include "e2e/harness.h"
 
@@ -99,6 +104,55 @@ TEST(Startup, FolderWithoutTheGameIsRefusedAndThePickerOpensAgain) {
     PostMessageA(picker, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     EXPECT_TRUE(app.WaitForExit().has_value());
     EXPECT_EQ(InstallPathData(), sandbox.Root() + "\\Nowhere" + std::string(1, '\0'));
+}
+
+// A text as Steam writes it into a .vdf file: backslashes doubled.
+std::string VdfEscaped(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    }
+    return escaped;
+}
+
+TEST(Startup, PickerOpensOnSteamsHalfLifeSoThatOkStoresAndUsesIt) {
+    // Steam's own folder holds no game; the second library it lists does.
+    Sandbox sandbox("SteamLibrary\\steamapps\\common\\Half-Life");
+    sandbox.AddMap("de_dust.bsp");
+    CreateInstallKeyWithoutValue();
+    const std::string steam = sandbox.Root() + "\\Steam";
+    MakeFolders(steam + "\\steamapps\\common");
+    WriteFileBytes(steam + "\\steamapps\\libraryfolders.vdf",
+                   "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + VdfEscaped(steam) +
+                       "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + VdfEscaped(sandbox.Root() + "\\SteamLibrary") +
+                       "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"70\"\t\t\"0\"\n\t\t}\n\t}\n}\n");
+    std::string steamPath = steam;  // Steam writes its folder with "/"
+    std::replace(steamPath.begin(), steamPath.end(), '\\', '/');
+    const SteamRegistration registration(steamPath);
+    App app(sandbox);
+
+    HWND picker = WaitForFolderPicker(app);
+    ASSERT_NE(picker, nullptr);
+    const HWND tree = FindWindowExA(picker, nullptr, "SysTreeView32", nullptr);
+    const std::string rootName = sandbox.Root().substr(sandbox.Root().rfind('\\') + 1);
+    const std::vector<std::string> tail{rootName, "SteamLibrary", "steamapps", "common", "Half-Life"};
+    const auto items = app.SelectedTreeItems(tree);  // selected as the picker opened
+    ASSERT_GE(items.size(), tail.size()) << testing::PrintToString(items);
+    EXPECT_EQ(std::vector<std::string>(items.end() - static_cast<std::ptrdiff_t>(tail.size()), items.end()), tail)
+        << testing::PrintToString(items);
+
+    PostMessageA(picker, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);  // confirmed at once
+    ASSERT_NE(app.WaitForMainWindow(), nullptr);
+    EXPECT_EQ(InstallPathData(), sandbox.GameFolder() + std::string(1, '\0'));
+    EXPECT_EQ(app.ListItems(app.Control(ids::kMapname)), std::vector<std::string>{"de_dust"});
+    app.SetText(ids::kMapname, "de_dust");
+    app.Click(ids::kCommand1);
+    ASSERT_TRUE(WaitUntil([&] { return !sandbox.GameStarts().empty(); }));
+    EXPECT_EQ(sandbox.GameStarts().front().rfind(sandbox.GameFolder() + "\\hl.exe ", 0), 0u)
+        << sandbox.GameStarts().front();
+
+    PostMessageA(app.MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(app.WaitForExit().has_value());
 }
 
 TEST(Startup, AboutShowsFourLinesWithTheInformationIcon) {
