@@ -236,8 +236,12 @@ TEST_F(Presets, BlankParametersResetsBothFramesAndTheNextSaveProposesNoName) {
 
     ChooseAndWait(kestrova, kCreateMenu, 0, ids::kFrame2, "Create Server");
     EXPECT_EQ(ShownCreateFields(kestrova), (CreateFields{"MapName", "", ""}));
-    ChooseAndWait(kestrova, kJoinMenu, 0, ids::kFrame3, "Join Server");
-    EXPECT_EQ(kestrova.Text(ids::kIptoconnect), "");
+    // The Join caption reads "Join Server" already: wait for the address to go instead.
+    kestrova.ChooseFromLoadMenu(kJoinMenu, 0);
+    EXPECT_TRUE(WaitUntil([&] { return kestrova.Text(ids::kIptoconnect).empty(); }))
+        << kestrova.Text(ids::kIptoconnect);
+    kestrova.Sync();
+    EXPECT_EQ(kestrova.Text(ids::kFrame3), "Join Server");
     EXPECT_EQ(kestrova.Text(ids::kIpport), "27015");
     EXPECT_EQ(kestrova.Text(ids::kPasswordjoin), "");
 
