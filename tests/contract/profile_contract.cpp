@@ -408,21 +408,21 @@ TEST(ProfileWriteContract, RandomWritesLeaveTheBytesWindowsLeaves) {
     constexpr std::uint64_t kSequences = 1500;
     FakeUnderTest fake(false);
     Win32UnderTest windows(false);
-    const std::string fakePath = fake.Folder() + "\\random.ini";
-    const std::string windowsPath = windows.Folder() + "\\random.ini";
     for (std::uint64_t seed = 1; seed <= kSequences; ++seed) {
+        // A name of its own: Wine keeps what it knew of a file that was
+        // deleted, and writes the next file of that name in the same encoding.
+        const std::string name = "\\random" + std::to_string(seed) + ".ini";
+        const std::string fakePath = fake.Folder() + name;
+        const std::string windowsPath = windows.Folder() + name;
         testing_support::IniGenerator generator(seed);
         const testing_support::GeneratedFile start = generator.File();
         if (!start.fakeReadsIt) {
             continue;
         }
         const bool absent = generator.Pick(8) == 0;
-        DeleteFileA(windowsPath.c_str());
         if (!absent) {
             fake.PutFile(fakePath, start.bytes);
             windows.PutFile(windowsPath, start.bytes);
-        } else {
-            fake.files.RemoveFile(fakePath);
         }
         for (int k = 1 + generator.Pick(5); k > 0; --k) {
             const auto write = generator.NextWrite();
@@ -434,6 +434,7 @@ TEST(ProfileWriteContract, RandomWritesLeaveTheBytesWindowsLeaves) {
                 << testing::PrintToString(write.section) << "] " << testing::PrintToString(write.key) << "="
                 << testing::PrintToString(write.value);
         }
+        DeleteFileA(windowsPath.c_str());
     }
 }
 #endif
