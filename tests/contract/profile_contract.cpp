@@ -14,6 +14,7 @@
 #include "platform/fake/fake_profile.h"
 #include "presets/preset_file.h"
 #include "presets/preset_snapshot.h"
+#include "support/unicode_files.h"
 
 #ifdef KESTROVA_WIN32_CONTRACTS
 #include <windows.h>
@@ -145,16 +146,7 @@ constexpr std::optional<std::string> kNoFile = std::nullopt;
 using namespace std::string_literals;
 using namespace std::string_view_literals;
 
-// A file saved as UTF-16 (little-endian unless told) with its byte-order mark.
-std::string Utf16(std::u16string_view text, bool bigEndian = false) {
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t unit : text) {
-        const char low = static_cast<char>(unit & 0xFF);
-        const char high = static_cast<char>(unit >> 8);
-        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
-    }
-    return bytes;
-}
+using testing_support::Utf16WithMark;
 
 struct ReadCase {
     std::optional<std::string> file;
@@ -240,18 +232,18 @@ TEST_P(ProfileContract, ReadsByTheRulesOfWindows) {
         {"\xEF\xBB\xBF[1]\r\ndetail5=Caf\xC3\xA9 \xE2\x82\xAC\xC5\x92\r\n", "1", "detail5", "null", 40,
          "Caf\xE9 \x80\x8C"},
         {"\xEF\xBB\xBF[1]\ra=\xE4\xB8\xAD\xF0\x9F\x98\x80\nb=y", "1", "a", "def", 20, "???"},
-        {Utf16(u"[1]\r\ndetail5=Caf\u00e9 \u20ac\u2122\u0081\r\n"sv), "1", "detail5", "null", 40,
+        {Utf16WithMark(u"[1]\r\ndetail5=Caf\u00e9 \u20ac\u2122\u0081\r\n"sv), "1", "detail5", "null", 40,
          "Caf\xE9 \x80\x99\x81"},
-        {Utf16(u"[1]\r\ndetail5=Caf\u00e9\r\n"sv, true), "1", "detail5", "null", 40, "Caf\xE9"},
-        {Utf16(u"[1]\ra=x\u0000y\nb=\u4e2d\U0001F600"sv), "1", "a", "def", 20, "x"},
-        {Utf16(u"[1]\ra=x\u0000y\nb=\u4e2d\U0001F600"sv), "1", "b", "def", 20, "???"},
-        {Utf16(u"[1]\r\na=\U0001F600x\r\n"sv), "1", "a", "def", 3, "??"},
-        {Utf16(u"[1]\r\na=\"x\u00e9\"\r\n"sv), "1", "a", "def", 3, "x"},
-        {Utf16(u"[\u00c4]\r\na=x\r\n"sv), "\xC4", "a", "def", 20, "x"},
-        {Utf16(u"[\u00c4]\r\na=x\r\n"sv), "\xE4", "a", "def", 20, "def"},
-        {Utf16(u"[1]\r\na=\u00a0x\u00a0\r\n"sv), "1", "a", "def", 20, "\xA0x\xA0"},
-        {Utf16(u"[1]\r\na=xyz\r\n"sv) + "A", "1", "a", "def", 20, "xyz"},
-        {Utf16(u"[1]\r\na=x\r\n"sv).substr(2), "1", "a", "def", 20, "def"},
+        {Utf16WithMark(u"[1]\r\ndetail5=Caf\u00e9\r\n"sv, true), "1", "detail5", "null", 40, "Caf\xE9"},
+        {Utf16WithMark(u"[1]\ra=x\u0000y\nb=\u4e2d\U0001F600"sv), "1", "a", "def", 20, "x"},
+        {Utf16WithMark(u"[1]\ra=x\u0000y\nb=\u4e2d\U0001F600"sv), "1", "b", "def", 20, "???"},
+        {Utf16WithMark(u"[1]\r\na=\U0001F600x\r\n"sv), "1", "a", "def", 3, "??"},
+        {Utf16WithMark(u"[1]\r\na=\"x\u00e9\"\r\n"sv), "1", "a", "def", 3, "x"},
+        {Utf16WithMark(u"[\u00c4]\r\na=x\r\n"sv), "\xC4", "a", "def", 20, "x"},
+        {Utf16WithMark(u"[\u00c4]\r\na=x\r\n"sv), "\xE4", "a", "def", 20, "def"},
+        {Utf16WithMark(u"[1]\r\na=\u00a0x\u00a0\r\n"sv), "1", "a", "def", 20, "\xA0x\xA0"},
+        {Utf16WithMark(u"[1]\r\na=xyz\r\n"sv) + "A", "1", "a", "def", 20, "xyz"},
+        {Utf16WithMark(u"[1]\r\na=x\r\n"sv).substr(2), "1", "a", "def", 20, "def"},
         {"\xFF\xFE\0\0[\0\0\0001\0\0\0]\0\0\0\r\0\0\0\n\0\0\0a\0\0\0=\0\0\0x\0\0\0"s, "1", "a", "def", 20, "def"},
         {"\xFF\xFE", "1", "a", "def", 20, "def"},
     };
@@ -316,10 +308,10 @@ TEST_P(ProfileContract, WritesTheBytesWindowsWrites) {
         // A Unicode file stays in its encoding; the value comes from the ANSI code page.
         {"\xEF\xBB\xBF[1]\r\na=Caf\xC3\xA9\xC4\x80\r\n", "1", "b", "\xE9\x80",
          "\xEF\xBB\xBF[1]\r\na=Caf\xC3\xA9\xC4\x80\r\nb=\xC3\xA9\xE2\x82\xAC\r\n"},
-        {Utf16(u"[1]\n a = Caf\u00e9\u0100 \n"sv), "1", "b", "\xE9\x80",
-         Utf16(u"[1]\r\na=Caf\u00e9\u0100\r\nb=\u00e9\u20ac\r\n"sv)},
-        {Utf16(u"[1]\r\na=x\r\n"sv, true), "1", "b", "y", Utf16(u"[1]\r\na=x\r\nb=y\r\n"sv, true)},
-        {"\xFF\xFE", "1", "a", "b", Utf16(u"[1]\r\na=b\r\n"sv)},
+        {Utf16WithMark(u"[1]\n a = Caf\u00e9\u0100 \n"sv), "1", "b", "\xE9\x80",
+         Utf16WithMark(u"[1]\r\na=Caf\u00e9\u0100\r\nb=\u00e9\u20ac\r\n"sv)},
+        {Utf16WithMark(u"[1]\r\na=x\r\n"sv, true), "1", "b", "y", Utf16WithMark(u"[1]\r\na=x\r\nb=y\r\n"sv, true)},
+        {"\xFF\xFE", "1", "a", "b", Utf16WithMark(u"[1]\r\na=b\r\n"sv)},
         {"\xEF\xBB\xBF", "1", "a", "b", "\xEF\xBB\xBF[1]\r\na=b\r\n"},
         // The same value again leaves even a hand-edited file as it was.
         {"[1]\n  a = b  \n\n", "1", "a", "b", "[1]\n  a = b  \n\n"},

@@ -7,6 +7,7 @@
 
 #include "control_ids.h"
 #include "e2e/harness.h"
+#include "support/unicode_files.h"
 
 namespace kestrova::e2e {
 namespace {
@@ -389,26 +390,6 @@ constexpr std::u16string_view kTwoPresets =
     u"[2]\r\ndetail1=ConstKSTV\r\ndetail2=127.0.0.2\r\ndetail3=27016\r\ndetail4=pw\r\ndetail5=Caf\u00e9\r\n"
     u"[3]\r\ndetail5=null\r\n";
 
-std::string Utf16WithMark(std::u16string_view text) {
-    std::string bytes = "\xFF\xFE";
-    for (const char16_t unit : text) {
-        bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-    }
-    return bytes;
-}
-
-std::string Utf8WithMark(std::u16string_view text) {
-    std::string bytes = "\xEF\xBB\xBF";
-    for (const char16_t unit : text) {
-        if (unit < 0x80) {
-            bytes += static_cast<char>(unit);
-        } else {
-            bytes += {static_cast<char>(0xC0 | (unit >> 6)), static_cast<char>(0x80 | (unit & 0x3F))};
-        }
-    }
-    return bytes;
-}
-
 // What follows a NUL byte is no part of a name or value, not even of a header.
 constexpr char kNulPresets[] =
     "[1]\r\ndetail1=ConstKSTV\0 left\r\ndetail2=127.0.0.1\r\ndetail3=27015\r\ndetail4=\r\ndetail5=First\0 behind\r\n"
@@ -417,8 +398,8 @@ constexpr char kNulPresets[] =
 
 const UnusualFile kUnusualFiles[] = {
     {"NulBytes", std::string(kNulPresets, sizeof kNulPresets - 1)},
-    {"Utf16", Utf16WithMark(kTwoPresets)},
-    {"Utf8", Utf8WithMark(kTwoPresets)},
+    {"Utf16", testing_support::Utf16WithMark(kTwoPresets)},
+    {"Utf8", testing_support::Utf8WithMark(kTwoPresets)},
 };
 
 class UnusualPresetFiles : public ::testing::TestWithParam<UnusualFile> {
