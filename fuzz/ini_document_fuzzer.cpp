@@ -1,7 +1,8 @@
 // The INI files on any bytes, read and written through the in-memory profile:
-// a read never gives more than capacity - 1 characters, a written plain value
-// reads back, writing it again changes no byte, and other keys keep the
-// values they have once the file is rewritten in the platform's layout.
+// a read never gives more than capacity - 1 characters and a written plain
+// value reads back. In plain ANSI text, it reads back from the file too,
+// writing it again changes no byte, and other keys keep the values they have
+// once the file is rewritten in the platform's layout.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -72,8 +73,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kestrova::platform::IniDocument rewritten(document.Bytes());
     const std::string otherBefore = other ? rewritten.Read(section, otherKey, "-", 64) : "";
 
+    kestrova::platform::IniDocument changed(content);
+    changed.Write(section, key, value);
+    Require(changed.Read(section, key, "-", room) == value, "a written value reads back");
     Require(profile.WriteString(kFile, section, key, value), "the write succeeds");
-    Require(profile.ReadString(kFile, section, key, "-", room) == value, "a written value reads back");
+    // The platform's rewrite may change what an odd file means: a line that
+    // then begins with a byte-order mark, a header name with blanks before a
+    // NUL. Plain ANSI text keeps its meaning.
+    using kestrova::platform::IniDocument;
+    if (!IniDocument::IsPlainAnsi(content) || !IniDocument::IsPlainAnsi(changed.Bytes())) {
+        return 0;
+    }
+    Require(profile.ReadString(kFile, section, key, "-", room) == value, "a written value reads back from the file");
     const std::string written = files.Content(kFile);
     Require(profile.WriteString(kFile, section, key, value) && files.Content(kFile) == written,
             "writing the same value again changes nothing");
