@@ -5,16 +5,19 @@
 //   kestrova_profile_differential [FILES [FIRST-SEED]]
 //       spreads the files over one worker process per processor (the profile
 //       functions take one lock per process) and fails on any difference;
+//       without a first seed every run takes new files, from the clock;
 //   kestrova_profile_differential --worker FIRST-SEED COUNT
 //       checks the files of seeds FIRST-SEED .. FIRST-SEED + COUNT - 1.
 //
-// A difference prints the seed, the read and the file's bytes.
+// A difference prints the seed, the read and the file's bytes;
+// "kestrova_profile_differential 1 SEED" checks that one file again.
 #include <windows.h>
 #undef ReplaceFile
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -119,6 +122,9 @@ struct Child {
 };
 
 bool Start(Child& child, const std::string& exe, std::uint64_t first, std::uint64_t count) {
+    if (count == 0) {
+        return true;
+    }
     child.output = TempFolder() + "kestrova-differential-" + std::to_string(GetCurrentProcessId()) + "-" +
                    std::to_string(first) + ".txt";
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -184,6 +190,7 @@ int main(int argc, char** argv) {
         return RunWorker(std::strtoull(argv[2], nullptr, 10), std::strtoull(argv[3], nullptr, 10));
     }
     const std::uint64_t files = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100000;
-    const std::uint64_t firstSeed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+    const std::uint64_t firstSeed =
+        argc > 2 ? std::strtoull(argv[2], nullptr, 10) : static_cast<std::uint64_t>(std::time(nullptr)) * 1000000;
     return RunAll(files, firstSeed);
 }
