@@ -210,21 +210,22 @@ std::u16string_view CopyEntry(std::u16string_view value, std::size_t capacity) {
 std::u16string ArgumentUnits(std::string_view text) { return FromAnsi(text.substr(0, text.find('\0'))); }
 }  // namespace
 
-IniDocument::IniDocument() { Parse({}); }
+IniDocument::IniDocument() { Parse(); }
 
 IniDocument::IniDocument(std::string_view bytes) {
     if (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
         encoding_ = Encoding::Utf8;
-        Parse(FromUtf8(bytes.substr(kUtf8Mark.size())));
+        text_ = FromUtf8(bytes.substr(kUtf8Mark.size()));
     } else if (bytes.substr(0, kUtf16LeMark.size()) == kUtf16LeMark) {
         encoding_ = Encoding::Utf16Le;
-        Parse(FromUtf16(bytes.substr(kUtf16LeMark.size()), false));
+        text_ = FromUtf16(bytes.substr(kUtf16LeMark.size()), false);
     } else if (bytes.substr(0, kUtf16BeMark.size()) == kUtf16BeMark) {
         encoding_ = Encoding::Utf16Be;
-        Parse(FromUtf16(bytes.substr(kUtf16BeMark.size()), true));
+        text_ = FromUtf16(bytes.substr(kUtf16BeMark.size()), true);
     } else {
-        Parse(FromAnsi(bytes));
+        text_ = FromAnsi(bytes);
     }
+    Parse();
 }
 
 bool IniDocument::IsPlainAnsi(std::string_view bytes) {
@@ -233,11 +234,24 @@ bool IniDocument::IsPlainAnsi(std::string_view bytes) {
            !startsWith(kUtf16BeMark);
 }
 
-void IniDocument::Parse(std::u16string_view text) {
-    sections_.clear();
-    firstSection_.clear();
+std::u16string_view IniDocument::View(Span span) const {
+    return std::u16string_view(text_).substr(span.begin, span.length);
+}
+
+IniDocument::Span IniDocument::SpanOf(std::u16string_view part) const {
+    return {static_cast<std::size_t>(part.data() - text_.data()), part.size()};
+}
+
+IniDocument::Span IniDocument::Append(std::u16string_view text) {
+    const Span span{text_.size(), text.size()};
+    text_.append(text);
+    return span;
+}
+
+void IniDocument::Parse() {
     AddSection({});
     // Every CR, LF or CR LF ends a line.
+    const std::u16string_view text(text_);
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find_first_of(u"\r\n", pos);
@@ -249,9 +263,9 @@ void IniDocument::Parse(std::u16string_view text) {
     }
 }
 
-void IniDocument::AddSection(std::u16string name) {
-    firstSection_.emplace(Folded(CutAtNul(name)), sections_.size());
-    sections_.push_back(Section{std::move(name), {}});
+void IniDocument::AddSection(Span name) {
+    firstSection_.emplace(Folded(CutAtNul(View(name))), sections_.size());
+    sections_.push_back(Section{name, {}});
 }
 
 void IniDocument::AddLine(std::u16string_view line) {
@@ -262,23 +276,23 @@ void IniDocument::AddLine(std::u16string_view line) {
     // A header is "[" up to the last "]" of the line; without one the line is an ordinary key line.
     const std::size_t close = text.rfind(u']');
     if (text.front() == u'[' && close != std::u16string_view::npos && close > 0) {
-        AddSection(std::u16string(Trim(text.substr(1, close - 1))));
+        AddSection(SpanOf(Trim(text.substr(1, close - 1))));
         return;
     }
     Key key;
     const std::size_t equals = text.find(u'=');
     if (equals == std::u16string_view::npos) {
-        key.name = std::u16string(text);
+        key.name = SpanOf(text);
     } else {
-        key.name = std::u16string(TrimRight(text.substr(0, equals)));
-        key.value = std::u16string(TrimLeft(text.substr(equals + 1)));
+        key.name = SpanOf(TrimRight(text.substr(0, equals)));
+        key.value = SpanOf(TrimLeft(text.substr(equals + 1)));
     }
     // A run of lines with no name keeps only its first, as Wine loads them.
     std::vector<Key>& keys = sections_.back().keys;
-    if (key.name.empty() && !keys.empty() && (keys.back().name.empty() || keys.back().name.front() == u'\0')) {
+    if (key.name.length == 0 && !keys.empty() && CutAtNul(View(keys.back().name)).empty()) {
         return;
     }
-    keys.push_back(std::move(key));
+    keys.push_back(key);
 }
 
 const IniDocument::Section* IniDocument::FindSection(std::u16string_view name) const {
@@ -286,10 +300,10 @@ const IniDocument::Section* IniDocument::FindSection(std::u16string_view name) c
     return found == firstSection_.end() ? nullptr : &sections_[found->second];
 }
 
-const IniDocument::Key* IniDocument::FindKey(const Section& section, std::u16string_view name) {
+const IniDocument::Key* IniDocument::FindKey(const Section& section, std::u16string_view name) const {
     name = Trim(name);
     for (const Key& key : section.keys) {
-        if (EqualsIgnoringCase(CutAtNul(key.name), name)) {
+        if (EqualsIgnoringCase(CutAtNul(View(key.name)), name)) {
             return &key;
         }
     }
@@ -303,7 +317,7 @@ std::string IniDocument::Read(std::string_view section, std::string_view key, st
     if (entry == nullptr || !entry->value) {
         return ToAnsi(CopyEntry(WithoutTrailingBlanks(ArgumentUnits(defaultText)), capacity));
     }
-    return ToAnsi(CopyEntry(CutAtNul(*entry->value), capacity));
+    return ToAnsi(CopyEntry(CutAtNul(View(*entry->value)), capacity));
 }
 
 bool IniDocument::Write(std::string_view section, std::string_view key, std::string_view value) {
@@ -312,34 +326,35 @@ bool IniDocument::Write(std::string_view section, std::string_view key, std::str
     const std::u16string newValue(TrimLeft(ArgumentUnits(value)));
     const Section* found = FindSection(sectionName);
     if (found == nullptr) {
-        AddSection(std::u16string(TrimLeft(sectionName)));
+        AddSection(Append(TrimLeft(sectionName)));
         found = &sections_.back();
     }
     auto& keys = sections_[static_cast<std::size_t>(found - sections_.data())].keys;
     const Key* entry = FindKey(*found, keyName);
     if (entry == nullptr) {
-        keys.push_back(Key{std::u16string(TrimLeft(keyName)), newValue});
+        const Span name = Append(TrimLeft(keyName));
+        keys.push_back(Key{name, Append(newValue)});
         return true;
     }
     auto& stored = keys[static_cast<std::size_t>(entry - keys.data())].value;
-    if (stored == newValue) {
+    if (stored && View(*stored) == newValue) {
         return false;
     }
-    stored = newValue;
+    stored = Append(newValue);
     return true;
 }
 
 std::string IniDocument::Bytes() const {
     std::u16string text;
     for (const Section& section : sections_) {
-        const std::u16string_view name = CutAtNul(section.name);
+        const std::u16string_view name = CutAtNul(View(section.name));
         if (!name.empty()) {
             text.append(u"[").append(name).append(u"]\r\n");
         }
         for (const Key& key : section.keys) {
-            text.append(CutAtNul(key.name));
+            text.append(CutAtNul(View(key.name)));
             if (key.value) {
-                text.append(u"=").append(CutAtNul(*key.value));
+                text.append(u"=").append(CutAtNul(View(*key.value)));
             }
             text.append(u"\r\n");
         }

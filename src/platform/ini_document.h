@@ -47,23 +47,32 @@ public:
 
 private:
     enum class Encoding { Ansi, Utf8, Utf16Le, Utf16Be };
+    // A part of text_.
+    struct Span {
+        std::size_t begin = 0;
+        std::size_t length = 0;
+    };
     struct Key {
-        std::u16string name;
-        std::optional<std::u16string> value;  // none for a line without "="
+        Span name;
+        std::optional<Span> value;  // none for a line without "="
     };
     struct Section {
-        std::u16string name;
+        Span name;
         std::vector<Key> keys;
     };
 
-    void Parse(std::u16string_view text);
+    std::u16string_view View(Span span) const;
+    Span SpanOf(std::u16string_view part) const;
+    Span Append(std::u16string_view text);
+    void Parse();
     void AddLine(std::u16string_view line);
-    void AddSection(std::u16string name);
+    void AddSection(Span name);
     const Section* FindSection(std::u16string_view name) const;
-    static const Key* FindKey(const Section& section, std::u16string_view name);
+    const Key* FindKey(const Section& section, std::u16string_view name) const;
 
     Encoding encoding_ = Encoding::Ansi;
-    std::vector<Section> sections_;                                 // [0]: the keys before the first header, named ""
+    std::u16string text_;            // the file's text, then the names and values that writes added
+    std::vector<Section> sections_;  // [0]: the keys before the first header, named ""
     std::unordered_map<std::u16string, std::size_t> firstSection_;  // folded name -> index
 };
 
