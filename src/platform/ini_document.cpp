@@ -302,12 +302,9 @@ const IniDocument::Section* IniDocument::FindSection(std::u16string_view name) c
 
 const IniDocument::Key* IniDocument::FindKey(const Section& section, std::u16string_view name) const {
     name = Trim(name);
-    for (const Key& key : section.keys) {
-        if (EqualsIgnoringCase(CutAtNul(View(key.name)), name)) {
-            return &key;
-        }
-    }
-    return nullptr;
+    const auto found = std::find_if(section.keys.begin(), section.keys.end(),
+                                    [&](const Key& key) { return EqualsIgnoringCase(CutAtNul(View(key.name)), name); });
+    return found == section.keys.end() ? nullptr : &*found;
 }
 
 std::string IniDocument::Read(std::string_view section, std::string_view key, std::string_view defaultText,
