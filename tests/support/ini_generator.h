@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/unicode_files.h"
+
 namespace kestrova::testing_support {
 
 // One read of the kinds the program makes, at the capacity it uses.
@@ -282,17 +284,7 @@ private:
     std::string Utf8(const std::u32string& text) {
         std::string bytes;
         for (const char32_t c : text) {
-            const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
-            if (c < 0x80) {
-                bytes += byte(c);
-            } else if (c < 0x800) {
-                bytes += {byte(0xC0 | (c >> 6)), byte(0x80 | (c & 0x3F))};
-            } else if (c < 0x10000) {
-                bytes += {byte(0xE0 | (c >> 12)), byte(0x80 | ((c >> 6) & 0x3F)), byte(0x80 | (c & 0x3F))};
-            } else {
-                bytes += {byte(0xF0 | (c >> 18)), byte(0x80 | ((c >> 12) & 0x3F)), byte(0x80 | ((c >> 6) & 0x3F)),
-                          byte(0x80 | (c & 0x3F))};
-            }
+            AppendUtf8(bytes, c);
             if (Pick(200) == 0) {  // a broken sequence
                 bytes += Pick(2) == 0 ? "\xC3" : "\xE2\x82";
                 fakeReadsIt_ = false;
@@ -303,18 +295,8 @@ private:
 
     std::string Utf16(const std::u32string& text, bool bigEndian) {
         std::string bytes;
-        const auto unit = [&](char32_t u) {
-            const char low = static_cast<char>(u & 0xFF);
-            const char high = static_cast<char>((u >> 8) & 0xFF);
-            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
-        };
         for (const char32_t c : text) {
-            if (c >= 0x10000) {
-                unit(0xD800 + ((c - 0x10000) >> 10));
-                unit(0xDC00 + ((c - 0x10000) & 0x3FF));
-            } else {
-                unit(c);
-            }
+            AppendUtf16(bytes, c, bigEndian);
         }
         if (Pick(10) == 0) {
             // An odd length: Wine reads the last byte with one of memory
