@@ -1,7 +1,7 @@
-// One command's view of a preset file: the file is read once and every read
-// of the command is answered from that text, by the rules of the profile
-// functions. Reading key by key through the profile functions would read the
-// whole file again on every call.
+// One command's view of a preset file: the file is read once and, when it is
+// plain ANSI text, every read of the command is answered from that text by
+// the rules of the profile functions. Reading key by key through the profile
+// functions would read the whole file again on every call.
 #pragma once
 
 #include <cstddef>
