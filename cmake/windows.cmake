@@ -96,6 +96,16 @@ add_test(NAME join_without_ping
 set_tests_properties(join_without_ping PROPERTIES TIMEOUT 300)
 endif()
 
+# The program's INI reader and the in-memory profile against
+# GetPrivateProfileStringA on 100,000 random files, in worker processes.
+add_executable(kestrova_profile_differential tests/differential/profile_differential.cpp)
+target_include_directories(kestrova_profile_differential PRIVATE tests src/win32)
+target_link_libraries(kestrova_profile_differential PRIVATE kestrova_win32)
+target_compile_options(kestrova_profile_differential PRIVATE ${KESTROVA_WARNINGS})
+# The same files on every run, so that a failure is the change's and not the
+# draw's; run it by hand without the seed for new files each time.
+add_test(NAME profile_differential COMMAND kestrova_profile_differential 100000 1)
+
 # Benchmarks (scripts/bench.sh runs them under Wine): start-up against a
 # program that only opens a window.
 add_executable(minimal_window WIN32 tools/bench/minimal_window.cpp)

@@ -11,6 +11,7 @@
 #include "platform/fake/fake_profile.h"
 #include "presets/preset_menus.h"
 #include "presets/preset_saving.h"
+#include "support/unicode_files.h"
 #include "unit/fake_main_controls.h"
 
 namespace kestrova::presets {
@@ -307,6 +308,44 @@ TEST_F(Presets, TheJoinSlotSearchComparesTheJoinName) {
     state.servernamejoin = "Lan";
     saving.FindJoinSlot();
     EXPECT_EQ(state.anumber, "2");
+}
+
+// A file with a NUL byte or a byte-order mark is read key by key through the
+// profile functions, as the platform reads it: the menu scan and the slot
+// search see what loading sees.
+TEST_F(Presets, FilesWithNulBytesOrAMarkAreListedAndSearchedAsTheProfileReadsThem) {
+    using namespace std::string_literals;
+    const std::u16string twoPresets =
+        u"[1]\r\ndetail1=ConstKSTV\r\ndetail5=Dust\r\n[2]\r\ndetail1=ConstKSTV\r\ndetail5=Caf\u00e9\r\n";
+    const Strings menu = {"Blank Parameters", "Dust", "Caf\xE9"};
+    const struct {
+        std::string file;
+        Strings captions;
+    } cases[] = {
+        {"[1]\r\ndetail1=ConstKSTV\0x\r\ndetail5=Dust\0 y\r\n[2\0]\r\ndetail1=ConstKSTV\r\ndetail5=Caf\xE9\r\n"
+         "[3]\r\ndetail5=null\0\r\n"s,
+         menu},
+        {testing_support::Utf16WithMark(twoPresets), menu},
+        {testing_support::Utf16WithMark(twoPresets, true), menu},
+        {testing_support::Utf8WithMark(twoPresets), menu},
+        {"\xEF\xBB\xBF[1]\r\ndetail1=ConstKSTV\r\ndetail5=Caf\xC3\xA9 \xE4\xB8\xAD\r\n",
+         {"Blank Parameters", "Caf\xE9 ?"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.file));
+        disk.AddFile(kGetServer, c.file);
+        files.reads = 0;
+        menus.loadgetmenu_Click();
+        EXPECT_EQ(loadjoin.Captions(), c.captions);
+        // One read of the snapshot, then one per slot through the profile.
+        EXPECT_EQ(files.reads, 1 + static_cast<int>(c.captions.size()));
+        for (const auto& [name, slot] :
+             {std::pair{c.captions.back(), c.captions.size() - 1}, std::pair{std::string("New"), c.captions.size()}}) {
+            state.servernamejoin = name;
+            saving.FindJoinSlot();
+            EXPECT_EQ(state.anumber, std::to_string(slot)) << name;
+        }
+    }
 }
 
 // ---- Saving a Create preset
