@@ -24,7 +24,7 @@ Main::Main(platform::Services& services, MainControls& controls, editors::MapEdi
     : services_(services),
       controls_(controls),
       mapEditView_(mapEditView),
-      state_(services.files, services.files.CurrentFolder()),
+      state_(services.files, services.textOrder, services.files.CurrentFolder()),
       setServer_(services.profile, services.files.ProgramFolder() + presets::kCreateFileName),
       setServerLowerCase_(services.profile, services.files.ProgramFolder() + "\\setServer.ini"),
       getServer_(services.profile, services.files.ProgramFolder() + presets::kJoinFileName),

@@ -8,6 +8,7 @@
 #include "platform/fake/fake_controls.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_text_order.h"
 #include "unit/fake_map_edit_view.h"
 #include "window/texts.h"
 
@@ -40,7 +41,8 @@ protected:
     }
 
     FakeFileSystem files;
-    app::MainState state{files, files.CurrentFolder()};
+    platform::fake::FakeTextOrder order;
+    app::MainState state{files, order, files.CurrentFolder()};
     FakeDialogs dialogs;
     FakeMapEditView view;
     MapEdit edit{view, state, files, dialogs};

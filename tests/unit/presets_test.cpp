@@ -9,6 +9,7 @@
 #include "platform/fake/fake_event_pump.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_profile.h"
+#include "platform/fake/fake_text_order.h"
 #include "presets/preset_menus.h"
 #include "presets/preset_saving.h"
 #include "unit/fake_main_controls.h"
@@ -108,7 +109,8 @@ protected:
     PlainNumbers numbers;
     platform::fake::FakeEventPump events;
 
-    app::MainState state{files, "C:\\Work"};
+    FakeTextOrder order;
+    app::MainState state{files, order, "C:\\Work"};
 
     PresetFile setServer{profile, kSetServer};
     PresetFile setServerLowerCase{profile, "C:\\Kestrova\\setServer.ini"};
@@ -332,7 +334,7 @@ TEST_F(Presets, CreateChecksComeInOrderAndStopTheSave) {
         FakeFileSystem freshDisk;
         FakeDialogs freshDialogs;
         CountingFiles freshFiles{freshDisk};
-        app::MainState freshState{freshFiles, "C:\\Work"};
+        app::MainState freshState{freshFiles, order, "C:\\Work"};
         for (const std::string& file : c.maps) {
             freshDisk.AddFile(kMaps + file);
         }

@@ -4,6 +4,7 @@
 
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_text_order.h"
 #include "window/texts.h"
 
 namespace kestrova::editors {
@@ -58,7 +59,8 @@ protected:
     }
 
     FakeFileSystem files;
-    app::MainState state{files, files.CurrentFolder()};
+    platform::fake::FakeTextOrder order;
+    app::MainState state{files, order, files.CurrentFolder()};
     FakeDialogs dialogs;
     ScreenNameEditor editor{state, files, dialogs};
 };
