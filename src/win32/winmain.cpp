@@ -20,7 +20,8 @@
 namespace win32 = kestrova::platform::win32;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    InitCommonControls();  // the Initialize handler of Main
+    win32::FailCriticalErrorsQuietly();  // before the first file test
+    InitCommonControls();                // the Initialize handler of Main
 
     win32::MainWindow mainWindow(instance);
     if (!mainWindow.Exists()) {

@@ -30,6 +30,7 @@ class CountingFiles : public platform::FileSystem {
 public:
     explicit CountingFiles(FakeFileSystem& disk) : disk_(disk) {}
     bool IsOrdinaryFile(const std::string& path) override { return disk_.IsOrdinaryFile(path); }
+    bool Exists(const std::string& path) override { return disk_.Exists(path); }
     bool IsFolder(const std::string& path) override { return disk_.IsFolder(path); }
     std::optional<Strings> ListFiles(const std::string& folder, const std::string& pattern) override {
         return disk_.ListFiles(folder, pattern);
@@ -126,6 +127,19 @@ TEST_F(Presets, WithoutFilesBothMenusHoldBlankParametersAlone) {
     menus.RebuildJoinMenu();
     EXPECT_EQ(loadcreate.Captions(), Strings{"Blank Parameters"});
     EXPECT_EQ(loadjoin.Captions(), Strings{"Blank Parameters"});
+}
+
+// The Click handlers take a 16-bit index, so the last item a menu can hold is 32,767.
+TEST_F(Presets, TheMenuListsPresetsUpToTheLastIndexAClickCanCarry) {
+    Strings names;
+    for (int slot = 1; slot <= 32769; ++slot) {
+        names.push_back("P" + std::to_string(slot));
+    }
+    disk.AddFile(kSetServer, CreateFile(names));
+    menus.RebuildCreateMenu();
+    ASSERT_EQ(loadcreate.Count(), 32768);
+    EXPECT_EQ(loadcreate.Caption(10001), "P10001");
+    EXPECT_EQ(loadcreate.Caption(32767), "P32767");
 }
 
 TEST_F(Presets, TheListEndsAtTheFirstSlotWithoutANameOrNamedNull) {

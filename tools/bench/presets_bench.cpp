@@ -220,11 +220,9 @@ Figures Measure(int presets) {
         program.Dialogs().InputNext(name);
         program.Dialogs().AnswerNext(kestrova::platform::Answer::Yes);
         saveNew.push_back(Milliseconds([&] { program.Main().savecreatemenu_Click(); }));
-        // The new preset is stored in the next slot; the menu lists it while it has room.
-        const int listed = std::min(presets + 1, win32::ids::kMenuArrayLastIndex);
-        if (program.Controls().loadcreate.Count() != listed + 1 ||
-            program.Controls().loadcreate.Caption(listed) !=
-                (listed == presets + 1 ? name : "Preset number " + std::to_string(listed)) ||
+        // The new preset is stored in the next slot, and the menu lists it.
+        if (program.Controls().loadcreate.Count() != presets + 2 ||
+            program.Controls().loadcreate.Caption(presets + 1) != name ||
             program.Dialogs().Messages().size() != 1) {  // the confirmation alone
             Fail("the save", presets);
         }

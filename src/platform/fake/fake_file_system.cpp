@@ -126,7 +126,7 @@ void FakeFileSystem::AddFolder(const std::string& path) {
 
 void FakeFileSystem::RemoveFile(const std::string& path) { files_.erase(Key(path)); }
 
-bool FakeFileSystem::Exists(const std::string& path) const { return files_.count(Key(path)) != 0; }
+bool FakeFileSystem::Exists(const std::string& path) { return files_.count(Key(path)) != 0; }
 
 std::string FakeFileSystem::Content(const std::string& path) const {
     const auto found = files_.find(Key(path));

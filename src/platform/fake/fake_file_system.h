@@ -25,6 +25,7 @@ public:
     FakeFileSystem();
 
     bool IsOrdinaryFile(const std::string& path) override;
+    bool Exists(const std::string& path) override;
     bool IsFolder(const std::string& path) override;
     std::optional<std::vector<std::string>> ListFiles(const std::string& folder, const std::string& pattern) override;
     std::optional<std::string> ReadFile(const std::string& path) override;
@@ -36,7 +37,6 @@ public:
     void AddFile(const std::string& path, const std::string& content = {}, unsigned attributes = 0);
     void AddFolder(const std::string& path);
     void RemoveFile(const std::string& path);
-    bool Exists(const std::string& path) const;
     // The file's content; empty text when it does not exist.
     std::string Content(const std::string& path) const;
     // Makes every later read or write of this file fail, as a file locked by
