@@ -111,9 +111,11 @@ TEST(Startup, AboutShowsFourLinesWithTheInformationIcon) {
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->title, "About");
     EXPECT_TRUE(box->hasIcon);
-    EXPECT_EQ(box->text.rfind("Kestrova By Mirrowen\r\nReport any Bugs/Suggestions To ", 0), 0u) << box->text;
-    EXPECT_NE(box->text.find("\r\nBeta 1 GUI Type 3\r\nUpdated on 2/25/03"), std::string::npos) << box->text;
-    EXPECT_EQ(box->text.substr(box->text.size() - 2), "03");  // no line end after the last line
+    EXPECT_EQ(box->text,
+              "Kestrova By Mirrowen\r\n"
+              "Report any Bugs/Suggestions To bugs@kestrova.example\r\n"
+              "Beta 1 GUI Type 3\r\n"
+              "Updated on 2/25/03");
     app.Press(*box, "OK");
 
     PostMessageA(app.MainWindow(), WM_CLOSE, 0, 0);
