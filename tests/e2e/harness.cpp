@@ -304,7 +304,7 @@ std::vector<std::string> App::ListItems(HWND list) const {
         wide.resize(static_cast<std::size_t>(length));
         std::string text;
         for (wchar_t c : wide) {
-            text += static_cast<char>(c);  // the tests use ASCII names only
+            text += static_cast<char>(c);  // the tests use names of Latin-1 characters only
         }
         items.push_back(text);
     }

@@ -45,6 +45,63 @@ TEST(Startup, ValidInstallShowsTheWindowWithTheMapsInCatalogueOrder) {
     EXPECT_EQ(app.WaitForExit(), 0u);
 }
 
+// The names in the order in which a sorted list box of this process holds them.
+std::vector<std::string> ListBoxOrder(const std::vector<std::string>& names) {
+    const HWND list = CreateWindowExA(0, "LISTBOX", "", WS_POPUP | LBS_SORT | LBS_HASSTRINGS, 0, 0, 100, 100, nullptr,
+                                      nullptr, GetModuleHandleA(nullptr), nullptr);
+    for (const std::string& name : names) {
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
+    std::vector<std::string> held;
+    for (int index = 0; index < static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); ++index) {
+        char text[256] = {};
+        SendMessageA(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text));
+        held.emplace_back(text);
+    }
+    DestroyWindow(list);
+    return held;
+}
+
+TEST(Startup, MapsAreListedInTheOrderOfASortedListBox) {
+    Sandbox sandbox;
+    const std::vector<std::string> maps = {"fy_pool-day2",
+                                           "it's",
+                                           "cs2_assault",
+                                           "\xE9t\xE9",
+                                           "aim_ak-colt",
+                                           "Zeta",
+                                           "\xC9"
+                                           "cole",
+                                           "fy_pool_day",
+                                           "its",
+                                           "aim_ak47",
+                                           "cs_assault",
+                                           "eta",
+                                           "ecole"};
+    for (const std::string& map : maps) {
+        sandbox.AddMap(map + ".bsp");
+    }
+    const std::vector<std::string> expected = {"aim_ak47",
+                                               "aim_ak-colt",
+                                               "cs_assault",
+                                               "cs2_assault",
+                                               "ecole",
+                                               "\xC9"
+                                               "cole",
+                                               "eta",
+                                               "\xE9t\xE9",
+                                               "fy_pool_day",
+                                               "fy_pool-day2",
+                                               "its",
+                                               "it's",
+                                               "Zeta"};
+    ASSERT_EQ(ListBoxOrder(maps), expected);
+    App app(sandbox);
+
+    ASSERT_NE(app.WaitForMainWindow(), nullptr);
+    EXPECT_EQ(app.ListItems(app.Control(ids::kMapname)), expected);
+}
+
 TEST(Startup, MissingKeyEndsTheProgramBeforeTheWindowIsShown) {
     Sandbox sandbox;
     DeleteInstallKey();
