@@ -16,9 +16,8 @@ void SortBySortKey(std::vector<std::string>& texts, const std::function<std::str
     });
     std::vector<std::string> sorted;
     sorted.reserve(texts.size());
-    for (const std::size_t index : order) {
-        sorted.push_back(std::move(texts[index]));
-    }
+    std::transform(order.begin(), order.end(), std::back_inserter(sorted),
+                   [&](std::size_t index) { return std::move(texts[index]); });
     texts = std::move(sorted);
 }
 
