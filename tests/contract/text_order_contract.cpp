@@ -13,6 +13,7 @@
 #ifdef KESTROVA_WIN32_CONTRACTS
 #include <windows.h>
 
+#include "support/list_box_order.h"
 #include "win32_text_order.h"
 #endif
 
@@ -104,24 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Fake, TextOrderContract,
 INSTANTIATE_TEST_SUITE_P(Win32, TextOrderContract,
                          testing::Values(Factory([] { return std::make_unique<win32::Win32TextOrder>(); })));
 
-// The texts in the order in which a real sorted list box holds them.
-Texts ListBoxOrder(const Texts& texts) {
-    const HWND list = CreateWindowExA(0, "LISTBOX", "", WS_POPUP | LBS_SORT | LBS_HASSTRINGS, 0, 0, 100, 100, nullptr,
-                                      nullptr, GetModuleHandleA(nullptr), nullptr);
-    EXPECT_NE(list, nullptr);
-    for (const std::string& text : texts) {
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    }
-    Texts held;
-    const auto count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
-    for (int index = 0; index < count; ++index) {
-        std::string text(static_cast<std::size_t>(SendMessageA(list, LB_GETTEXTLEN, index, 0)) + 1, '\0');
-        SendMessageA(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-        held.emplace_back(text.c_str());
-    }
-    DestroyWindow(list);
-    return held;
-}
+using testing_support::ListBoxOrder;
 
 // Two texts that a sorted list box holds in the order they were added.
 bool ListBoxCountsEqual(const std::string& a, const std::string& b) {

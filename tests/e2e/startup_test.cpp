@@ -3,6 +3,7 @@
 
 #include "control_ids.h"
 #include "e2e/harness.h"
+#include "support/list_box_order.h"
 
 namespace kestrova::e2e {
 namespace {
@@ -45,23 +46,6 @@ TEST(Startup, ValidInstallShowsTheWindowWithTheMapsInCatalogueOrder) {
     EXPECT_EQ(app.WaitForExit(), 0u);
 }
 
-// The names in the order in which a sorted list box of this process holds them.
-std::vector<std::string> ListBoxOrder(const std::vector<std::string>& names) {
-    const HWND list = CreateWindowExA(0, "LISTBOX", "", WS_POPUP | LBS_SORT | LBS_HASSTRINGS, 0, 0, 100, 100, nullptr,
-                                      nullptr, GetModuleHandleA(nullptr), nullptr);
-    for (const std::string& name : names) {
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    }
-    std::vector<std::string> held;
-    for (int index = 0; index < static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); ++index) {
-        char text[256] = {};
-        SendMessageA(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text));
-        held.emplace_back(text);
-    }
-    DestroyWindow(list);
-    return held;
-}
-
 TEST(Startup, MapsAreListedInTheOrderOfASortedListBox) {
     Sandbox sandbox;
     const std::vector<std::string> maps = {"fy_pool-day2",
@@ -95,7 +79,7 @@ TEST(Startup, MapsAreListedInTheOrderOfASortedListBox) {
                                                "its",
                                                "it's",
                                                "Zeta"};
-    ASSERT_EQ(ListBoxOrder(maps), expected);
+    ASSERT_EQ(testing_support::ListBoxOrder(maps), expected);
     App app(sandbox);
 
     ASSERT_NE(app.WaitForMainWindow(), nullptr);
