@@ -112,8 +112,8 @@ add_executable(minimal_window WIN32 tools/bench/minimal_window.cpp)
 target_compile_options(minimal_window PRIVATE ${KESTROVA_WARNINGS})
 add_executable(startup_bench tools/bench/startup_bench.cpp tests/e2e/harness.cpp)
 target_compile_options(startup_bench PRIVATE ${KESTROVA_WARNINGS})
-target_include_directories(startup_bench PRIVATE tests)
-target_link_libraries(startup_bench PRIVATE GTest::gtest psapi user32 advapi32)
+target_include_directories(startup_bench PRIVATE tests src/win32)
+target_link_libraries(startup_bench PRIVATE kestrova_win32 GTest::gtest psapi user32 advapi32)
 add_dependencies(startup_bench Kestrova hl minimal_window)
 
 # The preset menus and saves at 10, 1,000 and 10,000 presets per file, in-process.

@@ -187,6 +187,20 @@ private:
     HANDLE file_;
 };
 
+// Keeps every other opening of a file from reading or writing it while it
+// lives: the file is held open without sharing, as a program that works on it
+// alone holds it.
+class ReadLock {
+public:
+    explicit ReadLock(const std::string& path);
+    ~ReadLock();
+    ReadLock(const ReadLock&) = delete;
+    ReadLock& operator=(const ReadLock&) = delete;
+
+private:
+    HANDLE file_;
+};
+
 // What GetPrivateProfileStringA gives into a buffer of `capacity` characters,
 // "(absent)" for a missing key.
 std::string ProfileValue(const std::string& file, const std::string& section, const std::string& key,

@@ -8,6 +8,7 @@
 
 #include "control_ids.h"
 #include "e2e/harness.h"
+#include "support/list_box_order.h"
 
 namespace kestrova::e2e {
 namespace {
@@ -48,6 +49,46 @@ TEST(Startup, ValidInstallShowsTheWindowWithTheMapsInCatalogueOrder) {
 
     PostMessageA(app.MainWindow(), WM_CLOSE, 0, 0);
     EXPECT_EQ(app.WaitForExit(), 0u);
+}
+
+TEST(Startup, MapsAreListedInTheOrderOfASortedListBox) {
+    Sandbox sandbox;
+    const std::vector<std::string> maps = {"fy_pool-day2",
+                                           "it's",
+                                           "cs2_assault",
+                                           "\xE9t\xE9",
+                                           "aim_ak-colt",
+                                           "Zeta",
+                                           "\xC9"
+                                           "cole",
+                                           "fy_pool_day",
+                                           "its",
+                                           "aim_ak47",
+                                           "cs_assault",
+                                           "eta",
+                                           "ecole"};
+    for (const std::string& map : maps) {
+        sandbox.AddMap(map + ".bsp");
+    }
+    const std::vector<std::string> expected = {"aim_ak47",
+                                               "aim_ak-colt",
+                                               "cs_assault",
+                                               "cs2_assault",
+                                               "ecole",
+                                               "\xC9"
+                                               "cole",
+                                               "eta",
+                                               "\xE9t\xE9",
+                                               "fy_pool_day",
+                                               "fy_pool-day2",
+                                               "its",
+                                               "it's",
+                                               "Zeta"};
+    ASSERT_EQ(testing_support::ListBoxOrder(maps), expected);
+    App app(sandbox);
+
+    ASSERT_NE(app.WaitForMainWindow(), nullptr);
+    EXPECT_EQ(app.ListItems(app.Control(ids::kMapname)), expected);
 }
 
 TEST(Startup, MissingKeyEndsTheProgramBeforeTheWindowIsShown) {
@@ -165,9 +206,11 @@ TEST(Startup, AboutShowsFourLinesWithTheInformationIcon) {
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->title, "About");
     EXPECT_TRUE(box->hasIcon);
-    EXPECT_EQ(box->text.rfind("Kestrova By Mirrowen\r\nReport any Bugs/Suggestions To ", 0), 0u) << box->text;
-    EXPECT_NE(box->text.find("\r\nBeta 1 GUI Type 3\r\nUpdated on 2/25/03"), std::string::npos) << box->text;
-    EXPECT_EQ(box->text.substr(box->text.size() - 2), "03");  // no line end after the last line
+    EXPECT_EQ(box->text,
+              "Kestrova By Mirrowen\r\n"
+              "Report any Bugs/Suggestions To bugs@kestrova.example\r\n"
+              "Beta 1 GUI Type 3\r\n"
+              "Updated on 2/25/03");
     app.Press(*box, "OK");
 
     PostMessageA(app.MainWindow(), WM_CLOSE, 0, 0);

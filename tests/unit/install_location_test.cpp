@@ -9,6 +9,7 @@
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"
+#include "platform/fake/fake_text_order.h"
 
 namespace kestrova::app {
 namespace {
@@ -38,7 +39,8 @@ protected:
     platform::fake::FakeRegistry registry;
     platform::fake::FakeDialogs dialogs;
     platform::fake::FakeFileSystem files;
-    MainState state{files, "C:\\Kestrova"};
+    platform::fake::FakeTextOrder order;
+    MainState state{files, order, "C:\\Kestrova"};
 };
 
 TEST_F(InstallLocationTest, FindsAValidInstallWithoutAsking) {

@@ -10,6 +10,7 @@
 #include "platform/fake/fake_network.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_profile.h"
+#include "platform/fake/fake_text_order.h"
 
 namespace kestrova::launch {
 namespace {
@@ -93,7 +94,8 @@ struct LaunchCommandsTest : ::testing::Test {
     platform::fake::FakeFileSystem files;
     platform::fake::FakeProfile profile{files};
     presets::PresetFile getServer{profile, "C:\\Kestrova\\GetServer.ini"};
-    app::MainState state{files, files.CurrentFolder()};
+    platform::fake::FakeTextOrder order;
+    app::MainState state{files, order, files.CurrentFolder()};
     testing_support::FakeMainControls window;
     LaunchOptions options{window.controls, getServer};
     platform::fake::FakeDialogs dialogs;
@@ -188,7 +190,7 @@ TEST_F(LaunchCommandsTest, CreateReadsTheOptionsWhenItRuns) {
 }
 
 TEST_F(LaunchCommandsTest, CreateWithAnEmptyCatalogueFindsNoMap) {
-    app::MainState empty{files, files.CurrentFolder()};
+    app::MainState empty{files, order, files.CurrentFolder()};
     empty.gamedir = kGameDir;
     LaunchCommands create{window.controls, empty, options, dialogs, numbers, processes, reachability};
     window.mapname.SetText("arena1");

@@ -9,6 +9,7 @@
 #include "platform/fake/fake_event_pump.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_profile.h"
+#include "platform/fake/fake_text_order.h"
 #include "presets/preset_menus.h"
 #include "presets/preset_saving.h"
 #include "support/unicode_files.h"
@@ -30,6 +31,7 @@ class CountingFiles : public platform::FileSystem {
 public:
     explicit CountingFiles(FakeFileSystem& disk) : disk_(disk) {}
     bool IsOrdinaryFile(const std::string& path) override { return disk_.IsOrdinaryFile(path); }
+    bool Exists(const std::string& path) override { return disk_.Exists(path); }
     bool IsFolder(const std::string& path) override { return disk_.IsFolder(path); }
     std::optional<Strings> ListFiles(const std::string& folder, const std::string& pattern) override {
         return disk_.ListFiles(folder, pattern);
@@ -109,7 +111,8 @@ protected:
     PlainNumbers numbers;
     platform::fake::FakeEventPump events;
 
-    app::MainState state{files, "C:\\Work"};
+    FakeTextOrder order;
+    app::MainState state{files, order, "C:\\Work"};
 
     PresetFile setServer{profile, kSetServer};
     PresetFile setServerLowerCase{profile, "C:\\Kestrova\\setServer.ini"};
@@ -125,6 +128,19 @@ TEST_F(Presets, WithoutFilesBothMenusHoldBlankParametersAlone) {
     menus.RebuildJoinMenu();
     EXPECT_EQ(loadcreate.Captions(), Strings{"Blank Parameters"});
     EXPECT_EQ(loadjoin.Captions(), Strings{"Blank Parameters"});
+}
+
+// The Click handlers take a 16-bit index, so the last item a menu can hold is 32,767.
+TEST_F(Presets, TheMenuListsPresetsUpToTheLastIndexAClickCanCarry) {
+    Strings names;
+    for (int slot = 1; slot <= 32769; ++slot) {
+        names.push_back("P" + std::to_string(slot));
+    }
+    disk.AddFile(kSetServer, CreateFile(names));
+    menus.RebuildCreateMenu();
+    ASSERT_EQ(loadcreate.Count(), 32768);
+    EXPECT_EQ(loadcreate.Caption(10001), "P10001");
+    EXPECT_EQ(loadcreate.Caption(32767), "P32767");
 }
 
 TEST_F(Presets, TheListEndsAtTheFirstSlotWithoutANameOrNamedNull) {
@@ -371,7 +387,7 @@ TEST_F(Presets, CreateChecksComeInOrderAndStopTheSave) {
         FakeFileSystem freshDisk;
         FakeDialogs freshDialogs;
         CountingFiles freshFiles{freshDisk};
-        app::MainState freshState{freshFiles, "C:\\Work"};
+        app::MainState freshState{freshFiles, order, "C:\\Work"};
         for (const std::string& file : c.maps) {
             freshDisk.AddFile(kMaps + file);
         }

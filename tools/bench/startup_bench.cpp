@@ -1,7 +1,8 @@
 // Start-up benchmark: the time from starting Kestrova.exe to its main window
 // being shown, and the process's peak memory, for an empty install and for a
 // large one (10,000 maps, 1,000 presets in each INI file), side by side with
-// a program that only opens a window. Prints each figure and the ratios.
+// a program that only opens a window. Prints each figure and the ratios, and
+// the share of the map catalogue's sort, timed in-process.
 #include <windows.h>
 #include <psapi.h>
 
@@ -11,6 +12,9 @@
 #include <vector>
 
 #include "e2e/harness.h"
+#include "win32_file_system.h"
+#include "win32_text_order.h"
+#include "window/map_catalogue.h"
 
 namespace {
 
@@ -119,6 +123,31 @@ Figures MeasureMinimalWindow() {
     return Median(runs);
 }
 
+// The catalogue as the folder lists it, without the sort.
+class ListingOrder : public kestrova::platform::TextOrder {
+public:
+    void Sort(std::vector<std::string>&) override {}
+};
+
+// The median time of building the catalogue of `mapsFolder` in this process.
+double CatalogueMilliseconds(const std::string& mapsFolder, kestrova::platform::TextOrder& order) {
+    std::vector<double> runs;
+    for (int run = 0; run < kRuns; ++run) {
+        kestrova::platform::win32::Win32FileSystem files;
+        kestrova::app::MapCatalogue catalogue(files, order, files.CurrentFolder());
+        (void)catalogue.SetFolder(mapsFolder);
+        LARGE_INTEGER frequency, start, end;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&start);
+        catalogue.SetPattern("*.bsp");
+        QueryPerformanceCounter(&end);
+        runs.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
+                       static_cast<double>(frequency.QuadPart));
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
 void Print(const char* name, const Figures& figures, const Figures& floor) {
     std::printf("%-44s %8.1f ms (x%.2f of the minimal window)  peak %6.1f MB (x%.2f)\n", name, figures.milliseconds,
                 figures.milliseconds / floor.milliseconds, figures.peakMegabytes,
@@ -146,5 +175,15 @@ int main() {
     Print("Kestrova, 10,000 maps and 1,000 presets/file", large, floor);
     std::printf("large : empty start-up ratio %.2f (bound 1.5), peak memory ratio %.2f\n",
                 large.milliseconds / empty.milliseconds, large.peakMegabytes / empty.peakMegabytes);
+
+    kestrova::platform::win32::Win32TextOrder sorted;
+    ListingOrder unsorted;
+    const std::string maps = largeInstall.GameFile("cstrike\\maps");
+    const double withSort = CatalogueMilliseconds(maps, sorted);
+    const double withoutSort = CatalogueMilliseconds(maps, unsorted);
+    std::printf(
+        "Map catalogue of 10,000 maps, in-process: %.1f ms sorted, %.1f ms unsorted (ratio %.2f); "
+        "the sort's share of the large start-up %.1f %%\n",
+        withSort, withoutSort, withSort / withoutSort, 100.0 * (withSort - withoutSort) / large.milliseconds);
     return 0;
 }
