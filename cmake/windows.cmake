@@ -37,6 +37,17 @@ add_executable(hl tools/standin/hl.cpp)
 target_compile_options(hl PRIVATE ${KESTROVA_WARNINGS})
 set_target_properties(hl PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standin)
 
+# The stand-in game server: answers the server query on 127.0.0.1. Its
+# responder also serves the Wine tests of the program's UDP.
+add_library(standin_responder STATIC tools/standin/udp_responder.cpp)
+target_include_directories(standin_responder PUBLIC tools/standin)
+target_link_libraries(standin_responder PUBLIC wsock32)
+target_compile_options(standin_responder PRIVATE ${KESTROVA_WARNINGS})
+add_executable(game_server tools/standin/game_server.cpp)
+target_link_libraries(game_server PRIVATE standin_responder)
+target_compile_options(game_server PRIVATE ${KESTROVA_WARNINGS})
+set_target_properties(game_server PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standin)
+
 # Cross-built tests run under Wine through a wrapper that uses this build's
 # own prefix; on Windows they run as they are.
 if(CMAKE_CROSSCOMPILING)
@@ -52,22 +63,51 @@ if(KESTROVA_WIN32_TEST_SOURCES)
 add_executable(kestrova_win32_tests ${KESTROVA_WIN32_TEST_SOURCES})
 target_include_directories(kestrova_win32_tests PRIVATE tests src/win32)
 target_compile_definitions(kestrova_win32_tests PRIVATE KESTROVA_WIN32_CONTRACTS)
-target_link_libraries(kestrova_win32_tests PRIVATE kestrova_win32 kestrova_fakes GTest::gmock GTest::gtest_main)
+target_link_libraries(kestrova_win32_tests PRIVATE kestrova_win32 kestrova_fakes standin_responder GTest::gmock GTest::gtest_main)
 target_compile_options(kestrova_win32_tests PRIVATE ${KESTROVA_WARNINGS})
 add_dependencies(kestrova_win32_tests hl)
 add_test(NAME win32_integration COMMAND kestrova_win32_tests --gtest_brief=1)
 endif()
 
-file(GLOB KESTROVA_E2E_SOURCES CONFIGURE_DEPENDS tests/e2e/*.cpp)
+# What the end-to-end tests share: driving the real program from outside.
+file(GLOB KESTROVA_E2E_HARNESS_SOURCES CONFIGURE_DEPENDS tests/e2e/harness*.cpp)
+add_library(kestrova_e2e_harness STATIC ${KESTROVA_E2E_HARNESS_SOURCES})
+target_include_directories(kestrova_e2e_harness PUBLIC tests src/win32)
+target_link_libraries(kestrova_e2e_harness PUBLIC GTest::gmock user32 advapi32 gdi32)
+target_compile_options(kestrova_e2e_harness PRIVATE ${KESTROVA_WARNINGS})
+
+file(GLOB KESTROVA_E2E_SOURCES CONFIGURE_DEPENDS tests/e2e/*_test.cpp)
 if(KESTROVA_E2E_SOURCES)
 add_executable(kestrova_e2e_tests ${KESTROVA_E2E_SOURCES})
-target_include_directories(kestrova_e2e_tests PRIVATE tests src/win32)
-target_link_libraries(kestrova_e2e_tests PRIVATE GTest::gmock GTest::gtest_main user32 advapi32 gdi32)
+target_link_libraries(kestrova_e2e_tests PRIVATE kestrova_e2e_harness GTest::gtest_main)
 target_compile_options(kestrova_e2e_tests PRIVATE ${KESTROVA_WARNINGS})
 add_dependencies(kestrova_e2e_tests Kestrova hl)
 # The end-to-end tests find Kestrova.exe and the stand-in game beside them.
 add_test(NAME end_to_end COMMAND kestrova_e2e_tests --gtest_brief=1)
 endif()
+
+# Join and Play where ping is dropped: the whole Wine session, in a prefix of
+# its own, runs in a network namespace made by scripts/without-ping.sh.
+if(CMAKE_CROSSCOMPILING)
+add_executable(kestrova_no_ping_tests tests/no_ping/join_without_ping_test.cpp)
+target_link_libraries(kestrova_no_ping_tests PRIVATE kestrova_e2e_harness GTest::gtest_main iphlpapi wsock32)
+target_compile_options(kestrova_no_ping_tests PRIVATE ${KESTROVA_WARNINGS})
+add_dependencies(kestrova_no_ping_tests Kestrova hl game_server)
+add_test(NAME join_without_ping
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/without-ping.sh ${CMAKE_BINARY_DIR}/wineprefix-noping ${KESTROVA_WINEARCH}
+        $<TARGET_FILE:kestrova_no_ping_tests> --gtest_brief=1)
+set_tests_properties(join_without_ping PROPERTIES TIMEOUT 300)
+endif()
+
+# The program's INI reader and the in-memory profile against
+# GetPrivateProfileStringA on 100,000 random files, in worker processes.
+add_executable(kestrova_profile_differential tests/differential/profile_differential.cpp)
+target_include_directories(kestrova_profile_differential PRIVATE tests src/win32)
+target_link_libraries(kestrova_profile_differential PRIVATE kestrova_win32)
+target_compile_options(kestrova_profile_differential PRIVATE ${KESTROVA_WARNINGS})
+# The same files on every run, so that a failure is the change's and not the
+# draw's; run it by hand without the seed for new files each time.
+add_test(NAME profile_differential COMMAND kestrova_profile_differential 100000 1)
 
 # Benchmarks (scripts/bench.sh runs them under Wine): start-up against a
 # program that only opens a window, and against the fair floor, which opens
@@ -86,8 +126,8 @@ if(NOT MSVC)
 endif()
 add_executable(startup_bench tools/bench/startup_bench.cpp tests/e2e/harness.cpp)
 target_compile_options(startup_bench PRIVATE ${KESTROVA_WARNINGS})
-target_include_directories(startup_bench PRIVATE tests)
-target_link_libraries(startup_bench PRIVATE GTest::gtest psapi user32 advapi32)
+target_include_directories(startup_bench PRIVATE tests src/win32)
+target_link_libraries(startup_bench PRIVATE kestrova_win32 GTest::gtest psapi user32 advapi32)
 add_dependencies(startup_bench Kestrova hl minimal_window fair_floor)
 
 # The preset menus and saves at 10, 1,000 and 10,000 presets per file, in-process.

@@ -1,7 +1,8 @@
 // The INI files on any bytes, read and written through the in-memory profile:
-// a read never gives more than capacity - 1 characters, a written plain value
-// reads back, writing it again changes no byte, and other keys keep their
-// values.
+// a read never gives more than capacity - 1 characters and a written plain
+// value reads back. In plain ANSI text, it reads back from the file too,
+// writing it again changes no byte, and other keys keep the values they have
+// once the file is rewritten in the platform's layout.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -12,8 +13,8 @@
 #include "fuzz_check.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_profile.h"
+#include "platform/ini_document.h"
 #include "platform/text.h"
-#include "presets/ini_document.h"
 
 using kestrova::fuzz::Require;
 namespace fake = kestrova::platform::fake;
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto capacity = provider.ConsumeIntegralInRange<std::size_t>(0, 48);
     const std::string content = provider.ConsumeRemainingBytesAsString();
 
-    const kestrova::presets::IniDocument document(content);
+    const kestrova::platform::IniDocument document(content);
     for (const std::string& name : {key, otherKey}) {
         const std::string read = document.Read(section, name, defaultText, capacity);
         Require(read.size() + 1 <= capacity || read.empty(), "a read gives at most capacity - 1 characters");
@@ -68,10 +69,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fake::FakeProfile profile(files);
     const std::size_t room = value.size() + 2;
     const bool other = IsPlainName(otherKey) && !kestrova::platform::EqualsIgnoringCase(otherKey, key);
-    const std::string otherBefore = other ? profile.ReadString(kFile, section, otherKey, "-", 64) : "";
+    // A rewrite alone may move keys: a header without a name is not written.
+    const kestrova::platform::IniDocument rewritten(document.Bytes());
+    const std::string otherBefore = other ? rewritten.Read(section, otherKey, "-", 64) : "";
 
+    kestrova::platform::IniDocument changed(content);
+    changed.Write(section, key, value);
+    Require(changed.Read(section, key, "-", room) == value, "a written value reads back");
     Require(profile.WriteString(kFile, section, key, value), "the write succeeds");
-    Require(profile.ReadString(kFile, section, key, "-", room) == value, "a written value reads back");
+    // The platform's rewrite may change what an odd file means: a line that
+    // then begins with a byte-order mark, a header name with blanks before a
+    // NUL. Plain ANSI text keeps its meaning.
+    using kestrova::platform::IniDocument;
+    if (!IniDocument::IsPlainAnsi(content) || !IniDocument::IsPlainAnsi(changed.Bytes())) {
+        return 0;
+    }
+    Require(profile.ReadString(kFile, section, key, "-", room) == value, "a written value reads back from the file");
     const std::string written = files.Content(kFile);
     Require(profile.WriteString(kFile, section, key, value) && files.Content(kFile) == written,
             "writing the same value again changes nothing");

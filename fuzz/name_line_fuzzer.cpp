@@ -13,6 +13,7 @@
 #include "fuzz_check.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_text_order.h"
 #include "window/main_state.h"
 
 using kestrova::fuzz::Require;
@@ -38,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fake::FakeFileSystem files;
     fake::FakeDialogs dialogs;
     files.AddFile(kConfig, content);
-    kestrova::app::MainState state(files, "C:\\Kestrova");
+    fake::FakeTextOrder order;
+    kestrova::app::MainState state(files, order, "C:\\Kestrova");
     state.gamedir = "C:\\HL";
     dialogs.InputNext(answer);
     editors::ScreenNameEditor(state, files, dialogs).screenname_Click();

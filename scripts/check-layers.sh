@@ -23,9 +23,10 @@ climbs() {  # climbs FOLDERS PATTERN WHY
     fi
 }
 
+climbs "app" '"win32/' "start-up includes the Win32 front end"
 climbs "launch presets editors net" '"(app|win32)/' "a Part includes start-up or the Win32 front end"
 climbs "window" "\"(app|win32|$parts)/" "window/ includes a Part, start-up or the Win32 front end"
-climbs "platform" "\"(app|win32|window)/" "platform/ includes a layer above it"
+climbs "platform" "\"(app|win32|window|$parts)/" "platform/ includes a layer above it"
 climbs "app window launch presets editors net platform" "<($windows_headers)\\.h>" \
     "a Windows header outside src/win32"
 # The Parts' folders must not be blind spots of the check above.

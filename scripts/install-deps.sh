@@ -31,6 +31,9 @@ need clang-format clang-format
 need clang-tidy clang-tidy
 need cppcheck cppcheck
 need jq jq
+# A network namespace where ping is dropped, for the end-to-end test of Join.
+need ip iproute2
+need nft nftables
 if ! dpkg -s wine32:i386 >/dev/null 2>&1; then
     packages+=(wine wine32:i386)
 fi

@@ -1,6 +1,9 @@
 #include "app/install_location.h"
 
+#include <algorithm>
+
 #include "app/program_end.h"
+#include "app/steam_install.h"
 #include "window/texts.h"
 
 namespace kestrova::app {
@@ -50,7 +53,9 @@ void InstallLocation::WriteRegistryText(platform::RegistryRoot root, const std::
     (void)registry_.CreateAndSetText(root, keyPath, valueName, text);
 }
 
-std::string InstallLocation::BrowseForGameFolder(const std::string& prompt) { return dialogs_.PickFolder(prompt); }
+std::string InstallLocation::BrowseForGameFolder(const std::string& prompt, const std::string& selected) {
+    return dialogs_.PickFolder(prompt, selected);
+}
 
 void InstallLocation::LocateGameFolder(MainState& state) {
     state.gamedir = ReadInstallValue();
@@ -58,8 +63,11 @@ void InstallLocation::LocateGameFolder(MainState& state) {
     if (HoldsGame(state.gamedir)) {
         return;
     }
+    // Every picker of this start opens on Steam's Half-Life, so that the
+    // player only confirms it.
+    const std::string steamGame = FindSteamGame();
     for (;;) {
-        const std::string candidate = BrowseForGameFolder(kPickerPrompt);
+        const std::string candidate = BrowseForGameFolder(kPickerPrompt, steamGame);
         if (candidate.empty()) {
             EndProgram();
         }
@@ -80,6 +88,13 @@ std::string InstallLocation::ReadInstallValue() {
 }
 
 bool InstallLocation::HoldsGame(const std::string& folder) { return files_.IsOrdinaryFile(folder + kGameExe); }
+
+std::string InstallLocation::FindSteamGame() {
+    const auto folders = SteamGameFolders(registry_, files_);
+    const auto found =
+        std::find_if(folders.begin(), folders.end(), [this](const std::string& folder) { return HoldsGame(folder); });
+    return found == folders.end() ? std::string() : *found;
+}
 
 void InstallLocation::EndWithMessage(const std::string& text) {
     dialogs_.MessageBox(text, kAppTitle, platform::box::kOk);

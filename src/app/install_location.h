@@ -1,6 +1,7 @@
 // Finding the game's install folder at start-up: the registry value
 // "installpath" under HKEY_CURRENT_USER\Software\Valve\Half-Life, checked for
-// hl.exe, and the folder picker when it is not there.
+// hl.exe, and the folder picker when it is not there, opened on Steam's
+// Half-Life when there is one.
 #pragma once
 
 #include <string>
@@ -27,8 +28,9 @@ public:
     // Stores a REG_SZ value; failures are silent.
     void WriteRegistryText(platform::RegistryRoot root, const std::string& keyPath, const std::string& valueName,
                            const std::string& text);
-    // The chosen folder, or empty text on cancel.
-    std::string BrowseForGameFolder(const std::string& prompt);
+    // The chosen folder, or empty text on cancel; the picker opens with
+    // `selected` selected unless it is empty.
+    std::string BrowseForGameFolder(const std::string& prompt, const std::string& selected);
     // Sets gamedir and gamedircs, asking for the folder until one holds
     // hl.exe; a cancelled picker ends the program.
     void LocateGameFolder(MainState& state);
@@ -38,6 +40,8 @@ private:
                                  bool nested);
     std::string ReadInstallValue();
     bool HoldsGame(const std::string& folder);
+    // Steam's Half-Life folder, or empty text when Steam has none.
+    std::string FindSteamGame();
     [[noreturn]] void EndWithMessage(const std::string& text);
 
     platform::Registry& registry_;

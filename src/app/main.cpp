@@ -18,13 +18,19 @@ void Guarded(Step step) {
     } catch (const std::exception&) {
     }
 }
+
+// The About box's text: four lines joined by CR LF.
+std::string AboutText() {
+    return std::string("Kestrova By Mirrowen\r\n") + "Report any Bugs/Suggestions To " + kContactAddress + "\r\n" +
+           "Beta 1 GUI Type 3\r\n" + "Updated on 2/25/03";
+}
 }  // namespace
 
 Main::Main(platform::Services& services, MainControls& controls, editors::MapEditView& mapEditView)
     : services_(services),
       controls_(controls),
       mapEditView_(mapEditView),
-      state_(services.files, services.files.CurrentFolder()),
+      state_(services.files, services.textOrder, services.files.CurrentFolder()),
       setServer_(services.profile, services.files.ProgramFolder() + presets::kCreateFileName),
       setServerLowerCase_(services.profile, services.files.ProgramFolder() + "\\setServer.ini"),
       getServer_(services.profile, services.files.ProgramFolder() + presets::kJoinFileName),
@@ -67,10 +73,5 @@ void Main::LoadMapCatalogue() {
 void Main::Main_Unload() { mapEditView_.Destroy(); }
 
 void Main::aboutbox_Click() { services_.dialogs.MessageBox(AboutText(), "About", platform::box::kIconInformation); }
-
-std::string AboutText() {
-    return std::string("Kestrova By Mirrowen\r\n") + "Report any Bugs/Suggestions To " + kContactAddress + "\r\n" +
-           "Beta 1 GUI Type 3\r\n" + "Updated on 2/25/03";
-}
 
 }  // namespace kestrova::app

@@ -75,7 +75,4 @@ private:
     net::LocalAddress localAddress_;
 };
 
-// The About box's text: four lines joined by CR LF.
-std::string AboutText();
-
 }  // namespace kestrova::app

@@ -9,8 +9,7 @@ bool RewriteGameFile(platform::FileSystem& files, platform::Dialogs& dialogs, co
     if (files.ReplaceFile(path, content)) {
         return true;
     }
-    dialogs.MessageBox("Could not write " + path + ". The file was left as it was.", app::kAppTitle,
-                       platform::box::kOk);
+    dialogs.MessageBox(app::FileNotWrittenText(path), app::kAppTitle, platform::box::kOk);
     return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "editors/game_file.h"
 #include "editors/text_lines.h"
+#include "window/texts.h"
 
 namespace kestrova::editors {
 
@@ -31,12 +32,28 @@ MapEdit::MapEdit(MapEditView& view, const app::MainState& state, platform::FileS
 std::string MapEdit::Path() const { return state_.gamedir + "\\cstrike\\mapcycle.txt"; }
 
 void MapEdit::Open() {
+    // A missing file opens as an empty cycle, and Ok creates it. A file that
+    // is there but cannot be read, or not shown whole, is no empty cycle: an
+    // editor whose Ok would replace it is not shown.
+    const std::optional<std::string> content = files_.ReadFile(Path());
+    if (!content && files_.Exists(Path())) {
+        Refuse(app::FileNotReadText(Path()));
+        return;
+    }
     view_.EnsureCreated();
-    // A file that is missing or cannot be read opens as an empty cycle; Ok
-    // then creates it.
-    cycle_ = Fill(view_.List2(), SplitMapCycleLines(files_.ReadFile(Path()).value_or(std::string{})));
+    std::vector<std::string> lines = SplitMapCycleLines(content.value_or(std::string{}));
+    cycle_ = Fill(view_.List2(), lines);
+    if (cycle_.size() != lines.size()) {
+        Refuse(app::FileNotShownWholeText(Path()));
+        return;
+    }
     Fill(view_.List1(), state_.mapfiles.InstalledMapNames());
     view_.Show();
+}
+
+void MapEdit::Refuse(const std::string& message) {
+    view_.Hide();
+    dialogs_.MessageBox(message, app::kAppTitle, platform::box::kOk);
 }
 
 void MapEdit::Add() {

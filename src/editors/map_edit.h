@@ -33,6 +33,8 @@ public:
 private:
     void Add();
     void Remove();
+    // Leaves the editor hidden and tells the player why.
+    void Refuse(const std::string& message);
     std::string Path() const;
 
     MapEditView& view_;

@@ -23,7 +23,8 @@ std::string ScreenNameEditor::Path() const { return state_.gamedir + "\\cstrike\
 void ScreenNameEditor::screenname_Click() {
     const auto content = files_.ReadFile(Path());
     if (!content) {
-        dialogs_.MessageBox("The file " + Path() + " was not found.", app::kAppTitle, platform::box::kOk);
+        dialogs_.MessageBox(files_.Exists(Path()) ? app::FileNotReadText(Path()) : app::FileNotFoundText(Path()),
+                            app::kAppTitle, platform::box::kOk);
         return;
     }
     std::vector<std::string> lines = SplitConfigLines(*content);

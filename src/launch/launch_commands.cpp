@@ -1,6 +1,7 @@
 #include "launch/launch_commands.h"
 
 #include "launch/command_lines.h"
+#include "launch/server_probe.h"
 #include "window/texts.h"
 
 namespace kestrova::launch {
@@ -78,16 +79,15 @@ void LaunchCommands::Command6_Click() {
         return;
     }
     controls_.window.Minimise();
-    if (!SimplePing(address)) {
+    if (!SimplePing(address, port)) {
         Say("Server Not Available!");
         return;
     }
     StartGame(JoinCommandLine(state_.gamedir, options_.Switches(), controls_.passwordjoin.Text(), address, port));
 }
 
-bool LaunchCommands::SimplePing(const std::string& sIPadr) {
-    // A text that inet_addr rejects gives all bits set, which is probed as it is.
-    return reachability_.Echo(reachability_.InetAddr(sIPadr));
+bool LaunchCommands::SimplePing(const std::string& sIPadr, const std::string& port) {
+    return ServerProbe(reachability_).Answers(sIPadr, port);
 }
 
 void LaunchCommands::StartGame(const std::string& commandLine) {

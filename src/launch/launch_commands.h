@@ -23,8 +23,9 @@ public:
     void Command1_Click();  // "Create and Play"
     void Command6_Click();  // "Join and Play"
 
-    // True exactly when the address, as inet_addr reads it, answers an ICMP echo.
-    bool SimplePing(const std::string& sIPadr);
+    // True when the server answers the probe: the ICMP echo of the address,
+    // then the game's server query on the port (ServerProbe).
+    bool SimplePing(const std::string& sIPadr, const std::string& port);
 
 private:
     // The first check of the Create fields that fails, with its message; false

@@ -29,7 +29,8 @@ public:
     // OK gives the field's text, Cancel gives empty text.
     virtual std::string InputBox(const std::string& prompt, const std::string& title, const std::string& proposed) = 0;
     // The chosen folder's file-system path; empty text on cancel or failure.
-    virtual std::string PickFolder(const std::string& prompt) = 0;
+    // The picker opens with the folder `selected` selected, unless it is empty.
+    virtual std::string PickFolder(const std::string& prompt, const std::string& selected) = 0;
 };
 
 }  // namespace kestrova::platform

@@ -15,6 +15,9 @@ public:
     // True when `path` names an ordinary file: not a folder, not hidden, not
     // a system file. Any failure of the test counts as "no".
     virtual bool IsOrdinaryFile(const std::string& path) = 0;
+    // True when a file is at `path`, of any attributes and whether or not it
+    // can be read; a folder is no file. Any failure of the test counts as "no".
+    virtual bool Exists(const std::string& path) = 0;
     // True when `path` names an existing folder, with or without a trailing
     // separator.
     virtual bool IsFolder(const std::string& path) = 0;

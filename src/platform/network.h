@@ -1,7 +1,8 @@
-// Windows Sockets 1.1 and the ICMP echo probe.
+// Windows Sockets 1.1, the ICMP echo probe and UDP datagrams.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,14 +32,38 @@ public:
     virtual std::optional<HostAddress> GetHostByName(const std::string& name) = 0;
 };
 
+// A datagram as it arrived, whole, with its sender.
+struct Datagram {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t address = 0;  // IPv4, network byte order
+    std::uint16_t port = 0;
+};
+
+// One UDP socket; the first send binds it to a free local port.
+class DatagramSocket {
+public:
+    virtual ~DatagramSocket() = default;
+
+    // sendto: true when the whole datagram was handed to the network.
+    virtual bool SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) = 0;
+    // The next datagram that arrives within `timeoutMs`; nothing when none
+    // does or the receive fails.
+    virtual std::optional<Datagram> Receive(std::uint32_t timeoutMs) = 0;
+};
+
 class Reachability {
 public:
     virtual ~Reachability() = default;
 
     // inet_addr: the IPv4 address in network byte order, or all bits set.
     virtual std::uint32_t InetAddr(const std::string& text) = 0;
-    // True exactly when an ICMP echo reply came back from `address`.
-    virtual bool Echo(std::uint32_t address) = 0;
+    // True exactly when an ICMP echo reply came back from `address` within
+    // `timeoutMs`.
+    virtual bool Echo(std::uint32_t address, std::uint32_t timeoutMs) = 0;
+    // A new UDP socket, or nothing when none can be opened.
+    virtual std::unique_ptr<DatagramSocket> OpenDatagramSocket() = 0;
+    // Milliseconds since some start; wraps around after 2^32.
+    virtual std::uint32_t Milliseconds() = 0;
 };
 
 }  // namespace kestrova::platform

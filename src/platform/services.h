@@ -9,6 +9,7 @@
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
+#include "platform/text_order.h"
 
 namespace kestrova::platform {
 
@@ -22,6 +23,7 @@ struct Services {
     Reachability& reachability;
     NumberConversion& numbers;
     EventPump& events;
+    TextOrder& textOrder;
 };
 
 }  // namespace kestrova::platform

@@ -13,8 +13,5 @@ inline std::string CutAtNul(std::string_view text) { return std::string(text.sub
 // Lower-case ASCII folding, as Windows compares file, section and key names.
 char FoldCase(char c);
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
-// Ascending order without regard to case; ties fall back to the exact bytes
-// so that the order is total.
-bool LessIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace kestrova::platform

@@ -1,5 +1,6 @@
 #include "presets/preset_menus.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@ namespace kestrova::presets {
 namespace {
 constexpr const char* kEndOfList = "null";
 constexpr std::size_t kLoadCapacity = 40;
+// The Click handlers take the item's index as a 16-bit whole number.
+constexpr int kLastItemIndex = std::numeric_limits<std::int16_t>::max();
 constexpr const char* kCreateCaption = "Create Server";
 constexpr const char* kJoinCaption = "Join Server";
 
@@ -40,7 +43,7 @@ void PresetMenus::RebuildJoinMenu() { Rebuild(controls_.loadjoin, joinFile_); }
 void PresetMenus::Rebuild(platform::MenuItemArray& menu, const PresetFile& file) {
     const PresetSnapshot snapshot(files_, file);
     std::vector<std::string> names;
-    for (int slot = 1;; ++slot) {
+    for (int slot = 1; slot <= kLastItemIndex; ++slot) {
         events_.RunPending();
         std::string name = snapshot.ReadValue(std::to_string(slot), "detail5", kEndOfList, kLoadCapacity);
         if (name == kEndOfList) {

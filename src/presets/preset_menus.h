@@ -20,7 +20,7 @@ class PresetMenus {
 public:
     // `createMapFile` is the Create file under the name "\setServer.ini",
     // through which a load reads the map; `files` serves the one read of a
-    // file per rebuild.
+    // plain file per rebuild.
     PresetMenus(app::MainControls& controls, app::MainState& state, const PresetFile& createFile,
                 const PresetFile& createMapFile, const PresetFile& joinFile, platform::FileSystem& files,
                 platform::EventPump& events);

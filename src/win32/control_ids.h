@@ -36,11 +36,10 @@ inline constexpr int kMapcycle = 207;
 inline constexpr int kScreenname = 208;
 inline constexpr int kAboutbox = 209;
 
-// Item arrays: item k of an array has the command base + k, for k from 0 to
-// kMenuArrayLastIndex.
-inline constexpr int kMenuArrayLastIndex = 10000;
-inline constexpr int kLoadcreateBase = 20000;
-inline constexpr int kLoadjoinBase = 40000;
+// Item arrays: every item of an array has the array's command; the menu tells
+// the window the chosen item's position (MNS_NOTIFYBYPOS).
+inline constexpr int kLoadcreate = 20000;
+inline constexpr int kLoadjoin = 20001;
 
 // Map-cycle editor window.
 inline constexpr int kEditPicture1 = 300;

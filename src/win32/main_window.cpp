@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 
 #include "window/texts.h"
 #include "control_ids.h"
@@ -200,8 +201,8 @@ MainWindow::MainWindow(HINSTANCE instance)
       joystickMenu_(menus_.extra, ids::kJoystickmenu),
       dialupMenu_(menus_.extra, ids::kUsingdialupmenu),
       loggingMenu_(menus_.extra, ids::kLoggingmenu),
-      loadcreate_(menus_.loadcreate, ids::kLoadcreateBase, ids::kMenuArrayLastIndex),
-      loadjoin_(menus_.loadjoin, ids::kLoadjoinBase, ids::kMenuArrayLastIndex),
+      loadcreate_(menus_.loadcreate, ids::kLoadcreate),
+      loadjoin_(menus_.loadjoin, ids::kLoadjoin),
       controls_{mapname_, maxplayers_,   password_,   iptoconnect_, ipport_,     passwordjoin_, frame2_, frame3_,
                 ipxMenu_, joystickMenu_, dialupMenu_, loggingMenu_, loadcreate_, loadjoin_,     window_} {
     RegisterWindowClass(instance, kClassName);
@@ -224,12 +225,12 @@ MainWindow::Menus MainWindow::BuildMenus() {
 
     const HMENU create = AddSubmenu(menus.bar, "Create Server");
     menus.loadcreate = AddSubmenu(create, "Load...");
-    AddItem(menus.loadcreate, ids::kLoadcreateBase, "Blank Parameters");
+    AddItem(menus.loadcreate, ids::kLoadcreate, "Blank Parameters");
     AddItem(create, ids::kSavecreatemenu, "Save...");
 
     const HMENU join = AddSubmenu(menus.bar, "Join Server");
     menus.loadjoin = AddSubmenu(join, "Load");
-    AddItem(menus.loadjoin, ids::kLoadjoinBase, "Blank Parameters");
+    AddItem(menus.loadjoin, ids::kLoadjoin, "Blank Parameters");
     AddItem(join, ids::kSavegetmenu, "Save...");
 
     menus.extra = AddSubmenu(menus.bar, "Extra Options");
@@ -245,6 +246,14 @@ MainWindow::Menus MainWindow::BuildMenus() {
 
     const HMENU about = AddSubmenu(menus.bar, "About");
     AddItem(about, ids::kAboutbox, "Kestrova");
+
+    // A chosen item is reported by its position (WM_MENUCOMMAND), so a Load
+    // menu needs no command per item and holds as many as its index reaches.
+    MENUINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIM_STYLE;
+    info.dwStyle = MNS_NOTIFYBYPOS;
+    SetMenuInfo(menus.bar, &info);
     return menus;
 }
 
@@ -325,6 +334,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         OnCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
+    case WM_MENUCOMMAND:
+        OnMenuCommand(reinterpret_cast<HMENU>(lParam), static_cast<int>(wParam));
+        return 0;
     case WM_INITMENUPOPUP:
         OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
         return 0;
@@ -363,10 +375,24 @@ void MainWindow::OnCommand(int id, int code) {
             return;
         }
     }
-    if (id >= ids::kLoadcreateBase && id <= ids::kLoadcreateBase + ids::kMenuArrayLastIndex) {
-        events_->loadcreate_Click(static_cast<std::int16_t>(id - ids::kLoadcreateBase));
-    } else if (id >= ids::kLoadjoinBase && id <= ids::kLoadjoinBase + ids::kMenuArrayLastIndex) {
-        events_->loadjoin_Click(static_cast<std::int16_t>(id - ids::kLoadjoinBase));
+}
+
+void MainWindow::OnMenuCommand(HMENU menu, int position) {
+    if (events_ == nullptr) {
+        return;
+    }
+    if (menu != menus_.loadcreate && menu != menus_.loadjoin) {
+        OnCommand(static_cast<int>(GetMenuItemID(menu, position)), 0);
+        return;
+    }
+    if (position > std::numeric_limits<std::int16_t>::max()) {
+        return;  // beyond the index the Click handlers take; the logic adds no such item
+    }
+    const auto index = static_cast<std::int16_t>(position);
+    if (menu == menus_.loadcreate) {
+        events_->loadcreate_Click(index);
+    } else {
+        events_->loadjoin_Click(index);
     }
 }
 

@@ -42,6 +42,8 @@ private:
     void AddTooltips();
     void AddTooltip(HWND control, const char* text);
     void OnCommand(int id, int code);
+    // An item chosen from a menu, by its position (the menus notify by position).
+    void OnMenuCommand(HMENU menu, int position);
     void OnInitMenuPopup(HMENU menu);
     static LRESULT CALLBACK FieldProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                            DWORD_PTR self) noexcept;

@@ -117,24 +117,16 @@ std::string Win32MenuItemArray::Caption(int index) const {
 }
 
 bool Win32MenuItemArray::Add(int index, const std::string& caption) {
-    if (index < 1 || index > Count() || Count() > lastIndex_) {  // the new last index would pass lastIndex_
+    if (index < 1 || index > Count()) {
         return false;
     }
     const std::string cut = CutAtNul(caption);
-    if (!InsertMenuA(menu_, static_cast<UINT>(index), MF_BYPOSITION | MF_STRING, static_cast<UINT_PTR>(baseId_ + index),
-                     cut.c_str())) {
-        return false;
-    }
-    Renumber(index + 1);
-    return true;
+    return InsertMenuA(menu_, static_cast<UINT>(index), MF_BYPOSITION | MF_STRING, static_cast<UINT_PTR>(id_),
+                       cut.c_str()) != FALSE;
 }
 
 bool Win32MenuItemArray::Remove(int index) {
-    if (index < 1 || index >= Count() || !DeleteMenu(menu_, static_cast<UINT>(index), MF_BYPOSITION)) {
-        return false;
-    }
-    Renumber(index);
-    return true;
+    return index >= 1 && index < Count() && DeleteMenu(menu_, static_cast<UINT>(index), MF_BYPOSITION) != FALSE;
 }
 
 bool Win32MenuItemArray::SetCaption(int index, const std::string& caption) {
@@ -147,17 +139,6 @@ bool Win32MenuItemArray::SetCaption(int index, const std::string& caption) {
     info.fMask = MIIM_STRING;
     info.dwTypeData = cut.data();
     return SetMenuItemInfoA(menu_, static_cast<UINT>(index), TRUE, &info) != FALSE;
-}
-
-// Keeps every item's command equal to base + its position.
-void Win32MenuItemArray::Renumber(int from) const {
-    for (int position = from; position < Count(); ++position) {
-        MENUITEMINFOA info{};
-        info.cbSize = sizeof(info);
-        info.fMask = MIIM_ID;
-        info.wID = static_cast<UINT>(baseId_ + position);
-        SetMenuItemInfoA(menu_, static_cast<UINT>(position), TRUE, &info);
-    }
 }
 
 void Win32WindowControl::Minimise() { ShowWindow(hwnd_, SW_MINIMIZE); }

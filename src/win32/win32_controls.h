@@ -95,11 +95,11 @@ private:
     UINT id_;
 };
 
-// The items of one submenu; the item at position k has the command base + k.
+// The items of one submenu, all with the same command: the menu reports the
+// chosen item by its position.
 class Win32MenuItemArray : public MenuItemArray {
 public:
-    Win32MenuItemArray(HMENU submenu, int baseId, int lastIndex)
-        : menu_(submenu), baseId_(baseId), lastIndex_(lastIndex) {}
+    Win32MenuItemArray(HMENU submenu, int id) : menu_(submenu), id_(id) {}
     HMENU Menu() const { return menu_; }
 
     int Count() const override;
@@ -109,11 +109,8 @@ public:
     bool SetCaption(int index, const std::string& caption) override;
 
 private:
-    void Renumber(int from) const;
-
     HMENU menu_;
-    int baseId_;
-    int lastIndex_;
+    int id_;
 };
 
 // A top-level window; its first show is the window's own (see MainWindow).

@@ -123,6 +123,20 @@ private:
     bool started_;
 };
 
+// The picker's callback: selects the folder named by `folder` (a path) once
+// the picker has opened. Wine finds the path in the folder tree by comparing
+// item identifiers that hold each folder's access time, and its own look-up
+// can change that time on the way, so that now and then the first selection
+// misses; the second one finds the times settled.
+int CALLBACK SelectOnOpen(HWND picker, UINT message, LPARAM, LPARAM folder) noexcept {
+    if (message == BFFM_INITIALIZED) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SendMessageA(picker, BFFM_SETSELECTIONA, TRUE, folder);
+        }
+    }
+    return 0;
+}
+
 struct CoTaskMemDeleter {
     void operator()(ITEMIDLIST* item) const { CoTaskMemFree(item); }
 };
@@ -160,13 +174,17 @@ std::string Win32Dialogs::InputBox(const std::string& prompt, const std::string&
     return state.answer;
 }
 
-std::string Win32Dialogs::PickFolder(const std::string& prompt) {
+std::string Win32Dialogs::PickFolder(const std::string& prompt, const std::string& selected) {
     const ComApartment com;
     BROWSEINFOA browse{};
     browse.hwndOwner = Owner();
     browse.pidlRoot = nullptr;  // the desktop
     browse.lpszTitle = prompt.c_str();
     browse.ulFlags = BIF_RETURNONLYFSDIRS;
+    if (!selected.empty()) {
+        browse.lpfn = &SelectOnOpen;
+        browse.lParam = reinterpret_cast<LPARAM>(selected.c_str());
+    }
     const std::unique_ptr<ITEMIDLIST, CoTaskMemDeleter> item(SHBrowseForFolderA(&browse));
     if (item == nullptr) {
         return {};

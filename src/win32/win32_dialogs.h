@@ -17,7 +17,7 @@ public:
 
     Answer MessageBox(const std::string& text, const std::string& title, unsigned flags) override;
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& proposed) override;
-    std::string PickFolder(const std::string& prompt) override;
+    std::string PickFolder(const std::string& prompt, const std::string& selected) override;
 
 private:
     HWND Owner() const;

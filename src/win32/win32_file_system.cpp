@@ -93,9 +93,18 @@ std::string WithoutTrailingSeparator(std::string folder) {
 }
 }  // namespace
 
+void FailCriticalErrorsQuietly() { SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS); }
+
 bool Win32FileSystem::IsOrdinaryFile(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotOrdinary) == 0;
+}
+
+bool Win32FileSystem::Exists(const std::string& path) {
+    // The attributes come from the folder, so a file held open without
+    // sharing still shows.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool Win32FileSystem::IsFolder(const std::string& path) { return FolderExists(path); }

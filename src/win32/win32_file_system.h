@@ -5,9 +5,15 @@
 
 namespace kestrova::platform::win32 {
 
+// Has a file test on a drive without a disk fail instead of asking the user
+// ("There is no disk in the drive"), so that the file counts as missing; the
+// process's other error-mode flags stay as they are.
+void FailCriticalErrorsQuietly();
+
 class Win32FileSystem : public FileSystem {
 public:
     bool IsOrdinaryFile(const std::string& path) override;
+    bool Exists(const std::string& path) override;
     bool IsFolder(const std::string& path) override;
     std::optional<std::vector<std::string>> ListFiles(const std::string& folder, const std::string& pattern) override;
     std::optional<std::string> ReadFile(const std::string& path) override;

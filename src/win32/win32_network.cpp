@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/text.h"
@@ -32,6 +33,66 @@ public:
 
 private:
     HANDLE handle_;
+};
+
+// A UDP socket (socket, sendto, select, recvfrom, closesocket) inside its own
+// WSAStartup and WSACleanup.
+class Win32DatagramSocket : public DatagramSocket {
+public:
+    Win32DatagramSocket() {
+        WSADATA data{};
+        started_ = WSAStartup(MAKEWORD(1, 1), &data) == 0;
+        if (started_) {
+            socket_ = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        }
+    }
+    ~Win32DatagramSocket() override {
+        if (Valid()) {
+            closesocket(socket_);
+        }
+        if (started_) {
+            WSACleanup();
+        }
+    }
+    Win32DatagramSocket(const Win32DatagramSocket&) = delete;
+    Win32DatagramSocket& operator=(const Win32DatagramSocket&) = delete;
+
+    bool Valid() const { return socket_ != INVALID_SOCKET; }
+
+    bool SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = address;
+        to.sin_port = htons(port);
+        const int sent = sendto(socket_, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 0,
+                                reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        return sent == static_cast<int>(bytes.size());
+    }
+
+    std::optional<Datagram> Receive(std::uint32_t timeoutMs) override {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(socket_, &readable);
+        timeval timeout{static_cast<long>(timeoutMs / 1000), static_cast<long>(timeoutMs % 1000 * 1000)};
+        if (select(0, &readable, nullptr, nullptr, &timeout) != 1) {
+            return std::nullopt;
+        }
+        // Room for the largest IPv4 datagram, so that none arrives cut short.
+        std::vector<std::uint8_t> buffer(65536);
+        sockaddr_in from{};
+        int fromSize = sizeof from;
+        const int received = recvfrom(socket_, reinterpret_cast<char*>(buffer.data()), static_cast<int>(buffer.size()),
+                                      0, reinterpret_cast<sockaddr*>(&from), &fromSize);
+        if (received == SOCKET_ERROR) {
+            return std::nullopt;
+        }
+        buffer.resize(static_cast<std::size_t>(received));
+        return Datagram{std::move(buffer), from.sin_addr.s_addr, ntohs(from.sin_port)};
+    }
+
+private:
+    bool started_ = false;
+    SOCKET socket_ = INVALID_SOCKET;
 };
 }  // namespace
 
@@ -70,7 +131,7 @@ std::uint32_t Win32Reachability::InetAddr(const std::string& text) {
     return static_cast<std::uint32_t>(inet_addr(text.c_str()));
 }
 
-bool Win32Reachability::Echo(std::uint32_t address) {
+bool Win32Reachability::Echo(std::uint32_t address, std::uint32_t timeoutMs) {
     const IcmpHandle icmp;
     if (!icmp.Valid()) {
         return false;
@@ -79,7 +140,7 @@ bool Win32Reachability::Echo(std::uint32_t address) {
     std::vector<unsigned char> reply(sizeof(ICMP_ECHO_REPLY) + request.size() + 8);
     const DWORD replies =
         IcmpSendEcho(icmp.Get(), static_cast<IPAddr>(address), request.data(), static_cast<WORD>(request.size()),
-                     nullptr, reply.data(), static_cast<DWORD>(reply.size()), kEchoTimeoutMs);
+                     nullptr, reply.data(), static_cast<DWORD>(reply.size()), timeoutMs);
     if (replies == 0) {
         return false;
     }
@@ -87,5 +148,15 @@ bool Win32Reachability::Echo(std::uint32_t address) {
     std::memcpy(&first, reply.data(), sizeof first);
     return first.Status == IP_SUCCESS;
 }
+
+std::unique_ptr<DatagramSocket> Win32Reachability::OpenDatagramSocket() {
+    auto socket = std::make_unique<Win32DatagramSocket>();
+    if (!socket->Valid()) {
+        return nullptr;
+    }
+    return socket;
+}
+
+std::uint32_t Win32Reachability::Milliseconds() { return GetTickCount(); }
 
 }  // namespace kestrova::platform::win32

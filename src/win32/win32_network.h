@@ -1,4 +1,5 @@
-// Windows Sockets 1.1 (wsock32) and the ICMP echo probe (iphlpapi).
+// Windows Sockets 1.1 (wsock32): start-up, host names and UDP datagrams; the
+// ICMP echo probe (iphlpapi) and the tick count (kernel32).
 #pragma once
 
 #include "platform/network.h"
@@ -17,10 +18,11 @@ public:
 class Win32Reachability : public Reachability {
 public:
     std::uint32_t InetAddr(const std::string& text) override;
-    // One echo request, waiting at most kEchoTimeoutMs for its reply.
-    bool Echo(std::uint32_t address) override;
-
-    static constexpr unsigned long kEchoTimeoutMs = 3000;
+    // One echo request (IcmpSendEcho).
+    bool Echo(std::uint32_t address, std::uint32_t timeoutMs) override;
+    // A socket that starts Windows Sockets 1.1 for its own lifetime.
+    std::unique_ptr<DatagramSocket> OpenDatagramSocket() override;
+    std::uint32_t Milliseconds() override;  // GetTickCount
 };
 
 }  // namespace kestrova::platform::win32

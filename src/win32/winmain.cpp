@@ -15,11 +15,13 @@
 #include "win32_process.h"
 #include "win32_profile.h"
 #include "win32_registry.h"
+#include "win32_text_order.h"
 
 namespace win32 = kestrova::platform::win32;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    InitCommonControls();  // the Initialize handler of Main
+    win32::FailCriticalErrorsQuietly();  // before the first file test
+    InitCommonControls();                // the Initialize handler of Main
 
     win32::MainWindow mainWindow(instance);
     if (!mainWindow.Exists()) {
@@ -36,8 +38,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32Reachability reachability;
     win32::Win32NumberConversion numbers;
     win32::Win32EventPump events;
+    win32::Win32TextOrder textOrder;
     kestrova::platform::Services services{registry, profile,      files,   dialogs, processes,
-                                          sockets,  reachability, numbers, events};
+                                          sockets,  reachability, numbers, events,  textOrder};
 
     kestrova::app::Main main(services, mainWindow.Controls(), mapEditWindow);
     mainWindow.Connect(main);

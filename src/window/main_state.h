@@ -8,7 +8,8 @@
 namespace kestrova::app {
 
 struct MainState {
-    MainState(platform::FileSystem& files, std::string workingFolder) : mapfiles(files, std::move(workingFolder)) {}
+    MainState(platform::FileSystem& files, platform::TextOrder& order, std::string workingFolder)
+        : mapfiles(files, order, std::move(workingFolder)) {}
 
     std::string gamedir;    // the install folder, the one that holds hl.exe
     std::string gamedircs;  // the maps folder: install folder + "\cstrike\maps\"

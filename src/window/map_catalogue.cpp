@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/text.h"
-
 namespace kestrova::app {
 
-MapCatalogue::MapCatalogue(platform::FileSystem& files, std::string startFolder)
-    : files_(files), folder_(std::move(startFolder)) {}
+MapCatalogue::MapCatalogue(platform::FileSystem& files, platform::TextOrder& order, std::string startFolder)
+    : files_(files), order_(order), folder_(std::move(startFolder)) {}
 
 bool MapCatalogue::SetFolder(const std::string& folder) {
     if (!files_.IsFolder(folder)) {
@@ -20,7 +18,7 @@ bool MapCatalogue::SetFolder(const std::string& folder) {
 
 void MapCatalogue::SetPattern(const std::string& pattern) {
     names_ = files_.ListFiles(folder_, pattern).value_or(std::vector<std::string>{});
-    std::sort(names_.begin(), names_.end(), platform::LessIgnoringCase);
+    order_.Sort(names_);
     current_ = -1;
 }
 

@@ -1,25 +1,27 @@
 // The catalogue of installed maps: the "*.bsp" files of the maps folder, in
-// ascending order of name without regard to case. A snapshot taken at
-// start-up; nothing refreshes it later.
+// the order of the platform's sorted file list. A snapshot taken at start-up;
+// nothing refreshes it later.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/text_order.h"
 
 namespace kestrova::app {
 
 class MapCatalogue {
 public:
     // The catalogue starts on `startFolder` (the working folder) with no
-    // pattern and so no entries.
-    MapCatalogue(platform::FileSystem& files, std::string startFolder);
+    // pattern and so no entries; `order` sorts what the folder lists.
+    MapCatalogue(platform::FileSystem& files, platform::TextOrder& order, std::string startFolder);
 
     // Points the catalogue at another folder; false, and no change, when there
     // is no such folder.
     bool SetFolder(const std::string& folder);
-    // Lists the folder's ordinary files that match `pattern`.
+    // Lists the folder's ordinary files that match `pattern`, in the order in
+    // which a sorted list box holds their names.
     void SetPattern(const std::string& pattern);
 
     int Count() const { return static_cast<int>(names_.size()); }
@@ -35,6 +37,7 @@ public:
 
 private:
     platform::FileSystem& files_;
+    platform::TextOrder& order_;
     std::string folder_;
     std::vector<std::string> names_;
     int current_ = -1;

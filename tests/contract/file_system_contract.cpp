@@ -164,6 +164,25 @@ TEST_P(FileSystemContract, OrdinaryFileIsAnUnhiddenNonSystemFile) {
     }
 }
 
+TEST_P(FileSystemContract, AFileExistsWhateverItsAttributesAndWhetherItCanBeRead) {
+    impl->MakeFolder(At("sub"));
+    impl->MakeFile(At("plain.txt"), "x");
+    impl->MakeFile(At("readonly.txt"), "x", attr::kReadOnly);
+    impl->MakeFile(At("hidden.txt"), "x", attr::kHidden);
+    impl->MakeFile(At("system.txt"), "x", attr::kSystem);
+    impl->MakeFile(At("locked.txt"), "x");
+    impl->Lock(At("locked.txt"));
+    const std::pair<std::string, bool> cases[] = {
+        {At("plain.txt"), true},  {At("PLAIN.TXT"), true},    {At("readonly.txt"), true},
+        {At("hidden.txt"), true}, {At("system.txt"), true},   {At("locked.txt"), true},
+        {At("sub"), false},       {At("missing.txt"), false}, {At("missing\\plain.txt"), false},
+    };
+    for (const auto& [path, exists] : cases) {
+        EXPECT_EQ(files().Exists(path), exists) << path;
+    }
+    impl->Unlock(At("locked.txt"));
+}
+
 TEST_P(FileSystemContract, FolderTestSeesFoldersOnly) {
     impl->MakeFolder(At("maps"));
     impl->MakeFile(At("file.bsp"), "x");

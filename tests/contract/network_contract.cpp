@@ -1,13 +1,18 @@
-// inet_addr's reading of address texts, expected of the fake probe and, in the
-// Wine build, of Windows' own inet_addr.
+// inet_addr's reading of address texts, and UDP datagrams to a server on
+// 127.0.0.1, expected of the fake network and, in the Wine build, of Windows'
+// own inet_addr and sockets.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/fake/fake_network.h"
+#include "server_script.h"
 
 #ifdef KESTROVA_WIN32_CONTRACTS
+#include "udp_responder.h"
 #include "win32_network.h"
 #endif
 
@@ -67,6 +72,167 @@ INSTANTIATE_TEST_SUITE_P(Fake, InetAddrContract,
 #ifdef KESTROVA_WIN32_CONTRACTS
 INSTANTIATE_TEST_SUITE_P(Win32, InetAddrContract,
                          testing::Values(Factory([] { return std::make_unique<win32::Win32Reachability>(); })));
+#endif
+
+using standin::Bytes;
+using standin::Reply;
+using standin::Script;
+
+// One network under test, with a UDP server on 127.0.0.1 that answers by a script.
+struct DatagramNetwork {
+    virtual ~DatagramNetwork() = default;
+    virtual Reachability& Get() = 0;
+    virtual void Serve(Script script) = 0;
+    virtual std::uint16_t Port() const = 0;
+    virtual std::uint16_t OtherPort() const = 0;  // the port of the server's other socket
+    virtual std::uint16_t UnusedPort() = 0;       // where nothing listens
+    virtual std::vector<Bytes> ServerReceived() const = 0;
+};
+
+const std::uint32_t kLoopback = fake::NetworkOrder(127, 0, 0, 1);
+
+struct FakeNetwork : DatagramNetwork {
+    static constexpr std::uint16_t kPort = 27015;
+    static constexpr std::uint16_t kOtherPort = 27016;
+    Reachability& Get() override { return network; }
+    void Serve(Script script) override {
+        network.Serve(kLoopback, kPort, [script](const Bytes& request) {
+            std::vector<fake::FakeAnswer> answers;
+            for (auto& reply : script(request)) {
+                answers.push_back({.bytes = std::move(reply.bytes),
+                                   .fromPort = reply.fromOtherPort ? std::optional(kOtherPort) : std::nullopt});
+            }
+            return answers;
+        });
+    }
+    std::uint16_t Port() const override { return kPort; }
+    std::uint16_t OtherPort() const override { return kOtherPort; }
+    std::uint16_t UnusedPort() override { return 27017; }
+    std::vector<Bytes> ServerReceived() const override {
+        std::vector<Bytes> received;
+        for (const auto& sent : network.Sent()) {
+            if (sent.address == kLoopback && sent.port == kPort) {
+                received.push_back(sent.bytes);
+            }
+        }
+        return received;
+    }
+    fake::FakeReachability network;
+};
+
+#ifdef KESTROVA_WIN32_CONTRACTS
+struct Win32Network : DatagramNetwork {
+    Reachability& Get() override { return reachability; }
+    void Serve(Script script) override {
+        server = std::make_unique<standin::UdpResponder>(0, std::move(script));
+        ASSERT_TRUE(server->Listening());
+    }
+    std::uint16_t Port() const override { return server->Port(); }
+    std::uint16_t OtherPort() const override { return server->OtherPort(); }
+    std::uint16_t UnusedPort() override {
+        // A port that was just free: bound, and released again.
+        return standin::UdpResponder(0, [](const standin::Bytes&) { return std::vector<standin::Reply>{}; }).Port();
+    }
+    std::vector<Bytes> ServerReceived() const override { return server->Requests(); }
+    win32::Win32Reachability reachability;
+    std::unique_ptr<standin::UdpResponder> server;
+};
+#endif
+
+using NetworkFactory = std::function<std::unique_ptr<DatagramNetwork>()>;
+
+class DatagramContract : public testing::TestWithParam<NetworkFactory> {
+protected:
+    void SetUp() override {
+        net = GetParam()();
+        socket = net->Get().OpenDatagramSocket();
+        ASSERT_NE(socket, nullptr);
+    }
+    // Receives with `timeoutMs` and measures the time it took on the network's own clock.
+    std::optional<Datagram> ReceiveTimed(std::uint32_t timeoutMs, std::uint32_t& elapsed) {
+        const std::uint32_t start = net->Get().Milliseconds();
+        auto datagram = socket->Receive(timeoutMs);
+        elapsed = net->Get().Milliseconds() - start;
+        return datagram;
+    }
+    std::unique_ptr<DatagramNetwork> net;
+    std::unique_ptr<DatagramSocket> socket;
+};
+
+// How late a real receive may come back after its time-out, on a busy machine.
+constexpr std::uint32_t kLateMs = 500;
+// GetTickCount moves in steps of up to 16 ms on Windows.
+constexpr std::uint32_t kTickMs = 16;
+
+Bytes Pattern(std::size_t size) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    return bytes;
+}
+
+TEST_P(DatagramContract, DatagramsTravelWholeWithTheirSender) {
+    const Bytes request{0xFF, 0x00, 0x54, 0x00};
+    net->Serve([](const Bytes&) { return std::vector<Reply>{{Pattern(1400)}, {Pattern(3000)}, {{}}}; });
+
+    ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), request));
+    for (const Bytes& expected : {Pattern(1400), Pattern(3000), Bytes{}}) {
+        const auto datagram = socket->Receive(2000);
+        ASSERT_TRUE(datagram.has_value()) << expected.size();
+        EXPECT_EQ(datagram->bytes, expected);
+        EXPECT_EQ(datagram->address, kLoopback);
+        EXPECT_EQ(datagram->port, net->Port());
+    }
+    EXPECT_EQ(net->ServerReceived(), std::vector<Bytes>{request});
+}
+
+TEST_P(DatagramContract, AnAnswerFromAnotherSocketCarriesItsPort) {
+    net->Serve([](const Bytes&) { return std::vector<Reply>{{{0x49}, true}}; });
+
+    ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), {0x54}));
+    const auto datagram = socket->Receive(2000);
+    ASSERT_TRUE(datagram.has_value());
+    EXPECT_EQ(datagram->port, net->OtherPort());
+    EXPECT_NE(datagram->port, net->Port());
+    EXPECT_EQ(datagram->address, kLoopback);
+}
+
+TEST_P(DatagramContract, AReceiveWaitsItsTimeOutWhenNothingComes) {
+    net->Serve([](const Bytes&) { return std::vector<Reply>{}; });
+    ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), {0x54}));
+
+    std::uint32_t elapsed = 0;
+    EXPECT_FALSE(ReceiveTimed(300, elapsed).has_value());
+    EXPECT_GE(elapsed + kTickMs, 300u);
+    EXPECT_LE(elapsed, 300 + kLateMs);
+    EXPECT_EQ(net->ServerReceived().size(), 1u);
+}
+
+TEST_P(DatagramContract, NothingAnswersAPortWhereNoServerListens) {
+    const std::uint16_t unused = net->UnusedPort();
+    ASSERT_TRUE(socket->SendTo(kLoopback, unused, {0x54}));
+
+    std::uint32_t elapsed = 0;
+    EXPECT_FALSE(ReceiveTimed(200, elapsed).has_value());
+    EXPECT_LE(elapsed, 200 + kLateMs);
+}
+
+TEST_P(DatagramContract, AnAnswerEndsTheWaitAtOnce) {
+    net->Serve([](const Bytes&) { return std::vector<Reply>{{{0x49}}}; });
+    ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), {0x54}));
+
+    std::uint32_t elapsed = 0;
+    EXPECT_TRUE(ReceiveTimed(2000, elapsed).has_value());
+    EXPECT_LT(elapsed, 1000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fake, DatagramContract,
+                         testing::Values(NetworkFactory([] { return std::make_unique<FakeNetwork>(); })));
+
+#ifdef KESTROVA_WIN32_CONTRACTS
+INSTANTIATE_TEST_SUITE_P(Win32, DatagramContract,
+                         testing::Values(NetworkFactory([] { return std::make_unique<Win32Network>(); })));
 #endif
 
 }  // namespace

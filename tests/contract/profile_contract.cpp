@@ -14,6 +14,7 @@
 #include "platform/fake/fake_profile.h"
 #include "presets/preset_file.h"
 #include "presets/preset_snapshot.h"
+#include "support/unicode_files.h"
 
 #ifdef KESTROVA_WIN32_CONTRACTS
 #include <windows.h>
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/ini_generator.h"
 #include "win32_file_system.h"
 #include "win32_profile.h"
 #endif
@@ -141,6 +143,11 @@ protected:
 
 constexpr std::optional<std::string> kNoFile = std::nullopt;
 
+using namespace std::string_literals;
+using namespace std::string_view_literals;
+
+using testing_support::Utf16WithMark;
+
 struct ReadCase {
     std::optional<std::string> file;
     const char* section;
@@ -162,6 +169,8 @@ TEST_P(ProfileContract, ReadsByTheRulesOfWindows) {
         {"[1]\r\nb=1\r\n", "1", "a", "  def  ", 20, "  def"},
         {"[1]\r\nb=1\r\n", "1", "a", "'def'", 20, "def"},
         {kNoFile, "1", "a", "defghijkl", 4, "def"},
+        {kNoFile, "1", "a", "   ", 20, " "},
+        {kNoFile, "1", "a", " \t ", 20, " \t"},
         // Present but empty is empty; blanks around names and values do not count.
         {"[1]\r\ndetail3=\r\n", "1", "detail3", "1717628389--985KSTV", 40, ""},
         {"[1]\r\n  a  =  v v  \r\n", "1", "a", "def", 20, "v v"},
@@ -204,7 +213,39 @@ TEST_P(ProfileContract, ReadsByTheRulesOfWindows) {
         {"[1\r\na=x\r\n", "1", "a", "def", 20, "def"},
         {"a=x\r\n[1]\r\nb=y\r\n", "", "a", "def", 20, "x"},
         {"[1]\r\n;a=x\r\n", "1", ";a", "def", 20, "x"},
+        // A NUL character ends a name or value where it stands; blanks before it stay.
+        {"[1]\r\ndetail1=ConstKSTV\0x\r\n"s, "1", "detail1", "Empty", 20, "ConstKSTV"},
+        {"[1]\r\ndetail5=null\0\r\n[2]\r\ndetail5=b\r\n"s, "2", "detail5", "null", 40, "b"},
+        {"[1]\r\na=x \0 y\r\n"s, "1", "a", "def", 20, "x "},
+        {"[1]\r\na=\0x\r\n"s, "1", "a", "def", 20, ""},
+        {"[1]\r\na=\"x\0\"\r\n"s, "1", "a", "def", 20, "\"x"},
+        {"[1\0]\r\na=x\r\n"s, "1", "a", "def", 20, "x"},
+        {"[ 1\0 x]\r\na=x\r\n"s, "1", "a", "def", 20, "x"},
+        {"[1 \0]\r\na=x\r\n"s, "1", "a", "def", 20, "def"},
+        {"[1]\r\na\0b=x\r\n"s, "1", "a", "def", 20, "x"},
+        {"[1]\r\n a \0 =x\r\n"s, "1", "a", "def", 20, "def"},
+        {"[1]\r\n\0a=x\r\n"s, "1", "a", "def", 20, "def"},
+        {"\0[1]\r\na=x\r\n"s, "1", "a", "def", 20, "def"},
+        {"[1]\r\na=x\0\rb=y\r\n"s, "1", "b", "def", 20, "y"},
+        // A byte-order mark makes the file UTF-8 or UTF-16, read in the ANSI code page.
         {"\xEF\xBB\xBF[1]\r\na=x\r\n", "1", "a", "def", 20, "x"},
+        {"\xEF\xBB\xBF[1]\r\ndetail5=Caf\xC3\xA9 \xE2\x82\xAC\xC5\x92\r\n", "1", "detail5", "null", 40,
+         "Caf\xE9 \x80\x8C"},
+        {"\xEF\xBB\xBF[1]\ra=\xE4\xB8\xAD\xF0\x9F\x98\x80\nb=y", "1", "a", "def", 20, "???"},
+        {Utf16WithMark(u"[1]\r\ndetail5=Caf\u00e9 \u20ac\u2122\u0081\r\n"sv), "1", "detail5", "null", 40,
+         "Caf\xE9 \x80\x99\x81"},
+        {Utf16WithMark(u"[1]\r\ndetail5=Caf\u00e9\r\n"sv, true), "1", "detail5", "null", 40, "Caf\xE9"},
+        {Utf16WithMark(u"[1]\ra=x\u0000y\nb=\u4e2d\U0001F600"sv), "1", "a", "def", 20, "x"},
+        {Utf16WithMark(u"[1]\ra=x\u0000y\nb=\u4e2d\U0001F600"sv), "1", "b", "def", 20, "???"},
+        {Utf16WithMark(u"[1]\r\na=\U0001F600x\r\n"sv), "1", "a", "def", 3, "??"},
+        {Utf16WithMark(u"[1]\r\na=\"x\u00e9\"\r\n"sv), "1", "a", "def", 3, "x"},
+        {Utf16WithMark(u"[\u00c4]\r\na=x\r\n"sv), "\xC4", "a", "def", 20, "x"},
+        {Utf16WithMark(u"[\u00c4]\r\na=x\r\n"sv), "\xE4", "a", "def", 20, "def"},
+        {Utf16WithMark(u"[1]\r\na=\u00a0x\u00a0\r\n"sv), "1", "a", "def", 20, "\xA0x\xA0"},
+        {Utf16WithMark(u"[1]\r\na=xyz\r\n"sv) + "A", "1", "a", "def", 20, "xyz"},
+        {Utf16WithMark(u"[1]\r\na=x\r\n"sv).substr(2), "1", "a", "def", 20, "def"},
+        {"\xFF\xFE\0\0[\0\0\0001\0\0\0]\0\0\0\r\0\0\0\n\0\0\0a\0\0\0=\0\0\0x\0\0\0"s, "1", "a", "def", 20, "def"},
+        {"\xFF\xFE", "1", "a", "def", 20, "def"},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "file " << testing::PrintToString(c.file) << ", [" << c.section << "] "
@@ -222,7 +263,7 @@ struct WriteCase {
     const char* section;
     const char* key;
     const char* value;
-    const char* expected;
+    std::string expected;
 };
 
 TEST_P(ProfileContract, WritesTheBytesWindowsWrites) {
@@ -248,6 +289,30 @@ TEST_P(ProfileContract, WritesTheBytesWindowsWrites) {
         {"x=1\r\n[1]\r\na=b\r\n", "2", "a", "v", "x=1\r\n[1]\r\na=b\r\n[2]\r\na=v\r\n"},
         {"[1]\r\na=b\r\n[1]\r\nc=d\r\n", "1", "c", "v", "[1]\r\na=b\r\nc=v\r\n[1]\r\nc=d\r\n"},
         {"\xEF\xBB\xBF[1]\r\na=x\r\n", "1", "a", "y", "\xEF\xBB\xBF[1]\r\na=y\r\n"},
+        // Any change rewrites a hand-edited file whole: CR LF line ends, no blank
+        // lines, no blanks around names and values, headers without extra text.
+        {"x=1\n\n[1]\na = b  \n\n\nc\n;note\n  [2]  \nk=v\n", "1", "a", "z",
+         "x=1\r\n[1]\r\na=z\r\nc\r\n;note\r\n[2]\r\nk=v\r\n"},
+        {"[1]\r\na=b\r\nc=d \r\n", "1", "a", "e", "[1]\r\na=e\r\nc=d\r\n"},
+        {"[1]\rx=y\ra=b\r", "1", "a", "e", "[1]\r\nx=y\r\na=e\r\n"},
+        {"  [1] junk \r\n\x1a\r\na=b\r\n", "1", "a", "e", "[1]\r\na=e\r\n"},
+        {"[1]\na=b\n[1]\nc=d\n[ 1 ]\ne=f\n", "1", "c", "z", "[1]\r\na=b\r\nc=z\r\n[1]\r\nc=d\r\n[1]\r\ne=f\r\n"},
+        {"[1\r\na=b\r\n", "1", "a", "e", "[1\r\na=b\r\n[1]\r\na=e\r\n"},
+        {"[1]\r\na=b\r\n", " 1 ", " c ", " v ", "[1]\r\na=b\r\nc =v \r\n"},
+        {"=1\r\n=2\r\n[1]\r\n=3\r\n=4\r\na=b\r\n=5\r\n", "1", "a", "c", "=1\r\n[1]\r\n=3\r\na=c\r\n=5\r\n"},
+        // A header without a name is not written: its keys join the section before.
+        {"[1]\na=b\r\n[]\nk=v\n[ ]\nk=w\n", "", "k", "z", "k=z\r\n[1]\r\na=b\r\nk=v\r\nk=w\r\n"},
+        // Names and values keep what comes before a NUL character.
+        {"[1]\na=x\0y\nb=c\0d\n[2\0z]\nq\0r=s\n"s, "1", "b", "e", "[1]\r\na=x\r\nb=e\r\n[2]\r\nq=s\r\n"},
+        {"[1]\r\n\0a=x\r\nb=c\r\n"s, "1", "b", "e", "[1]\r\n=x\r\nb=e\r\n"},
+        // A Unicode file stays in its encoding; the value comes from the ANSI code page.
+        {"\xEF\xBB\xBF[1]\r\na=Caf\xC3\xA9\xC4\x80\r\n", "1", "b", "\xE9\x80",
+         "\xEF\xBB\xBF[1]\r\na=Caf\xC3\xA9\xC4\x80\r\nb=\xC3\xA9\xE2\x82\xAC\r\n"},
+        {Utf16WithMark(u"[1]\n a = Caf\u00e9\u0100 \n"sv), "1", "b", "\xE9\x80",
+         Utf16WithMark(u"[1]\r\na=Caf\u00e9\u0100\r\nb=\u00e9\u20ac\r\n"sv)},
+        {Utf16WithMark(u"[1]\r\na=x\r\n"sv, true), "1", "b", "y", Utf16WithMark(u"[1]\r\na=x\r\nb=y\r\n"sv, true)},
+        {"\xFF\xFE", "1", "a", "b", Utf16WithMark(u"[1]\r\na=b\r\n"sv)},
+        {"\xEF\xBB\xBF", "1", "a", "b", "\xEF\xBB\xBF[1]\r\na=b\r\n"},
         // The same value again leaves even a hand-edited file as it was.
         {"[1]\n  a = b  \n\n", "1", "a", "b", "[1]\n  a = b  \n\n"},
     };
@@ -328,6 +393,42 @@ INSTANTIATE_TEST_SUITE_P(Win32, ProfileContract,
                          testing::Values(Implementation{"Profile", MakeWin32},
                                          Implementation{"Snapshot", MakeWin32Snapshot}),
                          NameOf);
+
+// Random files and random writes, through the in-memory profile and through
+// kernel32: after every write both files hold the same bytes.
+TEST(ProfileWriteContract, RandomWritesLeaveTheBytesWindowsLeaves) {
+    constexpr std::uint64_t kSequences = 1500;
+    FakeUnderTest fake(false);
+    Win32UnderTest windows(false);
+    for (std::uint64_t seed = 1; seed <= kSequences; ++seed) {
+        // A name of its own: Wine keeps what it knew of a file that was
+        // deleted, and writes the next file of that name in the same encoding.
+        const std::string name = "\\random" + std::to_string(seed) + ".ini";
+        const std::string fakePath = fake.Folder() + name;
+        const std::string windowsPath = windows.Folder() + name;
+        testing_support::IniGenerator generator(seed);
+        const testing_support::GeneratedFile start = generator.File();
+        if (!start.fakeReadsIt) {
+            continue;
+        }
+        const bool absent = generator.Pick(8) == 0;
+        if (!absent) {
+            fake.PutFile(fakePath, start.bytes);
+            windows.PutFile(windowsPath, start.bytes);
+        }
+        for (int k = 1 + generator.Pick(5); k > 0; --k) {
+            const auto write = generator.NextWrite();
+            const bool fakeWrote = fake.Write(fakePath, write.section, write.key, write.value);
+            const bool windowsWrote = windows.Write(windowsPath, write.section, write.key, write.value);
+            ASSERT_EQ(fakeWrote, windowsWrote);
+            ASSERT_EQ(fake.FileBytes(fakePath), windows.FileBytes(windowsPath))
+                << "seed " << seed << ", file " << testing::PrintToString(absent ? "(none)" : start.bytes) << ", ["
+                << testing::PrintToString(write.section) << "] " << testing::PrintToString(write.key) << "="
+                << testing::PrintToString(write.value);
+        }
+        DeleteFileA(windowsPath.c_str());
+    }
+}
 #endif
 
 }  // namespace

@@ -2,6 +2,8 @@
 // with the files they read and write.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "control_ids.h"
 #include "e2e/harness.h"
 
@@ -15,8 +17,8 @@ constexpr const char* kEditorCaption = "Edit Mapcycle...";
 
 class Editors : public ::testing::Test {
 protected:
-    Editors() {
-        for (const char* map : {"c.BSP", "b.bsp", "A.bsp"}) {
+    explicit Editors(std::initializer_list<const char*> maps = {"c.BSP", "b.bsp", "A.bsp"}) {
+        for (const char* map : maps) {
             sandbox.AddMap(map);
         }
     }
@@ -75,7 +77,13 @@ TEST_F(Editors, MapCycleOpensWithTheMapsAndTheFileAndOkWritesTheSameBytesBack) {
     EXPECT_EQ(ReadFileBytes(MapCycle()), "de_dust\r\n\r\ncs_office\nx\r\nlast\r\n");
 }
 
-TEST_F(Editors, ScreenshotOfTheMapCycleEditor) {
+// The README's picture: the editor with the demo game's maps.
+class EditorPicture : public Editors {
+protected:
+    EditorPicture() : Editors({"cs_italy.bsp", "cs_office.bsp", "de_aztec.bsp", "de_dust.bsp", "de_dust2.bsp"}) {}
+};
+
+TEST_F(EditorPicture, ScreenshotOfTheMapCycleEditor) {
     WriteFileBytes(MapCycle(), "de_dust\r\ncs_office\r\n");
     Start();
     OpenEditor();

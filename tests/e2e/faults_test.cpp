@@ -241,8 +241,33 @@ TEST_F(Faults, GameFilesThatCannotBeWrittenAreReportedAndKept) {
     EXPECT_EQ(ReadFileBytes(Config()), "name \"Player\"\r\n");
 }
 
-// 20,000 presets: 120,000 lines. The Load menu has room for the first 10,000.
-TEST_F(Faults, TwentyThousandPresetsAreListedUpToTheMenusRoomLoadedAndSavedWithTheRestKept) {
+TEST_F(Faults, GameFilesHeldOpenWithoutReadSharingAreReportedAndNeverReplaced) {
+    WriteFileBytes(MapCycle(), "cs_office\r\nde_dust\r\n");
+    WriteFileBytes(Config(), "name \"Player\"\r\n");
+    {
+        const ReadLock cycleLock(MapCycle());
+        const ReadLock configLock(Config());
+        ASSERT_FALSE(ReadFileBytes(MapCycle()).has_value()) << "the file can be read";
+        Start();
+
+        app->Command(ids::kMapcycle);
+        app->Acknowledge("The file " + MapCycle() + " could not be read. It was left as it was.");
+        EXPECT_EQ(app->WaitForWindow(kEditorCaption, 500), nullptr) << "an editor whose Ok would replace the file";
+
+        app->Command(ids::kScreenname);
+        app->Acknowledge("The file " + Config() + " could not be read. It was left as it was.");
+        EXPECT_FALSE(app->WaitForInputBox(0).has_value());
+    }
+    EXPECT_EQ(ReadFileBytes(MapCycle()), "cs_office\r\nde_dust\r\n");
+    EXPECT_EQ(ReadFileBytes(Config()), "name \"Player\"\r\n");
+
+    // Once the other program lets go, both editors work on the file as it is.
+    const HWND editor = OpenMapCycleEditor();
+    EXPECT_EQ(app->ListItems(app->ControlOf(editor, ids::kEditList2)), (Strings{"cs_office", "de_dust"}));
+}
+
+// 20,000 presets: 120,000 lines, all listed; the last is chosen with the keyboard.
+TEST_F(Faults, TwentyThousandPresetsAreListedLoadedAndSavedWithTheRestKept) {
     constexpr int kPresets = 20000;
     std::string file;
     for (int slot = 1; slot <= kPresets; ++slot) {
@@ -251,13 +276,12 @@ TEST_F(Faults, TwentyThousandPresetsAreListedUpToTheMenusRoomLoadedAndSavedWithT
     }
     WriteFileBytes(SetServer(), file);
     Start(kBigFileTimeoutMs);
-    ChooseAndWait(kCreateMenu, -1, ids::kFrame2, "Create Server - P" + std::to_string(ids::kMenuArrayLastIndex),
-                  kBigFileTimeoutMs);
-    EXPECT_EQ(app->Text(ids::kPassword), "pw" + std::to_string(ids::kMenuArrayLastIndex));
+    ChooseAndWait(kCreateMenu, -1, ids::kFrame2, "Create Server - P20000", kBigFileTimeoutMs);
+    EXPECT_EQ(app->Text(ids::kPassword), "pw20000");
 
     SaveAs(ids::kSavecreatemenu, "Newest");
     EXPECT_EQ(app->Text(ids::kFrame2), "Create Server - Newest");
-    const std::string added = Preset(kPresets + 1, "de_dust", "pw10000", "17", "Newest");
+    const std::string added = Preset(kPresets + 1, "de_dust", "pw20000", "1", "Newest");
     EXPECT_TRUE(ReadFileBytes(SetServer()) == file + added) << "other lines of the file changed";
     for (const int slot : {1, kPresets / 2, kPresets}) {
         EXPECT_EQ(ProfileValue(SetServer(), std::to_string(slot), "detail3"), "pw" + std::to_string(slot));

@@ -11,6 +11,7 @@ namespace kestrova::e2e {
 
 namespace {
 constexpr const char* kInstallKey = "Software\\Valve\\Half-Life";
+constexpr const char* kSteamKey = "Software\\Valve\\Steam";
 
 std::string WineTempFolder() {
     char buffer[MAX_PATH] = {};
@@ -42,6 +43,16 @@ void RemoveTree(const std::string& path) {
         FindClose(search);
     }
     RemoveDirectoryA(path.c_str());
+}
+
+// A REG_SZ value under HKEY_CURRENT_USER, its key created when needed.
+void SetRegistryText(const char* keyPath, const char* valueName, const std::string& text) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                   static_cast<DWORD>(text.size() + 1));
+    RegCloseKey(key);
 }
 
 void CopyOrFail(const std::string& from, const std::string& to) {
@@ -79,6 +90,10 @@ std::string WindowText(HWND window) {
     std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
     SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(wide.size()), reinterpret_cast<LPARAM>(wide.data()));
     wide.resize(static_cast<std::size_t>(length));
+    return Narrow(wide);
+}
+
+std::string Narrow(const std::wstring& wide) {
     const int bytes =
         WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
     std::string text(static_cast<std::size_t>(bytes), '\0');
@@ -137,14 +152,7 @@ std::string TestFolder() {
     return folder.substr(0, folder.rfind('\\'));
 }
 
-void SetInstallPath(const std::string& folder) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kInstallKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, "installpath", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                   static_cast<DWORD>(folder.size() + 1));
-    RegCloseKey(key);
-}
+void SetInstallPath(const std::string& folder) { SetRegistryText(kInstallKey, "installpath", folder); }
 
 void DeleteInstallKey() { RegDeleteTreeA(HKEY_CURRENT_USER, kInstallKey); }
 
@@ -167,6 +175,12 @@ std::optional<std::string> InstallPathData() {
     RegCloseKey(key);
     return read ? std::optional<std::string>(std::string(data, size)) : std::nullopt;
 }
+
+SteamRegistration::SteamRegistration(const std::string& steamPath) {
+    SetRegistryText(kSteamKey, "SteamPath", steamPath);
+}
+
+SteamRegistration::~SteamRegistration() { RegDeleteTreeA(HKEY_CURRENT_USER, kSteamKey); }
 
 Sandbox::Sandbox(const std::string& gameFolderName) : root_("kestrova-e2e") {
     game_ = root_.Path() + "\\" + gameFolderName;
@@ -302,11 +316,7 @@ std::vector<std::string> App::ListItems(HWND list) const {
         SendMessageW(list, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(i),
                      reinterpret_cast<LPARAM>(wide.data()));
         wide.resize(static_cast<std::size_t>(length));
-        std::string text;
-        for (wchar_t c : wide) {
-            text += static_cast<char>(c);  // the tests use ASCII names only
-        }
-        items.push_back(text);
+        items.push_back(Narrow(wide));
     }
     return items;
 }

@@ -37,6 +37,16 @@ void DeleteInstallKey();
 void CreateInstallKeyWithoutValue();
 std::optional<std::string> InstallPathData();  // raw data, with its NUL
 
+// Steam's registry value SteamPath, under HKCU\Software\Valve\Steam, for as
+// long as this lives; the key is removed at the end.
+class SteamRegistration {
+public:
+    explicit SteamRegistration(const std::string& steamPath);
+    ~SteamRegistration();
+    SteamRegistration(const SteamRegistration&) = delete;
+    SteamRegistration& operator=(const SteamRegistration&) = delete;
+};
+
 // A game install with the stand-in hl.exe, and a program folder holding a
 // copy of Kestrova.exe (so each test has INI files of its own).
 class Sandbox {
@@ -113,6 +123,9 @@ public:
     // keyboard would, and waits until they are handled.
     void Type(int id, const std::string& chars);
 
+    // The texts of the selected item of a tree view of the program and of
+    // each item above it, the top one first (harness_dialogs.cpp).
+    std::vector<std::string> SelectedTreeItems(HWND tree) const;
     // The program's input box (harness_dialogs.cpp).
     std::optional<InputBoxSeen> WaitForInputBox(DWORD timeoutMs = 10000);
     // Puts `text` into the input box's field and presses OK.
@@ -148,6 +161,8 @@ bool WaitUntil(Condition condition, DWORD timeoutMs = 10000) {
 }
 
 std::string WindowText(HWND window);
+// Wide text in the ANSI code page.
+std::string Narrow(const std::wstring& wide);
 std::string ClassName(HWND window);
 
 // Copies what the screen shows of `window` into a 24-bit BMP file.
@@ -169,6 +184,20 @@ public:
 
 private:
     std::string path_;
+    HANDLE file_;
+};
+
+// Keeps every other opening of a file from reading or writing it while it
+// lives: the file is held open without sharing, as a program that works on it
+// alone holds it.
+class ReadLock {
+public:
+    explicit ReadLock(const std::string& path);
+    ~ReadLock();
+    ReadLock(const ReadLock&) = delete;
+    ReadLock& operator=(const ReadLock&) = delete;
+
+private:
     HANDLE file_;
 };
 

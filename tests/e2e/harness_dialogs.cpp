@@ -1,8 +1,9 @@
 // The parts of the harness that drive the program's input box, its second
-// window and its menus through the keyboard.
-#include <gtest/gtest.h>
-
+// window and its menus through the keyboard, and read its folder picker.
 #include "e2e/harness.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
 
 namespace kestrova::e2e {
 
@@ -21,7 +22,54 @@ void PostKey(HWND window, WPARAM key, int times = 1) {
         PostMessageA(window, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
     }
 }
+// Memory in another process, released again at the end: a tree view fills
+// a TVITEM only in its own process.
+class RemoteMemory {
+public:
+    RemoteMemory(HANDLE process, std::size_t size)
+        : process_(process), address_(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE)) {}
+    ~RemoteMemory() {
+        if (address_ != nullptr) {
+            VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+        }
+    }
+    RemoteMemory(const RemoteMemory&) = delete;
+    RemoteMemory& operator=(const RemoteMemory&) = delete;
+    char* Address() const { return static_cast<char*>(address_); }
+
+private:
+    HANDLE process_;
+    void* address_;
+};
 }  // namespace
+
+std::vector<std::string> App::SelectedTreeItems(HWND tree) const {
+    constexpr std::size_t kTextChars = MAX_PATH;
+    const RemoteMemory remote(process_.hProcess, sizeof(TVITEMW) + kTextChars * sizeof(wchar_t));
+    if (remote.Address() == nullptr) {
+        return {};
+    }
+    wchar_t* const remoteText = reinterpret_cast<wchar_t*>(remote.Address() + sizeof(TVITEMW));
+    std::vector<std::string> items;
+    auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    for (; item != nullptr; item = reinterpret_cast<HTREEITEM>(
+                                SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item)))) {
+        TVITEMW query{};
+        query.mask = TVIF_TEXT;
+        query.hItem = item;
+        query.pszText = remoteText;
+        query.cchTextMax = static_cast<int>(kTextChars);
+        std::wstring text(kTextChars, L'\0');
+        if (!WriteProcessMemory(process_.hProcess, remote.Address(), &query, sizeof query, nullptr) ||
+            SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote.Address())) == FALSE ||
+            !ReadProcessMemory(process_.hProcess, remoteText, text.data(), kTextChars * sizeof(wchar_t), nullptr)) {
+            return {};
+        }
+        text.resize(text.find(L'\0') == std::wstring::npos ? text.size() : text.find(L'\0'));
+        items.insert(items.begin(), Narrow(text));
+    }
+    return items;
+}
 
 std::optional<InputBoxSeen> App::WaitForInputBox(DWORD timeoutMs) {
     std::optional<InputBoxSeen> seen;

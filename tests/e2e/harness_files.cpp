@@ -21,6 +21,17 @@ WriteLock::~WriteLock() {
     SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+ReadLock::ReadLock(const std::string& path)
+    : file_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    EXPECT_NE(file_, INVALID_HANDLE_VALUE) << path;
+}
+
+ReadLock::~ReadLock() {
+    if (file_ != INVALID_HANDLE_VALUE) {
+        CloseHandle(file_);
+    }
+}
+
 std::string ProfileValue(const std::string& file, const std::string& section, const std::string& key,
                          std::size_t capacity) {
     std::vector<char> value(capacity, '\0');

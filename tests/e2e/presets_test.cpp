@@ -7,6 +7,7 @@
 
 #include "control_ids.h"
 #include "e2e/harness.h"
+#include "support/unicode_files.h"
 
 namespace kestrova::e2e {
 namespace {
@@ -236,8 +237,12 @@ TEST_F(Presets, BlankParametersResetsBothFramesAndTheNextSaveProposesNoName) {
 
     ChooseAndWait(kestrova, kCreateMenu, 0, ids::kFrame2, "Create Server");
     EXPECT_EQ(ShownCreateFields(kestrova), (CreateFields{"MapName", "", ""}));
-    ChooseAndWait(kestrova, kJoinMenu, 0, ids::kFrame3, "Join Server");
-    EXPECT_EQ(kestrova.Text(ids::kIptoconnect), "");
+    // The Join caption reads "Join Server" already: wait for the address to go instead.
+    kestrova.ChooseFromLoadMenu(kJoinMenu, 0);
+    EXPECT_TRUE(WaitUntil([&] { return kestrova.Text(ids::kIptoconnect).empty(); }))
+        << kestrova.Text(ids::kIptoconnect);
+    kestrova.Sync();
+    EXPECT_EQ(kestrova.Text(ids::kFrame3), "Join Server");
     EXPECT_EQ(kestrova.Text(ids::kIpport), "27015");
     EXPECT_EQ(kestrova.Text(ids::kPasswordjoin), "");
 
@@ -372,6 +377,102 @@ TEST_F(Presets, JoinSaveStoresTheFieldsAsTypedWithAnEmptyPasswordAndLoadsThemBac
     EXPECT_EQ(kestrova.Text(ids::kPasswordjoin), "");
     EXPECT_EQ(kestrova.Text(ids::kPassword), "");
 }
+
+// Join presets in a file as another editor left it. The profile functions
+// read such a file their own way; the Load menu lists what they read and a
+// save finds the slots that they see.
+struct UnusualFile {
+    const char* kind;
+    std::string bytes;
+};
+
+void PrintTo(const UnusualFile& file, std::ostream* out) { *out << file.kind; }
+
+// Slots 1 and 2 hold "First" and "Café"; slot 3 holds only the end of the list.
+constexpr std::u16string_view kTwoPresets =
+    u"[1]\r\ndetail1=ConstKSTV\r\ndetail2=127.0.0.1\r\ndetail3=27015\r\ndetail4=\r\ndetail5=First\r\n"
+    u"[2]\r\ndetail1=ConstKSTV\r\ndetail2=127.0.0.2\r\ndetail3=27016\r\ndetail4=pw\r\ndetail5=Caf\u00e9\r\n"
+    u"[3]\r\ndetail5=null\r\n";
+
+// What follows a NUL byte is no part of a name or value, not even of a header.
+constexpr char kNulPresets[] =
+    "[1]\r\ndetail1=ConstKSTV\0 left\r\ndetail2=127.0.0.1\r\ndetail3=27015\r\ndetail4=\r\ndetail5=First\0 behind\r\n"
+    "[2\0 note]\r\ndetail1=ConstKSTV\0\r\ndetail2=127.0.0.2\r\ndetail3=27016\r\ndetail4=pw\r\ndetail5=Caf\xE9\r\n"
+    "[3]\r\ndetail5=null\0 more\r\n";
+
+const UnusualFile kUnusualFiles[] = {
+    {"NulBytes", std::string(kNulPresets, sizeof kNulPresets - 1)},
+    {"Utf16", testing_support::Utf16WithMark(kTwoPresets)},
+    {"Utf8", testing_support::Utf8WithMark(kTwoPresets)},
+};
+
+class UnusualPresetFiles : public ::testing::TestWithParam<UnusualFile> {
+protected:
+    App& Start() {
+        WriteFileBytes(GetServer(), GetParam().bytes);
+        app.emplace(sandbox);
+        EXPECT_NE(app->WaitForMainWindow(), nullptr);
+        return *app;
+    }
+    std::string GetServer() const { return sandbox.ProgramFile("GetServer.ini"); }
+    // Every detail of slots 1 to 4 as the profile functions read them.
+    std::vector<std::string> Slots() const {
+        std::vector<std::string> values;
+        for (int slot = 1; slot <= 4; ++slot) {
+            for (int k = 1; k <= 5; ++k) {
+                values.push_back(ProfileValue(GetServer(), std::to_string(slot), "detail" + std::to_string(k)));
+            }
+        }
+        return values;
+    }
+    void SaveJoin(App& kestrova, const std::string& address, const std::string& name) {
+        kestrova.SetText(ids::kIptoconnect, address);
+        kestrova.SetText(ids::kIpport, "27020");
+        SaveAs(kestrova, ids::kSavegetmenu, name);
+        EXPECT_EQ(kestrova.Text(ids::kFrame3), "Join Server - " + name);
+    }
+
+    Sandbox sandbox;
+    std::optional<App> app;
+};
+
+TEST_P(UnusualPresetFiles, TheLoadMenuListsWhatWindowsReadsAndSavesFindTheSlotsWindowsSees) {
+    App& kestrova = Start();
+    ASSERT_EQ(ProfileValue(GetServer(), "1", "detail5"), "First");
+    ASSERT_EQ(ProfileValue(GetServer(), "2", "detail5"), "Caf\xE9");
+
+    ChooseAndWait(kestrova, kJoinMenu, 1, ids::kFrame3, "Join Server - First");
+    EXPECT_EQ(kestrova.Text(ids::kIptoconnect), "127.0.0.1");
+    ChooseAndWait(kestrova, kJoinMenu, 2, ids::kFrame3, "Join Server - Caf\xE9");
+    EXPECT_EQ(kestrova.Text(ids::kIpport), "27016");
+    EXPECT_EQ(kestrova.Text(ids::kPasswordjoin), "pw");
+    // Two items: the last is slot 2, and down past it comes "Blank Parameters".
+    ChooseAndWait(kestrova, kJoinMenu, 0, ids::kFrame3, "Join Server");
+    ChooseAndWait(kestrova, kJoinMenu, -1, ids::kFrame3, "Join Server - Caf\xE9");
+    ChooseAndWait(kestrova, kJoinMenu, 3, ids::kFrame3, "Join Server");
+
+    // A new name goes to slot 3, after the last slot in use, and the others stay.
+    std::vector<std::string> slots = Slots();
+    SaveJoin(kestrova, "127.0.0.3", "Newest");
+    std::copy_n(std::array<std::string, 5>{"ConstKSTV", "127.0.0.3", "27020", "", "Newest"}.begin(), 5,
+                slots.begin() + 10);
+    EXPECT_EQ(Slots(), slots);
+    ChooseAndWait(kestrova, kJoinMenu, -1, ids::kFrame3, "Join Server - Newest");
+
+    // A name that is there, typed as the player types it, takes its own slot again.
+    SaveJoin(kestrova, "127.0.0.9", "Caf\xE9");
+    slots[6] = "127.0.0.9";
+    slots[7] = "27020";
+    slots[8] = "";
+    EXPECT_EQ(Slots(), slots);
+    SaveJoin(kestrova, "127.0.0.8", "First");
+    slots[1] = "127.0.0.8";
+    slots[2] = "27020";
+    EXPECT_EQ(Slots(), slots);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, UnusualPresetFiles, ::testing::ValuesIn(kUnusualFiles),
+                         [](const ::testing::TestParamInfo<UnusualFile>& param) { return param.param.kind; });
 
 }  // namespace
 }  // namespace kestrova::e2e

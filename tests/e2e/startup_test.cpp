@@ -1,8 +1,14 @@
 // Start-up, About and shut-down of the real program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "control_ids.h"
 #include "e2e/harness.h"
+#include "support/list_box_order.h"
 
 namespace kestrova::e2e {
 namespace {
@@ -43,6 +49,46 @@ TEST(Startup, ValidInstallShowsTheWindowWithTheMapsInCatalogueOrder) {
 
     PostMessageA(app.MainWindow(), WM_CLOSE, 0, 0);
     EXPECT_EQ(app.WaitForExit(), 0u);
+}
+
+TEST(Startup, MapsAreListedInTheOrderOfASortedListBox) {
+    Sandbox sandbox;
+    const std::vector<std::string> maps = {"fy_pool-day2",
+                                           "it's",
+                                           "cs2_assault",
+                                           "\xE9t\xE9",
+                                           "aim_ak-colt",
+                                           "Zeta",
+                                           "\xC9"
+                                           "cole",
+                                           "fy_pool_day",
+                                           "its",
+                                           "aim_ak47",
+                                           "cs_assault",
+                                           "eta",
+                                           "ecole"};
+    for (const std::string& map : maps) {
+        sandbox.AddMap(map + ".bsp");
+    }
+    const std::vector<std::string> expected = {"aim_ak47",
+                                               "aim_ak-colt",
+                                               "cs_assault",
+                                               "cs2_assault",
+                                               "ecole",
+                                               "\xC9"
+                                               "cole",
+                                               "eta",
+                                               "\xE9t\xE9",
+                                               "fy_pool_day",
+                                               "fy_pool-day2",
+                                               "its",
+                                               "it's",
+                                               "Zeta"};
+    ASSERT_EQ(testing_support::ListBoxOrder(maps), expected);
+    App app(sandbox);
+
+    ASSERT_NE(app.WaitForMainWindow(), nullptr);
+    EXPECT_EQ(app.ListItems(app.Control(ids::kMapname)), expected);
 }
 
 TEST(Startup, MissingKeyEndsTheProgramBeforeTheWindowIsShown) {
@@ -101,6 +147,55 @@ TEST(Startup, FolderWithoutTheGameIsRefusedAndThePickerOpensAgain) {
     EXPECT_EQ(InstallPathData(), sandbox.Root() + "\\Nowhere" + std::string(1, '\0'));
 }
 
+// A text as Steam writes it into a .vdf file: backslashes doubled.
+std::string VdfEscaped(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    }
+    return escaped;
+}
+
+TEST(Startup, PickerOpensOnSteamsHalfLifeSoThatOkStoresAndUsesIt) {
+    // Steam's own folder holds no game; the second library it lists does.
+    Sandbox sandbox("SteamLibrary\\steamapps\\common\\Half-Life");
+    sandbox.AddMap("de_dust.bsp");
+    CreateInstallKeyWithoutValue();
+    const std::string steam = sandbox.Root() + "\\Steam";
+    MakeFolders(steam + "\\steamapps\\common");
+    WriteFileBytes(steam + "\\steamapps\\libraryfolders.vdf",
+                   "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + VdfEscaped(steam) +
+                       "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + VdfEscaped(sandbox.Root() + "\\SteamLibrary") +
+                       "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"70\"\t\t\"0\"\n\t\t}\n\t}\n}\n");
+    std::string steamPath = steam;  // Steam writes its folder with "/"
+    std::replace(steamPath.begin(), steamPath.end(), '\\', '/');
+    const SteamRegistration registration(steamPath);
+    App app(sandbox);
+
+    HWND picker = WaitForFolderPicker(app);
+    ASSERT_NE(picker, nullptr);
+    const HWND tree = FindWindowExA(picker, nullptr, "SysTreeView32", nullptr);
+    const std::string rootName = sandbox.Root().substr(sandbox.Root().rfind('\\') + 1);
+    const std::vector<std::string> tail{rootName, "SteamLibrary", "steamapps", "common", "Half-Life"};
+    const auto items = app.SelectedTreeItems(tree);  // selected as the picker opened
+    ASSERT_GE(items.size(), tail.size()) << testing::PrintToString(items);
+    EXPECT_EQ(std::vector<std::string>(items.end() - static_cast<std::ptrdiff_t>(tail.size()), items.end()), tail)
+        << testing::PrintToString(items);
+
+    PostMessageA(picker, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);  // confirmed at once
+    ASSERT_NE(app.WaitForMainWindow(), nullptr);
+    EXPECT_EQ(InstallPathData(), sandbox.GameFolder() + std::string(1, '\0'));
+    EXPECT_EQ(app.ListItems(app.Control(ids::kMapname)), std::vector<std::string>{"de_dust"});
+    app.SetText(ids::kMapname, "de_dust");
+    app.Click(ids::kCommand1);
+    ASSERT_TRUE(WaitUntil([&] { return !sandbox.GameStarts().empty(); }));
+    EXPECT_EQ(sandbox.GameStarts().front().rfind(sandbox.GameFolder() + "\\hl.exe ", 0), 0u)
+        << sandbox.GameStarts().front();
+
+    PostMessageA(app.MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(app.WaitForExit().has_value());
+}
+
 TEST(Startup, AboutShowsFourLinesWithTheInformationIcon) {
     Sandbox sandbox;
     App app(sandbox);
@@ -111,9 +206,11 @@ TEST(Startup, AboutShowsFourLinesWithTheInformationIcon) {
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->title, "About");
     EXPECT_TRUE(box->hasIcon);
-    EXPECT_EQ(box->text.rfind("Kestrova By Mirrowen\r\nReport any Bugs/Suggestions To ", 0), 0u) << box->text;
-    EXPECT_NE(box->text.find("\r\nBeta 1 GUI Type 3\r\nUpdated on 2/25/03"), std::string::npos) << box->text;
-    EXPECT_EQ(box->text.substr(box->text.size() - 2), "03");  // no line end after the last line
+    EXPECT_EQ(box->text,
+              "Kestrova By Mirrowen\r\n"
+              "Report any Bugs/Suggestions To bugs@kestrova.example\r\n"
+              "Beta 1 GUI Type 3\r\n"
+              "Updated on 2/25/03");
     app.Press(*box, "OK");
 
     PostMessageA(app.MainWindow(), WM_CLOSE, 0, 0);

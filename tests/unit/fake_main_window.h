@@ -13,6 +13,7 @@
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_profile.h"
 #include "platform/fake/fake_registry.h"
+#include "platform/fake/fake_text_order.h"
 #include "unit/fake_main_controls.h"
 #include "unit/fake_map_edit_view.h"
 
@@ -33,7 +34,9 @@ struct FakeProgram : FakeMainControls {
     FakeReachability reachability;
     launch::BasicNumberConversion numbers;
     FakeEventPump events;
-    platform::Services services{registry, profile, files, dialogs, processes, sockets, reachability, numbers, events};
+    FakeTextOrder textOrder;
+    platform::Services services{registry, profile,      files,   dialogs, processes,
+                                sockets,  reachability, numbers, events,  textOrder};
 
     FakeMapEditView mapEditView;
     app::Main main{services, controls, mapEditView};

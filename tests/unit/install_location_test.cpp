@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/program_end.h"
+#include "app/steam_install.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"
+#include "platform/fake/fake_text_order.h"
 
 namespace kestrova::app {
 namespace {
@@ -28,12 +32,15 @@ protected:
     static ShownBox Message(const std::string& text, const std::string& title = "Kestrova", unsigned flags = 0) {
         return {ShownBox::Kind::Message, text, title, flags, {}};
     }
-    static ShownBox Picker() { return {ShownBox::Kind::Folder, kPrompt, {}, 0, {}}; }
+    static ShownBox Picker(const std::string& selected = {}) {
+        return {ShownBox::Kind::Folder, kPrompt, {}, 0, selected};
+    }
 
     platform::fake::FakeRegistry registry;
     platform::fake::FakeDialogs dialogs;
     platform::fake::FakeFileSystem files;
-    MainState state{files, "C:\\Kestrova"};
+    platform::fake::FakeTextOrder order;
+    MainState state{files, order, "C:\\Kestrova"};
 };
 
 TEST_F(InstallLocationTest, FindsAValidInstallWithoutAsking) {
@@ -180,6 +187,127 @@ TEST_F(InstallLocationTest, FailedWriteOfThePickLeavesTheMapsFolderOnTheOldValue
 
     EXPECT_EQ(state.gamedir, "E:\\HL");
     EXPECT_EQ(state.gamedircs, "D:\\Old\\cstrike\\maps\\");
+}
+
+// Steam's Half-Life: the registry names the Steam folder, libraryfolders.vdf
+// its libraries.
+class SteamGameTest : public InstallLocationTest {
+protected:
+    SteamGameTest() { SetInstallValue("D:\\Old"); }
+
+    void SetSteamPath(const std::string& data) { registry.SetRaw(kSteamKey, kSteamPathValue, data); }
+    void ListLibraries(const std::string& steam, const std::string& vdf) {
+        files.AddFile(steam + "\\steamapps\\libraryfolders.vdf", vdf);
+    }
+    // The folder the first picker opened on; the picker is cancelled.
+    std::string SelectedByPicker() {
+        EXPECT_THROW(Locate(), ProgramEnd);
+        EXPECT_EQ(registry.OpenKeys(), 0);
+        return dialogs.Shown().empty() ? "(no picker)" : dialogs.Shown().front().proposed;
+    }
+};
+
+constexpr const char* kSteamGame = "C:\\Program Files\\Steam\\steamapps\\common\\Half-Life";
+
+TEST_F(SteamGameTest, PickerOpensOnHalfLifeInTheSteamFoldersOwnLibrary) {
+    SetSteamPath(std::string("c:/program files/steam\0", 23));  // as Steam writes it
+    InstallGameAt(kSteamGame);
+    const std::string selected = "c:\\program files\\steam\\steamapps\\common\\Half-Life";
+    dialogs.PickNext(kSteamGame);  // the player only confirms; the picker gives the folder's own spelling
+
+    Locate();
+
+    EXPECT_EQ(dialogs.Shown(), std::vector<ShownBox>{Picker(selected)});
+    EXPECT_EQ(registry.Raw(kKey, kValue), kSteamGame + std::string(1, '\0'));
+    EXPECT_EQ(state.gamedir, kSteamGame);
+    EXPECT_EQ(state.gamedircs, kSteamGame + std::string("\\cstrike\\maps\\"));
+}
+
+TEST_F(SteamGameTest, LibrariesOfBothLayoutsAreSearchedInTheirOrder) {
+    const std::string steam = "C:\\Program Files\\Steam";
+    const struct {
+        const char* vdf;
+        std::string selected;
+    } cases[] = {
+        {R"("libraryfolders" { "0" { "path" "C:\\Program Files\\Steam" } "1" { "path" "E:\\Empty" }
+            "2" { "path" "D:\\SteamLibrary" } "3" { "path" "F:\\Games" } })",
+         "D:\\SteamLibrary\\steamapps\\common\\Half-Life"},
+        {R"("LibraryFolders" { "TimeNextStatsReport" "1" "1" "F:\\Games\\" "2" "D:\\SteamLibrary" })",
+         "F:\\Games\\steamapps\\common\\Half-Life"},
+        {R"("libraryfolders" { "1" "F:/Games/" })", "F:\\Games\\steamapps\\common\\Half-Life"},
+        {R"("libraryfolders" { "1" "D:\\SteamLibrary" )", ""},  // broken: only the Steam folder counts
+    };
+    for (const auto& [vdf, selected] : cases) {
+        files = platform::fake::FakeFileSystem();
+        dialogs.Forget();
+        SetSteamPath(steam + '\0');
+        ListLibraries(steam, vdf);
+        InstallGameAt("D:\\SteamLibrary\\steamapps\\common\\Half-Life");
+        InstallGameAt("F:\\Games\\steamapps\\common\\Half-Life");
+        files.AddFolder("E:\\Empty\\steamapps\\common\\Half-Life");  // a folder, but no game in it
+        EXPECT_EQ(SelectedByPicker(), selected) << vdf;
+    }
+}
+
+TEST_F(SteamGameTest, WithoutSteamsHalfLifeThePickerOpensOnNothing) {
+    const std::string steam = "C:\\Steam";
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"no Steam key", [] {}},
+        {"no SteamPath value", [this] { registry.AddKey(kSteamKey); }},
+        {"an empty SteamPath", [this] { SetSteamPath(std::string(1, '\0')); }},
+        {"SteamPath \"/\"", [this] { SetSteamPath("/"); }},
+        {"no libraryfolders.vdf and no game", [&] { SetSteamPath(steam); }},
+        {"hl.exe is hidden",
+         [&] {
+             SetSteamPath(steam);
+             files.AddFile(steam + "\\steamapps\\common\\Half-Life\\hl.exe", {}, platform::fake::attr::kHidden);
+         }},
+        {"hl.exe is a folder",
+         [&] {
+             SetSteamPath(steam);
+             files.AddFolder(steam + "\\steamapps\\common\\Half-Life\\hl.exe");
+         }},
+        {"the game of another library",
+         [&] {
+             SetSteamPath(steam);
+             InstallGameAt("D:\\Lib\\steamapps\\common\\Half-Life");
+             ListLibraries(steam, R"("libraryfolders" { "1" { "path" "E:\\Lib" } })");
+         }},
+    };
+    for (const auto& [what, arrange] : cases) {
+        registry = platform::fake::FakeRegistry();
+        files = platform::fake::FakeFileSystem();
+        dialogs.Forget();
+        SetInstallValue("D:\\Old");
+        arrange();
+        EXPECT_EQ(SelectedByPicker(), "") << what;
+    }
+}
+
+TEST_F(SteamGameTest, EveryPickerOfTheStartOpensOnSteamsHalfLife) {
+    SetSteamPath("C:\\Program Files\\Steam");  // stored without its NUL: nothing is lost
+    InstallGameAt(kSteamGame);
+    dialogs.PickNext("E:\\Elsewhere");
+
+    EXPECT_THROW(Locate(), ProgramEnd);
+
+    EXPECT_EQ(dialogs.Shown(),
+              (std::vector<ShownBox>{Picker(kSteamGame), Message("Invalid Path!", "Error", platform::box::kIconError),
+                                     Picker(kSteamGame)}));
+}
+
+TEST_F(SteamGameTest, AValidInstallValueIsUsedWhateverSteamHolds) {
+    SetSteamPath("C:\\Program Files\\Steam");
+    InstallGameAt(kSteamGame);
+    InstallGameAt("D:\\Old");
+
+    Locate();
+
+    EXPECT_EQ(state.gamedir, "D:\\Old");
+    EXPECT_TRUE(dialogs.Shown().empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/fake/fake_network.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_profile.h"
+#include "platform/fake/fake_text_order.h"
 
 namespace kestrova::launch {
 namespace {
@@ -93,7 +94,8 @@ struct LaunchCommandsTest : ::testing::Test {
     platform::fake::FakeFileSystem files;
     platform::fake::FakeProfile profile{files};
     presets::PresetFile getServer{profile, "C:\\Kestrova\\GetServer.ini"};
-    app::MainState state{files, files.CurrentFolder()};
+    platform::fake::FakeTextOrder order;
+    app::MainState state{files, order, files.CurrentFolder()};
     testing_support::FakeMainControls window;
     LaunchOptions options{window.controls, getServer};
     platform::fake::FakeDialogs dialogs;
@@ -188,7 +190,7 @@ TEST_F(LaunchCommandsTest, CreateReadsTheOptionsWhenItRuns) {
 }
 
 TEST_F(LaunchCommandsTest, CreateWithAnEmptyCatalogueFindsNoMap) {
-    app::MainState empty{files, files.CurrentFolder()};
+    app::MainState empty{files, order, files.CurrentFolder()};
     empty.gamedir = kGameDir;
     LaunchCommands create{window.controls, empty, options, dialogs, numbers, processes, reachability};
     window.mapname.SetText("arena1");
@@ -261,11 +263,43 @@ TEST_F(LaunchCommandsTest, JoinStartsTheGameWhenTheServerAnswers) {
     EXPECT_TRUE(dialogs.Shown().empty());
 }
 
+TEST_F(LaunchCommandsTest, JoinAsksTheGameServerWhenPingGetsNoAnswer) {
+    const std::vector<std::uint8_t> info{0xFF, 0xFF, 0xFF, 0xFF, 0x49};
+    reachability.Serve(NetworkOrder(10, 1, 2, 3), 27016, [&](const std::vector<std::uint8_t>&) {
+        return std::vector<platform::fake::FakeAnswer>{{.bytes = info}};
+    });
+    window.iptoconnect.SetText("10.1.2.3");
+    const struct {
+        const char* port;
+        bool started;
+    } cases[] = {{"27016", true}, {"27015", false}, {"/27016", false}};
+    for (const auto& c : cases) {
+        window.ipport.SetText(c.port);
+        dialogs.Forget();
+        platform::fake::FakeProcessStarter started;
+        LaunchCommands join{window.controls, state, options, dialogs, numbers, started, reachability};
+
+        join.Command6_Click();
+
+        const std::string line = std::string(
+                                     "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy "
+                                     " +password  +connect 10.1.2.3:") +
+                                 c.port;
+        EXPECT_EQ(started.Started(),
+                  c.started ? std::vector<StartedProcess>{Game(line)} : std::vector<StartedProcess>{})
+            << c.port;
+        EXPECT_EQ(dialogs.Shown(),
+                  c.started ? std::vector<ShownBox>{} : std::vector<ShownBox>{Box("Server Not Available!")})
+            << c.port;
+        EXPECT_TRUE(window.window.IsMinimised());
+    }
+}
+
 TEST_F(LaunchCommandsTest, SimplePingProbesARejectedAddressAsAllBitsSet) {
     reachability.ReplyFrom(0xFFFFFFFFu);
 
-    EXPECT_TRUE(commands.SimplePing("1/2"));
-    EXPECT_FALSE(commands.SimplePing("127.0.0.1"));
+    EXPECT_TRUE(commands.SimplePing("1/2", "27015"));
+    EXPECT_FALSE(commands.SimplePing("127.0.0.1", "/"));
     EXPECT_EQ(reachability.Probed(), (std::vector<std::uint32_t>{0xFFFFFFFFu, NetworkOrder(127, 0, 0, 1)}));
 }
 

@@ -79,9 +79,11 @@ TEST(Main, AboutShowsFourLinesUnderItsOwnTitle) {
     const auto& box = program.dialogs.Shown()[0];
     EXPECT_EQ(box.title, "About");
     EXPECT_EQ(box.flags, platform::box::kIconInformation);
-    EXPECT_EQ(box.text, AboutText());
-    EXPECT_EQ(box.text.rfind("Kestrova By Mirrowen\r\nReport any Bugs/Suggestions To ", 0), 0u);
-    EXPECT_EQ(box.text.substr(box.text.find("\r\n", 24)), "\r\nBeta 1 GUI Type 3\r\nUpdated on 2/25/03");
+    EXPECT_EQ(box.text,
+              "Kestrova By Mirrowen\r\n"
+              "Report any Bugs/Suggestions To bugs@kestrova.example\r\n"
+              "Beta 1 GUI Type 3\r\n"
+              "Updated on 2/25/03");
 }
 
 TEST(Main, UnloadClosesTheMapCycleEditorToo) {

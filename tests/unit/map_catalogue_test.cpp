@@ -3,25 +3,35 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_text_order.h"
 
 namespace kestrova::app {
 namespace {
 
 using platform::fake::FakeFileSystem;
+using platform::fake::FakeTextOrder;
 namespace attr = platform::fake::attr;
 
 constexpr const char* kMaps = "D:\\HL\\cstrike\\maps\\";
 
+FakeTextOrder order;
+
 MapCatalogue LoadedFrom(FakeFileSystem& files, const std::string& folder) {
-    MapCatalogue catalogue(files, files.CurrentFolder());
+    MapCatalogue catalogue(files, order, files.CurrentFolder());
     (void)catalogue.SetFolder(folder);
     catalogue.SetPattern("*.bsp");
     return catalogue;
 }
 
-TEST(MapCatalogue, ListsMapFilesInOrderWithoutRegardToCase) {
+// The in-memory folder lists files in the order they were made, so this
+// order comes from the catalogue's sort alone.
+TEST(MapCatalogue, ListsMapFilesInTheOrderOfASortedListBox) {
     FakeFileSystem files;
-    for (const char* name : {"c.BSP", "b.bsp", "A.bsp", "readme.txt", "de_dust.bsp.bak"}) {
+    for (const char* name : {"fy_pool-day2.bsp", "c.BSP", "\xE9t\xE9.bsp", "b.bsp", "cs2_assault.bsp", "Zeta.bsp",
+                             "readme.txt", "A.bsp", "aim_ak-colt.bsp", "ecole.bsp", "it's.bsp", "aim_ak47.bsp",
+                             "\xC9"
+                             "cole.bsp",
+                             "eta.bsp", "its.bsp", "cs_assault.bsp", "fy_pool_day.bsp", "x.bsp.bak"}) {
         files.AddFile(std::string(kMaps) + name);
     }
     files.AddFolder(std::string(kMaps) + "folder.bsp");
@@ -31,12 +41,15 @@ TEST(MapCatalogue, ListsMapFilesInOrderWithoutRegardToCase) {
 
     const MapCatalogue catalogue = LoadedFrom(files, kMaps);
 
-    ASSERT_EQ(catalogue.Count(), 4);
+    EXPECT_EQ(catalogue.InstalledMapNames(),
+              (std::vector<std::string>{"A", "aim_ak47", "aim_ak-colt", "b", "c", "cs_assault", "cs2_assault", "ecole",
+                                        "\xC9"
+                                        "cole",
+                                        "eta", "\xE9t\xE9", "fy_pool_day", "fy_pool-day2", "its", "it's", "readonly",
+                                        "Zeta"}));
+    ASSERT_EQ(catalogue.Count(), 17);
     EXPECT_EQ(catalogue.FileName(0), "A.bsp");
-    EXPECT_EQ(catalogue.FileName(1), "b.bsp");
-    EXPECT_EQ(catalogue.FileName(2), "c.BSP");
-    EXPECT_EQ(catalogue.FileName(3), "readonly.bsp");
-    EXPECT_EQ(catalogue.InstalledMapNames(), (std::vector<std::string>{"A", "b", "c", "readonly"}));
+    EXPECT_EQ(catalogue.FileName(4), "c.BSP");
 }
 
 TEST(MapCatalogue, BaseNameDropsExactlyTheLastFourCharacters) {
@@ -66,7 +79,7 @@ TEST(MapCatalogue, LookupIsExact) {
 TEST(MapCatalogue, UnlistableFolderKeepsTheWorkingFolder) {
     FakeFileSystem files;
     files.AddFile(files.CurrentFolder() + "\\stray.bsp");
-    MapCatalogue catalogue(files, files.CurrentFolder());
+    MapCatalogue catalogue(files, order, files.CurrentFolder());
 
     EXPECT_FALSE(catalogue.SetFolder("D:\\missing\\cstrike\\maps\\"));
     catalogue.SetPattern("*.bsp");

@@ -8,6 +8,7 @@
 #include "platform/fake/fake_controls.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_text_order.h"
 #include "unit/fake_map_edit_view.h"
 #include "window/texts.h"
 
@@ -40,9 +41,10 @@ protected:
     }
 
     FakeFileSystem files;
-    app::MainState state{files, files.CurrentFolder()};
+    platform::fake::FakeTextOrder order;
+    app::MainState state{files, order, files.CurrentFolder()};
     FakeDialogs dialogs;
-    FakeMapEditView view;
+    FakeMapEditView view{&dialogs};
     MapEdit edit{view, state, files, dialogs};
 };
 
@@ -212,16 +214,58 @@ TEST_F(MapEditTest, FailedSaveKeepsTheOldFileAndTheEditedListAndTellsTheUser) {
     edit.Open();
     edit.Command6_Click();
     files.Lock(kCycle);
+    view.ForgetEvents();
 
     edit.Command4_Click();
 
     files.Unlock(kCycle);
     EXPECT_EQ(files.Content(kCycle), "old\r\n");
+    // Hidden first, as every Ok; the message, then the editor back with its list.
+    EXPECT_EQ(view.Events(),
+              (Items{"hide", "message: Could not write D:\\HL\\cstrike\\mapcycle.txt. The file was left as it was.",
+                     "show"}));
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_EQ(dialogs.Shown()[0].title, app::kAppTitle);
-    EXPECT_NE(dialogs.Shown()[0].text.find(kCycle), std::string::npos) << dialogs.Shown()[0].text;
     EXPECT_TRUE(view.shown);
     EXPECT_EQ(view.list2->Items(), (Items{"AIM", "cs_office", "de_dust"}));
+}
+
+TEST_F(MapEditTest, AFileThatIsThereButCannotBeReadIsNeitherShownNorReplaced) {
+    const std::string message = "The file D:\\HL\\cstrike\\mapcycle.txt could not be read. It was left as it was.";
+    files.AddFile(kCycle, "de_dust\r\n");
+    files.Lock(kCycle);
+
+    edit.Open();
+
+    EXPECT_FALSE(view.shown);
+    EXPECT_FALSE(view.list1) << "the editor was made";
+    EXPECT_EQ(view.Events(), (Items{"hide", "message: " + message}));
+    EXPECT_EQ(dialogs.Shown().at(0).title, app::kAppTitle);
+
+    // Chosen again while the editor is shown: it goes, so no Ok of it replaces the file.
+    files.Unlock(kCycle);
+    edit.Open();
+    files.Lock(kCycle);
+    view.ForgetEvents();
+    edit.Open();
+    EXPECT_FALSE(view.shown);
+    EXPECT_EQ(view.Events(), (Items{"hide", "message: " + message}));
+    files.Unlock(kCycle);
+    EXPECT_EQ(files.Content(kCycle), "de_dust\r\n");
+}
+
+TEST_F(MapEditTest, AFileWithALineTheListRefusesIsNeitherShownNorReplaced) {
+    files.AddFile(kCycle, "de_dust\r\nrefused\r\ncs_office\r\n");
+    view.EnsureCreated();
+    view.list2->refuses = [](const std::string& text) { return text == "refused"; };
+
+    edit.Open();
+
+    EXPECT_FALSE(view.shown);
+    EXPECT_EQ(view.Events(), (Items{"hide",
+                                    "message: The file D:\\HL\\cstrike\\mapcycle.txt has lines that the list "
+                                    "cannot hold. It was left as it was."}));
+    EXPECT_EQ(files.Content(kCycle), "de_dust\r\nrefused\r\ncs_office\r\n");
 }
 
 TEST_F(MapEditTest, SaveWithoutACstrikeFolderTellsTheUser) {

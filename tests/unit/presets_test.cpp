@@ -9,8 +9,10 @@
 #include "platform/fake/fake_event_pump.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_profile.h"
+#include "platform/fake/fake_text_order.h"
 #include "presets/preset_menus.h"
 #include "presets/preset_saving.h"
+#include "support/unicode_files.h"
 #include "unit/fake_main_controls.h"
 
 namespace kestrova::presets {
@@ -29,6 +31,7 @@ class CountingFiles : public platform::FileSystem {
 public:
     explicit CountingFiles(FakeFileSystem& disk) : disk_(disk) {}
     bool IsOrdinaryFile(const std::string& path) override { return disk_.IsOrdinaryFile(path); }
+    bool Exists(const std::string& path) override { return disk_.Exists(path); }
     bool IsFolder(const std::string& path) override { return disk_.IsFolder(path); }
     std::optional<Strings> ListFiles(const std::string& folder, const std::string& pattern) override {
         return disk_.ListFiles(folder, pattern);
@@ -108,7 +111,8 @@ protected:
     PlainNumbers numbers;
     platform::fake::FakeEventPump events;
 
-    app::MainState state{files, "C:\\Work"};
+    FakeTextOrder order;
+    app::MainState state{files, order, "C:\\Work"};
 
     PresetFile setServer{profile, kSetServer};
     PresetFile setServerLowerCase{profile, "C:\\Kestrova\\setServer.ini"};
@@ -124,6 +128,19 @@ TEST_F(Presets, WithoutFilesBothMenusHoldBlankParametersAlone) {
     menus.RebuildJoinMenu();
     EXPECT_EQ(loadcreate.Captions(), Strings{"Blank Parameters"});
     EXPECT_EQ(loadjoin.Captions(), Strings{"Blank Parameters"});
+}
+
+// The Click handlers take a 16-bit index, so the last item a menu can hold is 32,767.
+TEST_F(Presets, TheMenuListsPresetsUpToTheLastIndexAClickCanCarry) {
+    Strings names;
+    for (int slot = 1; slot <= 32769; ++slot) {
+        names.push_back("P" + std::to_string(slot));
+    }
+    disk.AddFile(kSetServer, CreateFile(names));
+    menus.RebuildCreateMenu();
+    ASSERT_EQ(loadcreate.Count(), 32768);
+    EXPECT_EQ(loadcreate.Caption(10001), "P10001");
+    EXPECT_EQ(loadcreate.Caption(32767), "P32767");
 }
 
 TEST_F(Presets, TheListEndsAtTheFirstSlotWithoutANameOrNamedNull) {
@@ -309,6 +326,44 @@ TEST_F(Presets, TheJoinSlotSearchComparesTheJoinName) {
     EXPECT_EQ(state.anumber, "2");
 }
 
+// A file with a NUL byte or a byte-order mark is read key by key through the
+// profile functions, as the platform reads it: the menu scan and the slot
+// search see what loading sees.
+TEST_F(Presets, FilesWithNulBytesOrAMarkAreListedAndSearchedAsTheProfileReadsThem) {
+    using namespace std::string_literals;
+    const std::u16string twoPresets =
+        u"[1]\r\ndetail1=ConstKSTV\r\ndetail5=Dust\r\n[2]\r\ndetail1=ConstKSTV\r\ndetail5=Caf\u00e9\r\n";
+    const Strings menu = {"Blank Parameters", "Dust", "Caf\xE9"};
+    const struct {
+        std::string file;
+        Strings captions;
+    } cases[] = {
+        {"[1]\r\ndetail1=ConstKSTV\0x\r\ndetail5=Dust\0 y\r\n[2\0]\r\ndetail1=ConstKSTV\r\ndetail5=Caf\xE9\r\n"
+         "[3]\r\ndetail5=null\0\r\n"s,
+         menu},
+        {testing_support::Utf16WithMark(twoPresets), menu},
+        {testing_support::Utf16WithMark(twoPresets, true), menu},
+        {testing_support::Utf8WithMark(twoPresets), menu},
+        {"\xEF\xBB\xBF[1]\r\ndetail1=ConstKSTV\r\ndetail5=Caf\xC3\xA9 \xE4\xB8\xAD\r\n",
+         {"Blank Parameters", "Caf\xE9 ?"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.file));
+        disk.AddFile(kGetServer, c.file);
+        files.reads = 0;
+        menus.loadgetmenu_Click();
+        EXPECT_EQ(loadjoin.Captions(), c.captions);
+        // One read of the snapshot, then one per slot through the profile.
+        EXPECT_EQ(files.reads, 1 + static_cast<int>(c.captions.size()));
+        for (const auto& [name, slot] :
+             {std::pair{c.captions.back(), c.captions.size() - 1}, std::pair{std::string("New"), c.captions.size()}}) {
+            state.servernamejoin = name;
+            saving.FindJoinSlot();
+            EXPECT_EQ(state.anumber, std::to_string(slot)) << name;
+        }
+    }
+}
+
 // ---- Saving a Create preset
 
 TEST_F(Presets, CreateChecksComeInOrderAndStopTheSave) {
@@ -332,7 +387,7 @@ TEST_F(Presets, CreateChecksComeInOrderAndStopTheSave) {
         FakeFileSystem freshDisk;
         FakeDialogs freshDialogs;
         CountingFiles freshFiles{freshDisk};
-        app::MainState freshState{freshFiles, "C:\\Work"};
+        app::MainState freshState{freshFiles, order, "C:\\Work"};
         for (const std::string& file : c.maps) {
             freshDisk.AddFile(kMaps + file);
         }

@@ -4,6 +4,7 @@
 
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_text_order.h"
 #include "window/texts.h"
 
 namespace kestrova::editors {
@@ -58,7 +59,8 @@ protected:
     }
 
     FakeFileSystem files;
-    app::MainState state{files, files.CurrentFolder()};
+    platform::fake::FakeTextOrder order;
+    app::MainState state{files, order, files.CurrentFolder()};
     FakeDialogs dialogs;
     ScreenNameEditor editor{state, files, dialogs};
 };
@@ -112,7 +114,11 @@ TEST_F(ScreenNameTest, NoRewriteOnEmptyAnswerOrWithoutANameLine) {
 }
 
 TEST_F(ScreenNameTest, MissingOrUnreadableFileIsReportedInsteadOfAsking) {
-    for (const bool exists : {false, true}) {
+    const std::pair<bool, const char*> cases[] = {
+        {false, "The file D:\\HL\\cstrike\\config.cfg was not found."},
+        {true, "The file D:\\HL\\cstrike\\config.cfg could not be read. It was left as it was."},
+    };
+    for (const auto& [exists, message] : cases) {
         dialogs.Forget();
         if (exists) {
             files.AddFile(kConfig, "name \"Player\"\r\n");
@@ -125,7 +131,7 @@ TEST_F(ScreenNameTest, MissingOrUnreadableFileIsReportedInsteadOfAsking) {
         const ShownBox& box = dialogs.Shown()[0];
         EXPECT_EQ(box.kind, ShownBox::Kind::Message);
         EXPECT_EQ(box.title, app::kAppTitle);
-        EXPECT_NE(box.text.find(kConfig), std::string::npos) << box.text;
+        EXPECT_EQ(box.text, message);
     }
     files.Unlock(kConfig);
     EXPECT_EQ(files.Content(kConfig), "name \"Player\"\r\n");

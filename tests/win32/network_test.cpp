@@ -1,11 +1,16 @@
-// Windows Sockets and the echo probe under Wine; only loopback addresses are
-// ever probed.
+// Windows Sockets, the echo probe and the server query under Wine; only
+// loopback addresses are ever probed.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <windows.h>
 
+#include <algorithm>
+#include <string>
+
+#include "launch/server_probe.h"
 #include "net/local_address.h"
 #include "platform/fake/fake_dialogs.h"
+#include "udp_responder.h"
 #include "win32_network.h"
 
 namespace kestrova::platform::win32 {
@@ -14,7 +19,7 @@ namespace {
 TEST(Win32Reachability, LoopbackAnswersTheEcho) {
     Win32Reachability reachability;
     for (const char* address : {"127.0.0.1", "127.1"}) {
-        EXPECT_TRUE(reachability.Echo(reachability.InetAddr(address))) << address;
+        EXPECT_TRUE(reachability.Echo(reachability.InetAddr(address), 1000)) << address;
     }
 }
 
@@ -46,6 +51,85 @@ TEST(Win32Sockets, TheLocalAddressIsShownWithoutMessages) {
     const std::string shown = dialogs.Messages()[0];
     EXPECT_EQ(shown.rfind("IP Address: ", 0), 0u);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '.'), 3) << shown;
+}
+
+// Windows' own sockets and clock, on a network where ping is dropped: the
+// echo gets no reply (at once, so that the query has the whole budget).
+class PingDropped : public Reachability {
+public:
+    std::uint32_t InetAddr(const std::string& text) override { return real_.InetAddr(text); }
+    bool Echo(std::uint32_t, std::uint32_t) override { return false; }
+    std::unique_ptr<DatagramSocket> OpenDatagramSocket() override { return real_.OpenDatagramSocket(); }
+    std::uint32_t Milliseconds() override { return real_.Milliseconds(); }
+
+private:
+    Win32Reachability real_;
+};
+
+struct ServerQueryTest : ::testing::Test {
+    // The probe of 127.0.0.1 on `port`, timed.
+    bool Probe(std::uint16_t port) {
+        const DWORD start = GetTickCount();
+        const bool there = launch::ServerProbe(network).Answers("127.0.0.1", std::to_string(port));
+        elapsed = GetTickCount() - start;
+        return there;
+    }
+    PingDropped network;
+    DWORD elapsed = 0;
+};
+
+const standin::Bytes kQuery{0xFF, 0xFF, 0xFF, 0xFF, 'T', 'S', 'o', 'u', 'r', 'c', 'e', ' ', 'E',
+                            'n',  'g',  'i',  'n',  'e', ' ', 'Q', 'u', 'e', 'r', 'y', 0};
+
+TEST_F(ServerQueryTest, TheGameServerIsFoundByItsAnswer) {
+    using standin::GameAnswer;
+    standin::Bytes challenged = kQuery;
+    challenged.insert(challenged.end(), {0x4B, 0x00, 0xFF, 0x13});
+    const struct {
+        const char* name;
+        GameAnswer answer;
+        std::vector<standin::Bytes> requests;
+    } cases[] = {
+        {"challenge", GameAnswer::Challenge, {kQuery, challenged}},
+        {"info", GameAnswer::Info, {kQuery}},
+        {"old info", GameAnswer::Old, {kQuery}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        standin::UdpResponder server(0, standin::GameServer(c.answer));
+        ASSERT_TRUE(server.Listening());
+
+        EXPECT_TRUE(Probe(server.Port()));
+        EXPECT_LT(elapsed, 1000u);
+        EXPECT_EQ(server.Requests(), c.requests);
+    }
+}
+
+TEST_F(ServerQueryTest, AServerThatStaysSilentIsAskedThreeTimesWithinTheBudget) {
+    standin::UdpResponder server(0, [](const standin::Bytes&) { return std::vector<standin::Reply>{}; });
+    ASSERT_TRUE(server.Listening());
+
+    EXPECT_FALSE(Probe(server.Port()));
+    EXPECT_EQ(server.Requests(), std::vector<standin::Bytes>(3, kQuery));
+    EXPECT_GE(elapsed + 16, launch::ServerProbe::kBudgetMs);  // GetTickCount's steps
+    EXPECT_LT(elapsed, 3000u);
+}
+
+TEST_F(ServerQueryTest, AnAnswerFromAnotherPortIsNoAnswer) {
+    standin::UdpResponder server(0, [](const standin::Bytes&) {
+        return std::vector<standin::Reply>{{{0xFF, 0xFF, 0xFF, 0xFF, 0x49}, true}};
+    });
+    ASSERT_TRUE(server.Listening());
+
+    EXPECT_FALSE(Probe(server.Port()));
+    EXPECT_LT(elapsed, 3000u);
+}
+
+TEST_F(ServerQueryTest, APortWithoutServerIsNotThereWithinTheBudget) {
+    const std::uint16_t unused =
+        standin::UdpResponder(0, [](const standin::Bytes&) { return std::vector<standin::Reply>{}; }).Port();
+    EXPECT_FALSE(Probe(unused));
+    EXPECT_LT(elapsed, 3000u);
 }
 
 }  // namespace

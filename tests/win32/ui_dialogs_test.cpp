@@ -154,8 +154,38 @@ TEST_F(DialogsTest, InputBoxOkOnAnEmptyFieldGivesEmptyText) {
 
 TEST_F(DialogsTest, FolderPickerGivesEmptyTextOnCancel) {
     const BoxAnswerer answerer([](HWND box) { PostMessageA(box, WM_COMMAND, IDCANCEL, 0); });
-    EXPECT_EQ(dialogs.PickFolder("Select the Directory where your HL.exe file is located..."), "");
+    EXPECT_EQ(dialogs.PickFolder("Select the Directory where your HL.exe file is located...", ""), "");
     EXPECT_TRUE(answerer.Answered());
+}
+
+TEST_F(DialogsTest, FolderPickerOpensOnTheSelectedFolderSoThatOkGivesIt) {
+    char temp[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
+    const std::string root = std::string(temp) + "kestrova picker " + std::to_string(GetCurrentProcessId());
+    const std::string folder = root + "\\Steam Games\\Half-Life";
+    ASSERT_TRUE(CreateDirectoryA(root.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((root + "\\Steam Games").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    std::string selectedItem;
+    const BoxAnswerer answerer([&](HWND box) {
+        const HWND tree = FindWindowExA(box, nullptr, WC_TREEVIEWA, nullptr);
+        char text[MAX_PATH] = {};
+        TVITEMA item{};
+        item.mask = TVIF_TEXT;
+        item.hItem = TreeView_GetSelection(tree);
+        item.pszText = text;
+        item.cchTextMax = sizeof(text);
+        TreeView_GetItem(tree, &item);
+        selectedItem = text;
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    });
+
+    EXPECT_EQ(dialogs.PickFolder("Select the Directory where your HL.exe file is located...", folder), folder);
+    EXPECT_TRUE(answerer.Answered());
+    EXPECT_EQ(selectedItem, "Half-Life");
+    RemoveDirectoryA(folder.c_str());
+    RemoveDirectoryA((root + "\\Steam Games").c_str());
+    RemoveDirectoryA(root.c_str());
 }
 
 }  // namespace

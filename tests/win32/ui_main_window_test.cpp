@@ -213,9 +213,9 @@ TEST_F(MainWindowTest, MenuBarHoldsFiveMenusWithTheirItemsAndCommands) {
     CollectMenu(GetMenu(Main()), "", items);
     const auto id = [](int command) { return " #" + std::to_string(command); };
     EXPECT_THAT(items, ElementsAre("Create Server >", "Create Server/Load... >",
-                                   "Create Server/Load.../Blank Parameters" + id(ids::kLoadcreateBase),
+                                   "Create Server/Load.../Blank Parameters" + id(ids::kLoadcreate),
                                    "Create Server/Save..." + id(ids::kSavecreatemenu), "Join Server >",
-                                   "Join Server/Load >", "Join Server/Load/Blank Parameters" + id(ids::kLoadjoinBase),
+                                   "Join Server/Load >", "Join Server/Load/Blank Parameters" + id(ids::kLoadjoin),
                                    "Join Server/Save..." + id(ids::kSavegetmenu), "Extra Options >",
                                    "Extra Options/IPX Support" + id(ids::kIPXmenu),
                                    "Extra Options/Joystick Support" + id(ids::kJoystickmenu),
@@ -246,7 +246,7 @@ TEST_F(MainWindowTest, CheckItemsShowAndReadTheirMarks) {
     }
 }
 
-TEST_F(MainWindowTest, ItemArraysGrowAndShrinkWithEveryItemCommandingItsIndex) {
+TEST_F(MainWindowTest, ItemArraysGrowAndShrinkAndTheMenuReportsTheChosenItemsIndex) {
     MenuItemArray& loadcreate = main.Controls().loadcreate;
     const HMENU menu = GetSubMenu(GetSubMenu(GetMenu(Main()), 0), 0);
     EXPECT_FALSE(loadcreate.Add(0, "before the fixed item"));
@@ -259,12 +259,11 @@ TEST_F(MainWindowTest, ItemArraysGrowAndShrinkWithEveryItemCommandingItsIndex) {
     EXPECT_EQ(loadcreate.Caption(1), "inserted");
     EXPECT_EQ(loadcreate.Caption(3), "second");
     EXPECT_THROW(loadcreate.Caption(4), std::out_of_range);
-    for (int index = 0; index < 4; ++index) {
-        EXPECT_EQ(GetMenuItemID(menu, index), static_cast<UINT>(ids::kLoadcreateBase + index));
-    }
+    EXPECT_EQ(GetMenuItemID(menu, 3), static_cast<UINT>(ids::kLoadcreate));
 
-    SendMessageA(Main(), WM_COMMAND, static_cast<WPARAM>(ids::kLoadcreateBase + 3), 0);
-    SendMessageA(Main(), WM_COMMAND, static_cast<WPARAM>(ids::kLoadjoinBase), 0);
+    const HMENU joinMenu = GetSubMenu(GetSubMenu(GetMenu(Main()), 1), 0);
+    SendMessageA(Main(), WM_MENUCOMMAND, 3, reinterpret_cast<LPARAM>(menu));
+    SendMessageA(Main(), WM_MENUCOMMAND, 0, reinterpret_cast<LPARAM>(joinMenu));
     EXPECT_THAT(events.calls, ElementsAre("loadcreate_Click 3", "loadjoin_Click 0"));
 
     EXPECT_FALSE(loadcreate.Remove(0));
@@ -272,17 +271,37 @@ TEST_F(MainWindowTest, ItemArraysGrowAndShrinkWithEveryItemCommandingItsIndex) {
     ASSERT_TRUE(loadcreate.Remove(1));
     EXPECT_EQ(loadcreate.Count(), 3);
     EXPECT_EQ(loadcreate.Caption(1), "first");
-    EXPECT_EQ(GetMenuItemID(menu, 2), static_cast<UINT>(ids::kLoadcreateBase + 2));
 }
 
-TEST_F(MainWindowTest, ItemArrayTakesItemsUpToItsLastIndex) {
+TEST_F(MainWindowTest, TheMenusNotifyByPositionSoEveryOtherItemStillRaisesItsClick) {
+    MENUINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIM_STYLE;
+    ASSERT_TRUE(GetMenuInfo(GetMenu(Main()), &info));
+    EXPECT_NE(info.dwStyle & MNS_NOTIFYBYPOS, 0u);
+
+    const HMENU about = GetSubMenu(GetMenu(Main()), 4);
+    const HMENU advanced = GetSubMenu(GetMenu(Main()), 3);
+    SendMessageA(Main(), WM_MENUCOMMAND, 0, reinterpret_cast<LPARAM>(about));
+    SendMessageA(Main(), WM_MENUCOMMAND, 1, reinterpret_cast<LPARAM>(advanced));
+    EXPECT_THAT(events.calls, ElementsAre("aboutbox_Click", "screenname_Click"));
+}
+
+// An array of more than 10,000 items, up to the 16-bit index of the Click
+// handlers: the item chosen at a high position raises its own index.
+TEST_F(MainWindowTest, AnItemArrayOfThirtyTwoThousandItemsReportsHighPositions) {
     MenuItemArray& loadjoin = main.Controls().loadjoin;
-    for (int index = 1; index <= ids::kMenuArrayLastIndex; ++index) {
-        ASSERT_TRUE(loadjoin.Add(index, "p"));
+    constexpr int kLast = 32767;
+    for (int index = 1; index <= kLast; ++index) {
+        ASSERT_TRUE(loadjoin.Add(index, "p" + std::to_string(index)));
     }
-    EXPECT_FALSE(loadjoin.Add(ids::kMenuArrayLastIndex + 1, "one too many"));
-    SendMessageA(Main(), WM_COMMAND, static_cast<WPARAM>(ids::kLoadjoinBase + ids::kMenuArrayLastIndex), 0);
-    EXPECT_THAT(events.calls, ElementsAre("loadjoin_Click 10000"));
+    const HMENU joinMenu = GetSubMenu(GetSubMenu(GetMenu(Main()), 1), 0);
+    ASSERT_EQ(GetMenuItemCount(joinMenu), kLast + 1);
+    EXPECT_EQ(loadjoin.Caption(kLast), "p32767");
+    for (const int position : {10001, 20000, kLast}) {
+        SendMessageA(Main(), WM_MENUCOMMAND, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(joinMenu));
+    }
+    EXPECT_THAT(events.calls, ElementsAre("loadjoin_Click 10001", "loadjoin_Click 20000", "loadjoin_Click 32767"));
 }
 
 TEST_F(MainWindowTest, OpeningALoadSubmenuRunsItsClickBeforeTheItemsShow) {

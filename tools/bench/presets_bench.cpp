@@ -29,6 +29,7 @@
 #include "win32_file_system.h"
 #include "win32_number_conversion.h"
 #include "win32_profile.h"
+#include "win32_text_order.h"
 
 namespace {
 
@@ -122,7 +123,8 @@ public:
         : files_(install.root + "\\Program"),
           mainWindow_(GetModuleHandleA(nullptr)),
           mapEditWindow_(GetModuleHandleA(nullptr), mainWindow_),
-          services_{registry_, profile_, files_, dialogs_, processes_, sockets_, reachability_, numbers_, events_},
+          services_{registry_, profile_,      files_,   dialogs_, processes_,
+                    sockets_,  reachability_, numbers_, events_,  textOrder_},
           controls_(realMenus ? WithMenus(mainWindow_.Controls(), mainWindow_.Controls().loadcreate,
                                           mainWindow_.Controls().loadjoin, hiddenWindow_)
                               : WithMenus(mainWindow_.Controls(), memoryLoadcreate_, memoryLoadjoin_, hiddenWindow_)),
@@ -146,6 +148,7 @@ private:
     fake::FakeReachability reachability_;
     win32::Win32NumberConversion numbers_;
     win32::Win32EventPump events_;
+    win32::Win32TextOrder textOrder_;
     win32::MainWindow mainWindow_;
     win32::MapEditWindow mapEditWindow_;
     kestrova::platform::Services services_;
@@ -220,11 +223,9 @@ Figures Measure(int presets) {
         program.Dialogs().InputNext(name);
         program.Dialogs().AnswerNext(kestrova::platform::Answer::Yes);
         saveNew.push_back(Milliseconds([&] { program.Main().savecreatemenu_Click(); }));
-        // The new preset is stored in the next slot; the menu lists it while it has room.
-        const int listed = std::min(presets + 1, win32::ids::kMenuArrayLastIndex);
-        if (program.Controls().loadcreate.Count() != listed + 1 ||
-            program.Controls().loadcreate.Caption(listed) !=
-                (listed == presets + 1 ? name : "Preset number " + std::to_string(listed)) ||
+        // The new preset is stored in the next slot, and the menu lists it.
+        if (program.Controls().loadcreate.Count() != presets + 2 ||
+            program.Controls().loadcreate.Caption(presets + 1) != name ||
             program.Dialogs().Messages().size() != 1) {  // the confirmation alone
             Fail("the save", presets);
         }

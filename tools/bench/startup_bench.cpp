@@ -8,7 +8,8 @@
 //   startup_bench.exe [KESTROVA.exe [OTHER-KESTROVA.exe]]
 // KESTROVA.exe is the build to measure (scripts/bench.sh gives the released
 // one), by default the one beside this benchmark; another build given after
-// it is measured in the same turns, for a before and after in one run.
+// it is measured in the same turns, for a before and after in one run. Last,
+// the map catalogue's sort, timed in-process, and its share of the start-up.
 #include <windows.h>
 #include <psapi.h>
 
@@ -18,6 +19,9 @@
 #include <vector>
 
 #include "e2e/harness.h"
+#include "win32_file_system.h"
+#include "win32_text_order.h"
+#include "window/map_catalogue.h"
 
 namespace {
 
@@ -141,6 +145,31 @@ Figures Median(const std::vector<Figures>& runs) {
     return {times[times.size() / 2], peaks[peaks.size() / 2]};
 }
 
+// The catalogue as the folder lists it, without the sort.
+class ListingOrder : public kestrova::platform::TextOrder {
+public:
+    void Sort(std::vector<std::string>&) override {}
+};
+
+// The median time of building the catalogue of `mapsFolder` in this process.
+double CatalogueMilliseconds(const std::string& mapsFolder, kestrova::platform::TextOrder& order) {
+    std::vector<double> runs;
+    for (int run = 0; run < kRuns; ++run) {
+        kestrova::platform::win32::Win32FileSystem files;
+        kestrova::app::MapCatalogue catalogue(files, order, files.CurrentFolder());
+        (void)catalogue.SetFolder(mapsFolder);
+        LARGE_INTEGER frequency, start, end;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&start);
+        catalogue.SetPattern("*.bsp");
+        QueryPerformanceCounter(&end);
+        runs.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
+                       static_cast<double>(frequency.QuadPart));
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
 void PrintRow(const std::string& name, const Figures& figures) {
     std::printf("  %-46s %7.1f ms  %6.1f MB\n", name.c_str(), figures.milliseconds, figures.peakMegabytes);
 }
@@ -212,5 +241,15 @@ int main(int argc, char** argv) {
     const Figures large = Median(subjects[4].runs);
     std::printf("Kestrova large : empty start-up ratio %.2f (bound 1.5), peak working set ratio %.2f\n",
                 large.milliseconds / empty.milliseconds, large.peakMegabytes / empty.peakMegabytes);
+
+    kestrova::platform::win32::Win32TextOrder sorted;
+    ListingOrder unsorted;
+    const std::string maps = largeInstall.GameFile("cstrike\\maps");
+    const double withSort = CatalogueMilliseconds(maps, sorted);
+    const double withoutSort = CatalogueMilliseconds(maps, unsorted);
+    std::printf(
+        "Map catalogue of 10,000 maps, in-process: %.1f ms sorted, %.1f ms unsorted (ratio %.2f); "
+        "the sort's share of the large start-up %.1f %%\n",
+        withSort, withoutSort, withSort / withoutSort, 100.0 * (withSort - withoutSort) / large.milliseconds);
     return 0;
 }

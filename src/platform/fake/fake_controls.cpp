@@ -39,7 +39,7 @@ std::string FakeListControl::Item(int index) const {
 }
 
 bool FakeListControl::Insert(int index, const std::string& text) {
-    if (index < 0 || index > Count()) {
+    if (index < 0 || index > Count() || (refuses && refuses(text))) {
         return false;
     }
     items_.insert(items_.begin() + index, CutAtNul(text));

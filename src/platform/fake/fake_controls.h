@@ -52,6 +52,10 @@ public:
 
     const std::vector<std::string>& Items() const { return items_; }
 
+    // When set, the list refuses the texts for which it is true, as a list
+    // box that runs out of room does.
+    std::function<bool(const std::string&)> refuses;
+
 private:
     std::vector<std::string> items_;
     int selected_ = -1;

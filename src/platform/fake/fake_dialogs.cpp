@@ -25,8 +25,8 @@ std::string FakeDialogs::InputBox(const std::string& prompt, const std::string& 
     return TakeOr<std::string>(inputs_, {});
 }
 
-std::string FakeDialogs::PickFolder(const std::string& prompt) {
-    shown_.push_back({ShownBox::Kind::Folder, prompt, {}, 0, {}});
+std::string FakeDialogs::PickFolder(const std::string& prompt, const std::string& selected) {
+    shown_.push_back({ShownBox::Kind::Folder, prompt, {}, 0, selected});
     return TakeOr<std::string>(folders_, {});
 }
 

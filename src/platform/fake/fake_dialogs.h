@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,16 +16,21 @@ struct ShownBox {
     std::string text;  // message text or prompt
     std::string title;
     unsigned flags = 0;
-    std::string proposed;  // input box only
+    std::string proposed;  // the input box's proposed text, the folder picker's selected folder
 
     bool operator==(const ShownBox&) const = default;
+    // How a test's failure shows a box.
+    friend void PrintTo(const ShownBox& shown, std::ostream* out) {
+        *out << "{kind " << static_cast<int>(shown.kind) << ", \"" << shown.text << "\", \"" << shown.title << "\", "
+             << shown.flags << ", \"" << shown.proposed << "\"}";
+    }
 };
 
 class FakeDialogs : public Dialogs {
 public:
     Answer MessageBox(const std::string& text, const std::string& title, unsigned flags) override;
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& proposed) override;
-    std::string PickFolder(const std::string& prompt) override;
+    std::string PickFolder(const std::string& prompt, const std::string& selected) override;
 
     void AnswerNext(Answer answer) { answers_.push_back(answer); }
     void InputNext(std::string text) { inputs_.push_back(std::move(text)); }

@@ -1,5 +1,7 @@
 #include "platform/fake/fake_file_system.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 
 namespace kestrova::platform::fake {
@@ -64,13 +66,18 @@ std::optional<std::vector<std::string>> FakeFileSystem::ListFiles(const std::str
     if (folders_.count(folderKey) == 0) {
         return std::nullopt;
     }
-    std::vector<std::string> names;
+    std::vector<const File*> listed;
     for (const auto& [key, file] : files_) {
         if (ParentKey(key) == folderKey && (file.attributes & (attr::kHidden | attr::kSystem)) == 0 &&
             MatchesPattern(file.name, pattern)) {
-            names.push_back(file.name);
+            listed.push_back(&file);
         }
     }
+    std::sort(listed.begin(), listed.end(), [](const File* a, const File* b) { return a->created < b->created; });
+    std::vector<std::string> names;
+    names.reserve(listed.size());
+    std::transform(listed.begin(), listed.end(), std::back_inserter(names),
+                   [](const File* file) { return file->name; });
     return names;
 }
 
@@ -92,14 +99,20 @@ bool FakeFileSystem::ReplaceFile(const std::string& path, const std::string& con
     if (found != files_.end() && (found->second.attributes & attr::kReadOnly) != 0) {
         return false;
     }
-    files_[key] = File{LastName(path), content, found == files_.end() ? 0u : found->second.attributes};
+    Store(key, File{LastName(path), content, found == files_.end() ? 0u : found->second.attributes});
     return true;
 }
 
 void FakeFileSystem::AddFile(const std::string& path, const std::string& content, unsigned attributes) {
     const std::string key = Key(path);
     AddFolder(ParentKey(key));
-    files_[key] = File{LastName(path), content, attributes};
+    Store(key, File{LastName(path), content, attributes});
+}
+
+void FakeFileSystem::Store(const std::string& key, File file) {
+    const auto found = files_.find(key);
+    file.created = found == files_.end() ? ++created_ : found->second.created;
+    files_[key] = std::move(file);
 }
 
 void FakeFileSystem::AddFolder(const std::string& path) {
@@ -113,7 +126,7 @@ void FakeFileSystem::AddFolder(const std::string& path) {
 
 void FakeFileSystem::RemoveFile(const std::string& path) { files_.erase(Key(path)); }
 
-bool FakeFileSystem::Exists(const std::string& path) const { return files_.count(Key(path)) != 0; }
+bool FakeFileSystem::Exists(const std::string& path) { return files_.count(Key(path)) != 0; }
 
 std::string FakeFileSystem::Content(const std::string& path) const {
     const auto found = files_.find(Key(path));

@@ -1,8 +1,11 @@
 // An in-memory file system with Windows' path rules: "\" or "/" separate,
 // repeated separators count as one, names match without regard to case, and
-// a path starting with one separator is on the current drive.
+// a path starting with one separator is on the current drive. A folder lists
+// its files in the order they were created, as a FAT drive does: the platform
+// promises no order, so nothing may rely on one.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -22,6 +25,7 @@ public:
     FakeFileSystem();
 
     bool IsOrdinaryFile(const std::string& path) override;
+    bool Exists(const std::string& path) override;
     bool IsFolder(const std::string& path) override;
     std::optional<std::vector<std::string>> ListFiles(const std::string& folder, const std::string& pattern) override;
     std::optional<std::string> ReadFile(const std::string& path) override;
@@ -33,7 +37,6 @@ public:
     void AddFile(const std::string& path, const std::string& content = {}, unsigned attributes = 0);
     void AddFolder(const std::string& path);
     void RemoveFile(const std::string& path);
-    bool Exists(const std::string& path) const;
     // The file's content; empty text when it does not exist.
     std::string Content(const std::string& path) const;
     // Makes every later read or write of this file fail, as a file locked by
@@ -48,12 +51,16 @@ private:
         std::string name;  // as created, without folder
         std::string content;
         unsigned attributes = 0;
+        std::uint64_t created = 0;  // the listing order
     };
     std::string Key(const std::string& path) const;
+    // Puts the file in place; one that exists keeps its place in the listing.
+    void Store(const std::string& key, File file);
 
     std::map<std::string, File> files_;
     std::set<std::string> folders_;
     std::set<std::string> locked_;
+    std::uint64_t created_ = 0;
     std::string programFolder_ = "C:\\Kestrova";
     std::string currentFolder_ = "C:\\Kestrova";
 };

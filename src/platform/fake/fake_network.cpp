@@ -1,6 +1,8 @@
 #include "platform/fake/fake_network.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstring>
 
 namespace kestrova::platform::fake {
@@ -118,9 +120,61 @@ std::optional<HostAddress> FakeSockets::GetHostByName(const std::string& name) {
     return script.hostAddress;
 }
 
-bool FakeReachability::Echo(std::uint32_t address) {
+bool FakeReachability::Echo(std::uint32_t address, std::uint32_t timeoutMs) {
     probed_.push_back(address);
-    return replying_.contains(address);
+    if (replying_.contains(address)) {
+        return true;
+    }
+    now_ += echoMs_.value_or(timeoutMs);
+    return false;
+}
+
+std::unique_ptr<DatagramSocket> FakeReachability::OpenDatagramSocket() {
+    if (failSockets_) {
+        return nullptr;
+    }
+    return std::make_unique<FakeDatagramSocket>(*this);
+}
+
+void FakeReachability::Serve(std::uint32_t address, std::uint16_t port, FakeServer server) {
+    servers_[{address, port}] = std::move(server);
+}
+
+bool FakeDatagramSocket::SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) {
+    network_.sent_.push_back({address, port, bytes});
+    const auto server = network_.servers_.find({address, port});
+    if (server == network_.servers_.end()) {
+        return true;
+    }
+    auto answers = server->second(bytes);
+    std::transform(answers.begin(), answers.end(), std::back_inserter(arriving_), [&](FakeAnswer& answer) {
+        return Arrival{answer.delayMs,
+                       network_.now_,
+                       {std::move(answer.bytes), answer.fromAddress.value_or(address), answer.fromPort.value_or(port)}};
+    });
+    return true;
+}
+
+std::optional<Datagram> FakeDatagramSocket::Receive(std::uint32_t timeoutMs) {
+    // Times as distances from now, so that a clock that wraps around still orders them.
+    const auto remaining = [this](const Arrival& a) {
+        const std::uint32_t since = network_.now_ - a.sentAt;
+        return since >= a.dueIn ? 0 : a.dueIn - since;
+    };
+    auto next = arriving_.end();
+    for (auto a = arriving_.begin(); a != arriving_.end(); ++a) {
+        if (next == arriving_.end() || remaining(*a) < remaining(*next)) {
+            next = a;
+        }
+    }
+    if (next == arriving_.end() || remaining(*next) > timeoutMs) {
+        network_.now_ += timeoutMs;
+        return std::nullopt;
+    }
+    network_.now_ += remaining(*next);
+    Datagram datagram = std::move(next->datagram);
+    arriving_.erase(next);
+    return datagram;
 }
 
 }  // namespace kestrova::platform::fake

@@ -1,13 +1,18 @@
-// Scripted Windows Sockets and a scripted echo probe for tests. The sockets
+// Scripted Windows Sockets and a scripted network for tests. The sockets
 // answer each call from the script and count start-ups and clean-ups; the
-// probe reads addresses as inet_addr does and answers from the addresses it
-// was told reply.
+// network reads addresses as inet_addr does, answers the echo from the
+// addresses it was told reply, and delivers datagrams from scripted UDP
+// servers, on a clock of its own that only waiting moves on.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/network.h"
@@ -57,17 +62,71 @@ private:
     std::vector<std::string> lookedUp_;
 };
 
+// One datagram a scripted server sends back, `delayMs` after the request.
+struct FakeAnswer {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t delayMs = 1;
+    std::optional<std::uint32_t> fromAddress{};  // another sender than the server
+    std::optional<std::uint16_t> fromPort{};
+};
+
+// What a server sends back for one request; nothing for a lost datagram.
+using FakeServer = std::function<std::vector<FakeAnswer>(const std::vector<std::uint8_t>& request)>;
+
+struct SentDatagram {
+    std::uint32_t address = 0;
+    std::uint16_t port = 0;
+    std::vector<std::uint8_t> bytes;
+    bool operator==(const SentDatagram&) const = default;
+};
+
 class FakeReachability : public Reachability {
 public:
     std::uint32_t InetAddr(const std::string& text) override { return InetAddrOf(text); }
-    bool Echo(std::uint32_t address) override;
+    // An echo without reply takes its whole time-out, or the time set by EchoTakes.
+    bool Echo(std::uint32_t address, std::uint32_t timeoutMs) override;
+    std::unique_ptr<DatagramSocket> OpenDatagramSocket() override;
+    std::uint32_t Milliseconds() override { return now_; }
 
     void ReplyFrom(std::uint32_t address) { replying_.insert(address); }
+    void EchoTakes(std::uint32_t ms) { echoMs_ = ms; }
+    void Serve(std::uint32_t address, std::uint16_t port, FakeServer server);
+    void FailSockets() { failSockets_ = true; }
+    void SetClock(std::uint32_t ms) { now_ = ms; }
+
     const std::vector<std::uint32_t>& Probed() const { return probed_; }
+    // Every datagram sent, in order, by every socket.
+    const std::vector<SentDatagram>& Sent() const { return sent_; }
 
 private:
+    friend class FakeDatagramSocket;
+
     std::set<std::uint32_t> replying_;
+    std::optional<std::uint32_t> echoMs_;
+    std::map<std::pair<std::uint32_t, std::uint16_t>, FakeServer> servers_;
+    bool failSockets_ = false;
+    std::uint32_t now_ = 0;
     std::vector<std::uint32_t> probed_;
+    std::vector<SentDatagram> sent_;
+};
+
+// A socket of FakeReachability: the answers to its requests wait in order of
+// arrival until received.
+class FakeDatagramSocket : public DatagramSocket {
+public:
+    explicit FakeDatagramSocket(FakeReachability& network) : network_(network) {}
+    bool SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override;
+    // Moves the clock on to the next arrival, or by the whole time-out.
+    std::optional<Datagram> Receive(std::uint32_t timeoutMs) override;
+
+private:
+    struct Arrival {
+        std::uint32_t dueIn;  // milliseconds after the send
+        std::uint32_t sentAt;
+        Datagram datagram;
+    };
+    FakeReachability& network_;
+    std::vector<Arrival> arriving_;
 };
 
 }  // namespace kestrova::platform::fake

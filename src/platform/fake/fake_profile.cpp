@@ -1,13 +1,12 @@
 #include "platform/fake/fake_profile.h"
 
-#include "presets/ini_document.h"
+#include "platform/ini_document.h"
 
 namespace kestrova::platform::fake {
 
 std::string FakeProfile::ReadString(const std::string& file, const std::string& section, const std::string& key,
                                     const std::string& defaultText, std::size_t capacity) {
-    return presets::IniDocument(files_.ReadFile(file).value_or(std::string{}))
-        .Read(section, key, defaultText, capacity);
+    return IniDocument(files_.ReadFile(file).value_or(std::string{})).Read(section, key, defaultText, capacity);
 }
 
 bool FakeProfile::WriteString(const std::string& file, const std::string& section, const std::string& key,
@@ -16,12 +15,9 @@ bool FakeProfile::WriteString(const std::string& file, const std::string& sectio
     if (!old && files_.IsOrdinaryFile(file)) {
         return false;  // there but unreadable: starting afresh would lose it
     }
-    presets::IniDocument document(old.value_or(std::string{}));
-    document.Write(section, key, value);
-    if (old && *old == document.Bytes()) {
-        return true;
-    }
-    return files_.ReplaceFile(file, document.Bytes());
+    IniDocument document(old.value_or(std::string{}));
+    // Like Windows, a change rewrites the whole file and no change leaves it alone.
+    return !document.Write(section, key, value) || files_.ReplaceFile(file, document.Bytes());
 }
 
 }  // namespace kestrova::platform::fake

@@ -1,5 +1,5 @@
 // The private-profile functions over a file system, by the same rules as
-// Windows: every call reads the whole file, every write replaces it.
+// Windows: every call reads the whole file, every change rewrites it whole.
 #pragma once
 
 #include "platform/file_system.h"

@@ -1,0 +1,63 @@
+// The whole probe against a server that answers anything, late, early or from
+// elsewhere: it ends within its budget, sends only the query (with a
+// challenge the server gave), a bounded number of times, and says 'there'
+// only after an info answer from the server itself.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "launch/server_probe.h"
+#include "launch/server_query.h"
+#include "platform/fake/fake_network.h"
+
+using kestrova::fuzz::Require;
+namespace launch = kestrova::launch;
+namespace fake = kestrova::platform::fake;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider provider(data, size);
+    const std::uint32_t server = fake::NetworkOrder(10, 1, 2, 3);
+    const std::uint16_t port = 27015;
+    fake::FakeReachability network;
+    network.SetClock(provider.ConsumeIntegral<std::uint32_t>());
+    bool presentFromServer = false;
+    std::vector<launch::ChallengeBytes> challenges;
+    network.Serve(server, port, [&](const std::vector<std::uint8_t>&) {
+        std::vector<fake::FakeAnswer> answers(provider.ConsumeIntegralInRange<std::size_t>(0, 3));
+        for (auto& answer : answers) {
+            answer.delayMs = provider.ConsumeIntegralInRange<std::uint32_t>(0, 4000);
+            if (provider.ConsumeBool()) {
+                answer.fromPort = provider.ConsumeIntegral<std::uint16_t>();
+            }
+            answer.bytes = provider.ConsumeBytes<std::uint8_t>(provider.ConsumeIntegralInRange<std::size_t>(0, 1500));
+            const auto read = launch::ReadInfoAnswer(answer.bytes);
+            const bool fromServer = !answer.fromPort || *answer.fromPort == port;
+            presentFromServer |= fromServer && read.kind == launch::InfoAnswer::Kind::Present;
+            if (read.kind == launch::InfoAnswer::Kind::Challenge) {
+                challenges.push_back(read.challenge);
+            }
+        }
+        return answers;
+    });
+
+    const std::uint32_t start = network.Milliseconds();
+    const bool there = launch::ServerProbe(network).Answers("10.1.2.3", "27015");
+    const std::uint32_t elapsed = network.Milliseconds() - start;
+
+    Require(elapsed <= launch::ServerProbe::kBudgetMs, "the probe ends within its budget");
+    Require(!there || presentFromServer, "'there' needs an info answer from the server");
+    Require(network.Sent().size() <= launch::ServerProbe::kSends + launch::ServerProbe::kChallenges,
+            "the query is sent a bounded number of times");
+    for (const auto& sent : network.Sent()) {
+        bool known = sent.bytes == launch::InfoRequest();
+        for (const auto& challenge : challenges) {
+            known |= sent.bytes == launch::InfoRequest(challenge);
+        }
+        Require(sent.address == server && sent.port == port && known,
+                "only the query goes out, to the server, with a challenge it gave");
+    }
+    return 0;
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Makes the README's pictures again: runs the end-to-end tests that picture
+# the main window and the map-cycle editor (i686 build, under Wine on a
+# private display) and converts their BMP pictures to PNG in docs/images/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+source scripts/display.sh
+
+scripts/install-deps.sh
+cmake -S . -B build/i686 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+ninja -C build/i686 kestrova_e2e_tests
+prefix="$root/build/i686/wineprefix"
+[ -f "$prefix/system.reg" ] || WINEARCH=win32 scripts/wine-prefix.sh "$prefix" >/dev/null 2>&1
+trap 'stop_wine "$prefix"; stop_display' EXIT
+start_display
+
+pictures="$root/build/i686/screenshots"
+rm -f "$pictures"/*.bmp
+(cd build/i686 && ./wine-run kestrova_e2e_tests.exe --gtest_brief=1 --gtest_filter='*Screenshot*')
+mkdir -p docs/images
+for name in main mapedit; do
+    # No time stamps or other metadata, so that the same picture gives the same bytes.
+    convert "$pictures/$name.bmp" -strip -define png:exclude-chunks=date,time "PNG8:docs/images/$name.png"
+    echo "docs/images/$name.png: $(stat -c %s "docs/images/$name.png") bytes"
+done

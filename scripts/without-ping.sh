@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine on a network where ping is dropped: in a
+# network namespace of its own, whose loopback carries UDP and TCP but drops
+# ICMP echo requests on input. The whole Wine session of PREFIX (its
+# wineserver, Wine's services that carry out the echo, the program and all it
+# starts) runs in there, so PREFIX must be used by nothing else. The namespace
+# is removed and the session ended on every exit. Needs root.
+#   scripts/without-ping.sh PREFIX WINEARCH PROGRAM [ARGUMENTS...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+prefix=$1
+export WINEARCH=$2
+shift 2
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+namespace="kestrova-noping-$$"
+program_pid=""
+inside() { ip netns exec "$namespace" "$@"; }
+cleanup() {
+    if [ -n "$program_pid" ]; then
+        kill "$program_pid" 2>/dev/null || true
+        wait "$program_pid" 2>/dev/null || true
+    fi
+    wineserver -k 2>/dev/null || true
+    ip netns del "$namespace" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# A wineserver of this prefix left from an earlier run would carry out the
+# echo outside the namespace.
+wineserver -k 2>/dev/null || true
+ip netns add "$namespace"
+inside ip link set lo up
+inside nft -f - <<'RULES'
+table inet kestrova_no_ping {
+    chain input {
+        type filter hook input priority 0; policy accept;
+        icmp type echo-request drop
+    }
+}
+RULES
+
+if [ ! -f "$prefix/system.reg" ]; then
+    inside "$root/scripts/wine-prefix.sh" "$prefix" >/dev/null 2>&1
+fi
+inside wineserver -p
+inside wine "$@" &
+program_pid=$!
+status=0
+wait "$program_pid" || status=$?
+program_pid=""
+exit "$status"

@@ -1,0 +1,43 @@
+// Whether a game server is there before the game is started to join it: the
+// ICMP echo first and, when that gets no answer, the game's own server query
+// on the typed port, since many hosts drop ping. The whole probe, failures
+// included, ends within three seconds.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/network.h"
+
+namespace kestrova::launch {
+
+// The port text as a port number: digits only, from 1 to 65535.
+std::optional<std::uint16_t> PortNumber(const std::string& text);
+
+class ServerProbe {
+public:
+    explicit ServerProbe(platform::Reachability& reachability);
+
+    // `address` as inet_addr reads it; `port` as typed. A port text that is no
+    // port number leaves the echo alone to decide.
+    bool Answers(const std::string& address, const std::string& port);
+
+    // Measured from the probe's start, echo included; what is left of three
+    // seconds is room for the click to reach the probe and the message box
+    // to come up on a busy machine.
+    static constexpr std::uint32_t kBudgetMs = 2600;
+    // A reply slower than this is not waited for: the query still follows.
+    static constexpr std::uint32_t kEchoTimeoutMs = 1000;
+    // The request and two more sends of a datagram lost on the way.
+    static constexpr int kSends = 3;
+    // Challenges answered in one probe; more mean the server refuses ours.
+    static constexpr int kChallenges = 2;
+
+private:
+    bool QueryAnswers(std::uint32_t address, std::uint16_t port, std::uint32_t start);
+
+    platform::Reachability& reachability_;
+};
+
+}  // namespace kestrova::launch

@@ -1,0 +1,372 @@
+#include "platform/ini_document.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kestrova::platform {
+
+namespace {
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+constexpr char16_t kReplacement = u'\xFFFD';
+
+// Code page 1252 from 0x80 to 0x9F; the five bytes it leaves undefined stand
+// for the control characters of the same number, as Windows converts them.
+constexpr std::array<char16_t, 32> kCp1252High = {
+    u'\x20AC', u'\x0081', u'\x201A', u'\x0192', u'\x201E', u'\x2026', u'\x2020', u'\x2021',
+    u'\x02C6', u'\x2030', u'\x0160', u'\x2039', u'\x0152', u'\x008D', u'\x017D', u'\x008F',
+    u'\x0090', u'\x2018', u'\x2019', u'\x201C', u'\x201D', u'\x2022', u'\x2013', u'\x2014',
+    u'\x02DC', u'\x2122', u'\x0161', u'\x203A', u'\x0153', u'\x009D', u'\x017E', u'\x0178',
+};
+
+char16_t FromAnsi(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : static_cast<char16_t>(byte);
+}
+
+char ToAnsi(char16_t unit) {
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
+        return static_cast<char>(unit);
+    }
+    const auto* found = std::find(kCp1252High.begin(), kCp1252High.end(), unit);
+    return found == kCp1252High.end() ? '?' : static_cast<char>(0x80 + (found - kCp1252High.begin()));
+}
+
+std::u16string FromAnsi(std::string_view text) {
+    std::u16string units(text.size(), u'\0');
+    std::transform(text.begin(), text.end(), units.begin(), [](char c) { return FromAnsi(c); });
+    return units;
+}
+
+std::string ToAnsi(std::u16string_view units) {
+    std::string text(units.size(), '\0');
+    std::transform(units.begin(), units.end(), text.begin(), [](char16_t unit) { return ToAnsi(unit); });
+    return text;
+}
+
+// A bad sequence gives one replacement character per byte.
+std::u16string FromUtf8(std::string_view bytes) {
+    std::u16string units;
+    units.reserve(bytes.size());
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[pos]);
+        const std::size_t length = lead < 0x80                   ? 1
+                                   : lead >= 0xC2 && lead < 0xE0 ? 2
+                                   : lead >= 0xE0 && lead < 0xF0 ? 3
+                                   : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                                 : 0;
+        char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
+        bool good = length != 0 && pos + length <= bytes.size();
+        for (std::size_t k = 1; good && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[pos + k]);
+            good = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        constexpr std::array<char32_t, 5> kLeast = {0, 0, 0x80, 0x800, 0x10000};
+        good = good && code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        if (!good) {
+            units.push_back(kReplacement);
+            ++pos;
+            continue;
+        }
+        if (code >= 0x10000) {
+            units.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        } else {
+            units.push_back(static_cast<char16_t>(code));
+        }
+        pos += length;
+    }
+    return units;
+}
+
+void AppendUtf8(std::string& bytes, char32_t code) {
+    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+    if (code < 0x80) {
+        bytes.push_back(byte(code));
+    } else if (code < 0x800) {
+        bytes += {byte(0xC0 | (code >> 6)), byte(0x80 | (code & 0x3F))};
+    } else if (code < 0x10000) {
+        bytes += {byte(0xE0 | (code >> 12)), byte(0x80 | ((code >> 6) & 0x3F)), byte(0x80 | (code & 0x3F))};
+    } else {
+        bytes += {byte(0xF0 | (code >> 18)), byte(0x80 | ((code >> 12) & 0x3F)), byte(0x80 | ((code >> 6) & 0x3F)),
+                  byte(0x80 | (code & 0x3F))};
+    }
+}
+
+std::string ToUtf8(std::u16string_view units) {
+    std::string bytes;
+    bytes.reserve(units.size());
+    for (std::size_t pos = 0; pos < units.size(); ++pos) {
+        const char16_t unit = units[pos];
+        const bool pair = unit >= 0xD800 && unit < 0xDC00 && pos + 1 < units.size() && units[pos + 1] >= 0xDC00 &&
+                          units[pos + 1] < 0xE000;
+        if (pair) {
+            const auto high = static_cast<char32_t>(unit - 0xD800u);
+            const auto low = static_cast<char32_t>(units[++pos] - 0xDC00u);
+            AppendUtf8(bytes, 0x10000u + (high << 10) + low);
+        } else {
+            AppendUtf8(bytes, unit >= 0xD800 && unit < 0xE000 ? kReplacement : unit);
+        }
+    }
+    return bytes;
+}
+
+// A last odd byte counts as a character of its own, as Wine reads it.
+std::u16string FromUtf16(std::string_view bytes, bool bigEndian) {
+    const auto byte = [bytes](std::size_t k) { return static_cast<char16_t>(static_cast<unsigned char>(bytes[k])); };
+    std::u16string units;
+    units.reserve(bytes.size() / 2 + 1);
+    for (std::size_t k = 0; k + 1 < bytes.size(); k += 2) {
+        const char16_t first = byte(k);
+        const char16_t second = byte(k + 1);
+        units.push_back(static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first));
+    }
+    if (bytes.size() % 2 != 0) {
+        units.push_back(byte(bytes.size() - 1));
+    }
+    return units;
+}
+
+std::string ToUtf16(std::u16string_view units, bool bigEndian) {
+    std::string bytes;
+    bytes.reserve(units.size() * 2);
+    for (const char16_t unit : units) {
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+// The blanks that Windows trims around names and values: the C white space
+// characters and the old end-of-file mark Ctrl+Z.
+bool IsBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'\x1a'; }
+
+std::u16string_view TrimLeft(std::u16string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+std::u16string_view TrimRight(std::u16string_view text) {
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::u16string_view Trim(std::u16string_view text) { return TrimRight(TrimLeft(text)); }
+
+// Names and values end at their first NUL character.
+std::u16string_view CutAtNul(std::u16string_view text) { return text.substr(0, text.find(u'\0')); }
+
+char16_t Folded(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+
+std::u16string Folded(std::u16string_view name) {
+    std::u16string folded(name);
+    std::transform(folded.begin(), folded.end(), folded.begin(), [](char16_t c) { return Folded(c); });
+    return folded;
+}
+
+bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return Folded(x) == Folded(y); });
+}
+
+// Only blanks, not other white space, and never the first character.
+std::u16string_view WithoutTrailingBlanks(std::u16string_view text) {
+    while (text.size() > 1 && text.back() == u' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Copies what the caller's buffer of `capacity` characters receives. A
+// quoted value loses its quotes; when the text inside the quotes, closing
+// quote included, fits the buffer exactly, Windows (as measured under Wine)
+// cuts one more character, and so does this.
+std::u16string_view CopyEntry(std::u16string_view value, std::size_t capacity) {
+    if (capacity == 0) {
+        return {};
+    }
+    const bool quoted =
+        value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front();
+    if (!quoted) {
+        return value.substr(0, capacity - 1);
+    }
+    const std::u16string_view inner = value.substr(1);  // still ends with the closing quote
+    std::u16string_view copy = inner.substr(0, capacity - 1);
+    if (capacity >= inner.size() && !copy.empty()) {
+        copy.remove_suffix(1);
+    }
+    return copy;
+}
+
+// The text as the program passes it: a C string ends at its first NUL.
+std::u16string ArgumentUnits(std::string_view text) { return FromAnsi(text.substr(0, text.find('\0'))); }
+}  // namespace
+
+IniDocument::IniDocument() { Parse(); }
+
+IniDocument::IniDocument(std::string_view bytes) {
+    if (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
+        encoding_ = Encoding::Utf8;
+        text_ = FromUtf8(bytes.substr(kUtf8Mark.size()));
+    } else if (bytes.substr(0, kUtf16LeMark.size()) == kUtf16LeMark) {
+        encoding_ = Encoding::Utf16Le;
+        text_ = FromUtf16(bytes.substr(kUtf16LeMark.size()), false);
+    } else if (bytes.substr(0, kUtf16BeMark.size()) == kUtf16BeMark) {
+        encoding_ = Encoding::Utf16Be;
+        text_ = FromUtf16(bytes.substr(kUtf16BeMark.size()), true);
+    } else {
+        text_ = FromAnsi(bytes);
+    }
+    Parse();
+}
+
+bool IniDocument::IsPlainAnsi(std::string_view bytes) {
+    const auto startsWith = [bytes](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+    return bytes.find('\0') == std::string_view::npos && !startsWith(kUtf8Mark) && !startsWith(kUtf16LeMark) &&
+           !startsWith(kUtf16BeMark);
+}
+
+std::u16string_view IniDocument::View(Span span) const {
+    return std::u16string_view(text_).substr(span.begin, span.length);
+}
+
+IniDocument::Span IniDocument::SpanOf(std::u16string_view part) const {
+    return {static_cast<std::size_t>(part.data() - text_.data()), part.size()};
+}
+
+IniDocument::Span IniDocument::Append(std::u16string_view text) {
+    const Span span{text_.size(), text.size()};
+    text_.append(text);
+    return span;
+}
+
+void IniDocument::Parse() {
+    AddSection({});
+    // Every CR, LF or CR LF ends a line.
+    const std::u16string_view text(text_);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find_first_of(u"\r\n", pos);
+        if (end == std::u16string_view::npos) {
+            end = text.size();
+        }
+        AddLine(text.substr(pos, end - pos));
+        pos = end + (text.compare(end, 2, u"\r\n") == 0 ? 2 : 1);
+    }
+}
+
+void IniDocument::AddSection(Span name) {
+    firstSection_.emplace(Folded(CutAtNul(View(name))), sections_.size());
+    sections_.push_back(Section{name, {}});
+}
+
+void IniDocument::AddLine(std::u16string_view line) {
+    const std::u16string_view text = Trim(line);
+    if (text.empty()) {
+        return;  // blank lines carry no meaning
+    }
+    // A header is "[" up to the last "]" of the line; without one the line is an ordinary key line.
+    const std::size_t close = text.rfind(u']');
+    if (text.front() == u'[' && close != std::u16string_view::npos && close > 0) {
+        AddSection(SpanOf(Trim(text.substr(1, close - 1))));
+        return;
+    }
+    Key key;
+    const std::size_t equals = text.find(u'=');
+    if (equals == std::u16string_view::npos) {
+        key.name = SpanOf(text);
+    } else {
+        key.name = SpanOf(TrimRight(text.substr(0, equals)));
+        key.value = SpanOf(TrimLeft(text.substr(equals + 1)));
+    }
+    // A run of lines with no name keeps only its first, as Wine loads them.
+    std::vector<Key>& keys = sections_.back().keys;
+    if (key.name.length == 0 && !keys.empty() && CutAtNul(View(keys.back().name)).empty()) {
+        return;
+    }
+    keys.push_back(key);
+}
+
+const IniDocument::Section* IniDocument::FindSection(std::u16string_view name) const {
+    const auto found = firstSection_.find(Folded(Trim(name)));
+    return found == firstSection_.end() ? nullptr : &sections_[found->second];
+}
+
+const IniDocument::Key* IniDocument::FindKey(const Section& section, std::u16string_view name) const {
+    name = Trim(name);
+    const auto found = std::find_if(section.keys.begin(), section.keys.end(),
+                                    [&](const Key& key) { return EqualsIgnoringCase(CutAtNul(View(key.name)), name); });
+    return found == section.keys.end() ? nullptr : &*found;
+}
+
+std::string IniDocument::Read(std::string_view section, std::string_view key, std::string_view defaultText,
+                              std::size_t capacity) const {
+    const Section* found = FindSection(ArgumentUnits(section));
+    const Key* entry = found == nullptr ? nullptr : FindKey(*found, ArgumentUnits(key));
+    if (entry == nullptr || !entry->value) {
+        return ToAnsi(CopyEntry(WithoutTrailingBlanks(ArgumentUnits(defaultText)), capacity));
+    }
+    return ToAnsi(CopyEntry(CutAtNul(View(*entry->value)), capacity));
+}
+
+bool IniDocument::Write(std::string_view section, std::string_view key, std::string_view value) {
+    const std::u16string sectionName = ArgumentUnits(section);
+    const std::u16string keyName = ArgumentUnits(key);
+    const std::u16string newValue(TrimLeft(ArgumentUnits(value)));
+    const Section* found = FindSection(sectionName);
+    if (found == nullptr) {
+        AddSection(Append(TrimLeft(sectionName)));
+        found = &sections_.back();
+    }
+    auto& keys = sections_[static_cast<std::size_t>(found - sections_.data())].keys;
+    const Key* entry = FindKey(*found, keyName);
+    if (entry == nullptr) {
+        const Span name = Append(TrimLeft(keyName));
+        keys.push_back(Key{name, Append(newValue)});
+        return true;
+    }
+    auto& stored = keys[static_cast<std::size_t>(entry - keys.data())].value;
+    if (stored && View(*stored) == newValue) {
+        return false;
+    }
+    stored = Append(newValue);
+    return true;
+}
+
+std::string IniDocument::Bytes() const {
+    std::u16string text;
+    for (const Section& section : sections_) {
+        const std::u16string_view name = CutAtNul(View(section.name));
+        if (!name.empty()) {
+            text.append(u"[").append(name).append(u"]\r\n");
+        }
+        for (const Key& key : section.keys) {
+            text.append(CutAtNul(View(key.name)));
+            if (key.value) {
+                text.append(u"=").append(CutAtNul(View(*key.value)));
+            }
+            text.append(u"\r\n");
+        }
+    }
+    switch (encoding_) {
+    case Encoding::Utf8:
+        return std::string(kUtf8Mark) + ToUtf8(text);
+    case Encoding::Utf16Le:
+        return std::string(kUtf16LeMark) + ToUtf16(text, false);
+    case Encoding::Utf16Be:
+        return std::string(kUtf16BeMark) + ToUtf16(text, true);
+    case Encoding::Ansi:
+        break;
+    }
+    return ToAnsi(text);
+}
+
+}  // namespace kestrova::platform

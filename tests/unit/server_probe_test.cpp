@@ -1,0 +1,271 @@
+#include "launch/server_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "launch/server_query.h"
+#include "platform/fake/fake_network.h"
+
+namespace kestrova::launch {
+namespace {
+
+using platform::fake::FakeAnswer;
+using platform::fake::FakeReachability;
+using platform::fake::NetworkOrder;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Of(const std::string& text) { return Bytes(text.begin(), text.end()); }
+// One answer, `delayMs` after the request.
+std::vector<FakeAnswer> Reply(const Bytes& bytes, std::uint32_t delayMs = 1) {
+    return {{.bytes = bytes, .delayMs = delayMs}};
+}
+Bytes Concat(Bytes first, const Bytes& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+const Bytes kHeader{0xFF, 0xFF, 0xFF, 0xFF};
+const Bytes kRequest = Concat(Concat(kHeader, {0x54}), Of(std::string("Source Engine Query\0", 20)));
+const Bytes kChallenge = Concat(kHeader, {0x41, 0x0A, 0x00, 0xFF, 0x7F});
+const Bytes kChallenged = Concat(kRequest, {0x0A, 0x00, 0xFF, 0x7F});
+const Bytes kInfo = Concat(Concat(kHeader, {0x49, 0x30}), Of(std::string("A Server\0de_dust\0cstrike\0", 25)));
+const Bytes kOldInfo = Concat(Concat(kHeader, {0x6D}), Of(std::string("127.0.0.1:27015\0A Server\0", 26)));
+
+TEST(InfoRequest, IsTheQueryWithTheChallengeAppended) {
+    EXPECT_EQ(InfoRequest(), kRequest);
+    EXPECT_EQ(kRequest.size(), 25u);
+    EXPECT_EQ(InfoRequest(ChallengeBytes{0x0A, 0x00, 0xFF, 0x7F}), kChallenged);
+}
+
+TEST(ReadInfoAnswer, DecidesByTheHeaderTheKindAndTheLength) {
+    using Kind = InfoAnswer::Kind;
+    const struct {
+        const char* name;
+        Bytes datagram;
+        Kind kind;
+    } cases[] = {
+        {"info", kInfo, Kind::Present},
+        {"old info", kOldInfo, Kind::Present},
+        {"info header alone", Concat(kHeader, {0x49}), Kind::Present},
+        {"challenge", kChallenge, Kind::Challenge},
+        {"longest info", Concat(kInfo, Bytes(kLongestAnswer - kInfo.size(), 0)), Kind::Present},
+        {"oversized info", Concat(kInfo, Bytes(kLongestAnswer + 1 - kInfo.size(), 0)), Kind::Other},
+        {"oversized challenge", Concat(kChallenge, {0x00}), Kind::Other},
+        {"short challenge", Concat(kHeader, {0x41, 1, 2, 3}), Kind::Other},
+        {"header alone", kHeader, Kind::Other},
+        {"short header", {0xFF, 0xFF, 0xFF}, Kind::Other},
+        {"empty", {}, Kind::Other},
+        {"split datagram", Concat({0xFE, 0xFF, 0xFF, 0xFF}, {0x49}), Kind::Other},
+        {"wrong header", Concat({0xFF, 0xFF, 0xFF, 0x00}, {0x49}), Kind::Other},
+        {"player list", Concat(kHeader, {0x44, 0x00}), Kind::Other},
+        {"lower-case i", Concat(kHeader, {0x69}), Kind::Other},
+        {"the request itself", kRequest, Kind::Other},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadInfoAnswer(c.datagram).kind, c.kind) << c.name;
+    }
+    const ChallengeBytes expected{0x0A, 0x00, 0xFF, 0x7F};
+    EXPECT_EQ(ReadInfoAnswer(kChallenge).challenge, expected);
+}
+
+TEST(PortNumber, TakesOnlyWholeNumbersOfAPort) {
+    const std::pair<const char*, std::optional<std::uint16_t>> cases[] = {
+        {"27015", 27015},
+        {"1", 1},
+        {"65535", 65535},
+        {"00080", 80},
+        {"0", std::nullopt},
+        {"00", std::nullopt},
+        {"65536", std::nullopt},
+        {"99999", std::nullopt},
+        {"", std::nullopt},
+        {"/", std::nullopt},
+        {"27/15", std::nullopt},
+        {"27015/", std::nullopt},
+        {"4294967297", std::nullopt},
+    };
+    for (const auto& [text, port] : cases) {
+        EXPECT_EQ(PortNumber(text), port) << '"' << text << '"';
+    }
+}
+
+// The probe of 10.1.2.3, which drops ping, on port 27015.
+struct ServerProbeTest : ::testing::Test {
+    static constexpr std::uint16_t kPort = 27015;
+    const std::uint32_t server = NetworkOrder(10, 1, 2, 3);
+
+    bool Probe(const std::string& port = "27015") {
+        const std::uint32_t start = network.Milliseconds();
+        const bool answered = ServerProbe(network).Answers("10.1.2.3", port);
+        elapsed = network.Milliseconds() - start;
+        return answered;
+    }
+    // The requests that reached the server, in order.
+    std::vector<Bytes> Requests() const {
+        std::vector<Bytes> requests;
+        for (const auto& sent : network.Sent()) {
+            EXPECT_EQ(sent.address, server);
+            EXPECT_EQ(sent.port, kPort);
+            requests.push_back(sent.bytes);
+        }
+        return requests;
+    }
+    void Serve(platform::fake::FakeServer script) { network.Serve(server, kPort, std::move(script)); }
+
+    FakeReachability network;
+    std::uint32_t elapsed = 0;
+};
+
+TEST_F(ServerProbeTest, AnEchoReplyDecidesAloneAndAtOnce) {
+    network.ReplyFrom(server);
+    EXPECT_TRUE(Probe());
+    EXPECT_TRUE(network.Sent().empty());
+    EXPECT_EQ(network.Probed(), std::vector<std::uint32_t>{server});
+}
+
+TEST_F(ServerProbeTest, WithoutAnEchoReplyTheServerQueryDecides) {
+    using Script = platform::fake::FakeServer;
+    const auto challenging = [](const Bytes& answer) {
+        return Script([answer](const Bytes& request) { return Reply(request == kChallenged ? answer : kChallenge); });
+    };
+    const auto answering = [](const Bytes& answer) { return Script([answer](const Bytes&) { return Reply(answer); }); };
+    const struct {
+        const char* name;
+        Script script;
+        bool there;
+        std::vector<Bytes> requests;
+    } cases[] = {
+        {"challenge, then info", challenging(kInfo), true, {kRequest, kChallenged}},
+        {"info at once", answering(kInfo), true, {kRequest}},
+        {"old info", answering(kOldInfo), true, {kRequest}},
+        {"challenge, then old info", challenging(kOldInfo), true, {kRequest, kChallenged}},
+        {"challenge, then nonsense", challenging(Of("hello")), false, {kRequest, kChallenged}},
+        {"wrong header", answering(Concat({0xFE, 0xFF, 0xFF, 0xFF}, {0x49})), false, {kRequest}},
+        {"short", answering(kHeader), false, {kRequest}},
+        {"oversized", answering(Concat(kInfo, Bytes(kLongestAnswer, 0))), false, {kRequest}},
+        {"always a challenge", answering(kChallenge), false, {kRequest, kChallenged, kChallenged}},
+        {"silent",
+         Script([](const Bytes&) { return std::vector<FakeAnswer>{}; }),
+         false,
+         {kRequest, kRequest, kRequest}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        network = FakeReachability();
+        Serve(c.script);
+
+        EXPECT_EQ(Probe(), c.there);
+        EXPECT_EQ(Requests(), c.requests);
+        EXPECT_LE(elapsed, ServerProbe::kBudgetMs);
+    }
+}
+
+TEST_F(ServerProbeTest, AnAnswerFromAnotherSenderIsNoAnswer) {
+    const std::pair<std::optional<std::uint32_t>, std::optional<std::uint16_t>> senders[] = {
+        {NetworkOrder(10, 1, 2, 4), std::nullopt},  // another host
+        {std::nullopt, 27016},                      // another port of the server
+    };
+    for (const auto& [address, port] : senders) {
+        network = FakeReachability();
+        Serve([&](const Bytes&) {
+            return std::vector<FakeAnswer>{{.bytes = kInfo, .fromAddress = address, .fromPort = port}};
+        });
+
+        EXPECT_FALSE(Probe());
+        EXPECT_EQ(Requests().size(), 3u);
+        EXPECT_LE(elapsed, ServerProbe::kBudgetMs);
+    }
+}
+
+TEST_F(ServerProbeTest, TheServerAnswersAfterAStrangersDatagram) {
+    Serve([](const Bytes&) {
+        return std::vector<FakeAnswer>{{.bytes = Of("noise"), .fromAddress = NetworkOrder(10, 9, 9, 9)},
+                                       {.bytes = kInfo, .delayMs = 5}};
+    });
+    EXPECT_TRUE(Probe());
+    EXPECT_EQ(Requests().size(), 1u);
+}
+
+TEST_F(ServerProbeTest, ALostDatagramIsSentAgainWithinTheTimeLeft) {
+    const struct {
+        const char* name;
+        int lost;  // requests that get no answer before one does
+        bool there;
+    } cases[] = {{"one lost", 1, true}, {"two lost", 2, true}, {"three lost", 3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        network = FakeReachability();
+        int seen = 0;
+        Serve([&](const Bytes&) { return ++seen > c.lost ? Reply(kInfo) : std::vector<FakeAnswer>{}; });
+
+        EXPECT_EQ(Probe(), c.there);
+        EXPECT_EQ(Requests(), std::vector<Bytes>(static_cast<std::size_t>(std::min(c.lost + 1, 3)), kRequest));
+        EXPECT_LE(elapsed, ServerProbe::kBudgetMs);
+    }
+}
+
+TEST_F(ServerProbeTest, AChallengedRequestHasTheRetriesOfALostDatagram) {
+    int challenged = 0;
+    Serve([&](const Bytes& request) {
+        if (request != kChallenged) {
+            return Reply(kChallenge);
+        }
+        return ++challenged <= 2 ? std::vector<FakeAnswer>{} : Reply(kInfo);
+    });
+    EXPECT_TRUE(Probe());
+    EXPECT_EQ(Requests(), (std::vector<Bytes>{kRequest, kChallenged, kChallenged, kChallenged}));
+}
+
+TEST_F(ServerProbeTest, ASlowAnswerStillCountsWhenItComesBeforeTheEnd) {
+    Serve([](const Bytes&) { return Reply(kInfo, 1500); });
+    EXPECT_TRUE(Probe());
+    EXPECT_LE(elapsed, ServerProbe::kBudgetMs);
+
+    network = FakeReachability();
+    Serve([](const Bytes&) { return Reply(kInfo, ServerProbe::kBudgetMs); });
+    EXPECT_FALSE(Probe());
+    EXPECT_LE(elapsed, ServerProbe::kBudgetMs);
+}
+
+TEST_F(ServerProbeTest, AnEchoThatOverrunsTheBudgetLeavesNoTimeForTheQuery) {
+    Serve([](const Bytes&) { return Reply(kInfo); });
+    network.EchoTakes(ServerProbe::kBudgetMs);
+    EXPECT_FALSE(Probe());
+    EXPECT_TRUE(network.Sent().empty());
+}
+
+TEST_F(ServerProbeTest, TheBudgetHoldsWhenTheClockWrapsAround) {
+    network.SetClock(0xFFFFFFFFu - 1500);
+    Serve([](const Bytes&) { return std::vector<FakeAnswer>{}; });
+    EXPECT_FALSE(Probe());
+    EXPECT_EQ(Requests().size(), 3u);
+    EXPECT_GE(elapsed, ServerProbe::kBudgetMs - 10);
+    EXPECT_LE(elapsed, ServerProbe::kBudgetMs);
+}
+
+TEST_F(ServerProbeTest, APortTextThatIsNoPortNumberLeavesTheEchoAlone) {
+    Serve([](const Bytes&) { return Reply(kInfo); });
+    for (const char* port : {"/", "0", "65536", "99999", "27/15"}) {
+        EXPECT_FALSE(Probe(port)) << port;
+    }
+    EXPECT_TRUE(network.Sent().empty());
+    EXPECT_EQ(network.Probed().size(), 5u);
+}
+
+TEST_F(ServerProbeTest, AnAddressThatInetAddrRejectsIsNotQueried) {
+    EXPECT_FALSE(ServerProbe(network).Answers("1/2", "27015"));
+    EXPECT_EQ(network.Probed(), std::vector<std::uint32_t>{0xFFFFFFFFu});
+    EXPECT_TRUE(network.Sent().empty());
+}
+
+TEST_F(ServerProbeTest, NoSocketMeansNoServer) {
+    Serve([](const Bytes&) { return Reply(kInfo); });
+    network.FailSockets();
+    EXPECT_FALSE(Probe());
+    EXPECT_TRUE(network.Sent().empty());
+}
+
+}  // namespace
+}  // namespace kestrova::launch

@@ -1,0 +1,54 @@
+// A UDP server on 127.0.0.1 for the tests and the stand-in game server: a
+// thread of its own answers each datagram by a script, from the server's
+// port or, when the script says so, from a second socket with another port.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "server_script.h"
+
+namespace kestrova::standin {
+
+class UdpResponder {
+public:
+    // `port` 0 takes any free port.
+    UdpResponder(std::uint16_t port, Script script);
+    ~UdpResponder();
+    UdpResponder(const UdpResponder&) = delete;
+    UdpResponder& operator=(const UdpResponder&) = delete;
+
+    bool Listening() const { return port_ != 0; }
+    std::uint16_t Port() const { return port_; }
+    std::uint16_t OtherPort() const { return otherPort_; }
+    // Every datagram received so far, in order.
+    std::vector<Bytes> Requests() const;
+
+private:
+    void Serve();
+
+    Script script_;
+    bool started_ = false;
+    std::uintptr_t socket_ = ~std::uintptr_t{0};  // SOCKET, INVALID_SOCKET until opened
+    std::uintptr_t otherSocket_ = ~std::uintptr_t{0};
+    std::uint16_t port_ = 0;
+    std::uint16_t otherPort_ = 0;
+    std::atomic<bool> stopping_{false};
+    mutable std::mutex requestsMutex_;
+    std::vector<Bytes> requests_;
+    std::thread thread_;
+};
+
+// How the stand-in game server answers the server query.
+enum class GameAnswer {
+    Info,       // the info answer ('I') at once
+    Challenge,  // a challenge first, the info answer only to a request that carries it
+    Old,        // the info answer of older servers ('m')
+};
+
+Script GameServer(GameAnswer answer);
+
+}  // namespace kestrova::standin
