@@ -10,10 +10,8 @@ cd "$root"
 source scripts/display.sh
 
 scripts/install-deps.sh
-cmake -S . -B build/i686 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
-ninja -C build/i686
+build_for_wine i686
 prefix="$root/build/i686/wineprefix"
-[ -f "$prefix/system.reg" ] || scripts/wine-prefix.sh "$prefix" >/dev/null 2>&1
 trap 'stop_wine "$prefix"; stop_display' EXIT
 start_display
 WINEPREFIX="$prefix" wineserver -p </dev/null >/dev/null 2>&1  # a persistent server gives steadier timings

@@ -1,8 +1,22 @@
-# Sourced by the test and demo scripts: starts a private Xvfb display unless
-# one is given, and stops it (by its PID) and the Wine servers of the given
-# prefixes on exit.
+# Sourced by the scripts that run the Windows builds under Wine: builds one,
+# with its own prefix, starts a private Xvfb display unless one is given, and
+# stops it (by its PID) and the Wine servers of the given prefixes on exit.
+#   build_for_wine ARCH [TARGET...]  -> build/ARCH built and its prefix made
 #   start_display  -> exports DISPLAY
 #   stop_wine PREFIX...  (registered by the caller's trap)
+
+# Configures and builds build/ARCH (i686 or x86_64) with MinGW-w64, the given
+# targets or everything, and makes the build's Wine prefix if it has none.
+build_for_wine() {
+    local arch=$1
+    shift
+    cmake -S . -B "build/$arch" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" >/dev/null
+    ninja -C "build/$arch" "$@"
+    if [ ! -f "build/$arch/wineprefix/system.reg" ]; then
+        WINEARCH=$([ "$arch" = i686 ] && echo win32 || echo win64) \
+            scripts/wine-prefix.sh "$PWD/build/$arch/wineprefix" >/dev/null 2>&1
+    fi
+}
 
 KESTROVA_XVFB_PID=""
 

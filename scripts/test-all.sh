@@ -30,12 +30,7 @@ start_display
 
 for arch in i686 x86_64; do
     echo "== $arch build and tests under Wine"
-    cmake -S . -B "build/$arch" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" >/dev/null
-    ninja -C "build/$arch"
-    if [ ! -f "build/$arch/wineprefix/system.reg" ]; then
-        WINEARCH=$([ "$arch" = i686 ] && echo win32 || echo win64) \
-            scripts/wine-prefix.sh "$root/build/$arch/wineprefix" >/dev/null 2>&1
-    fi
+    build_for_wine "$arch"
     # The Wine tests share one display and drive real windows: one at a time.
     ctest --test-dir "build/$arch" --output-on-failure -j 1
 done
