@@ -35,7 +35,7 @@ Main::Main(platform::Services& services, MainControls& controls, editors::MapEdi
       setServerLowerCase_(services.profile, services.files.ProgramFolder() + "\\setServer.ini"),
       getServer_(services.profile, services.files.ProgramFolder() + presets::kJoinFileName),
       installLocation_(services.registry, services.dialogs, services.files),
-      launchOptions_(controls, getServer_),
+      launchOptions_(controls, getServer_, services.files),
       entryFieldRules_(controls, services.numbers),
       launchCommands_(controls, state_, launchOptions_, services.dialogs, services.numbers, services.processes,
                       services.reachability),

@@ -1,10 +1,19 @@
 #include "launch/launch_options.h"
 
+#include "presets/preset_snapshot.h"
+
 namespace kestrova::launch {
 
 namespace {
 constexpr const char* kSection = "Parameters";
 constexpr std::size_t kCapacity = 20;
+
+void Restore(const presets::PresetSnapshot& stored, platform::CheckItem& item, const char* key,
+             const char* defaultText) {
+    if (stored.ReadValue(kSection, key, defaultText, kCapacity) == "1") {
+        item.SetChecked(true);
+    }
+}
 }  // namespace
 
 SwitchTexts SwitchesOf(const OptionStates& states) {
@@ -17,14 +26,15 @@ SwitchTexts SwitchesOf(const OptionStates& states) {
     };
 }
 
-LaunchOptions::LaunchOptions(app::MainControls& controls, presets::PresetFile& getServer)
-    : controls_(controls), getServer_(getServer) {}
+LaunchOptions::LaunchOptions(app::MainControls& controls, presets::PresetFile& getServer, platform::FileSystem& files)
+    : controls_(controls), getServer_(getServer), files_(files) {}
 
 void LaunchOptions::RestoreLaunchOptions() {
-    Restore(controls_.joystickmenu, "joystick", "0");
-    Restore(controls_.IPXmenu, "ipx", "0");
-    Restore(controls_.Usingdialupmenu, "dialup", "0");
-    Restore(controls_.loggingmenu, "logging", "c:\\");
+    const presets::PresetSnapshot stored(files_, getServer_);
+    Restore(stored, controls_.joystickmenu, "joystick", "0");
+    Restore(stored, controls_.IPXmenu, "ipx", "0");
+    Restore(stored, controls_.Usingdialupmenu, "dialup", "0");
+    Restore(stored, controls_.loggingmenu, "logging", "c:\\");
 }
 
 void LaunchOptions::IPXmenu_Click() { Toggle(controls_.IPXmenu, "ipx"); }
@@ -41,12 +51,6 @@ void LaunchOptions::Toggle(platform::CheckItem& item, const char* key) {
     const bool on = !item.Checked();
     item.SetChecked(on);
     (void)getServer_.WriteValue(kSection, key, on ? "1" : "0");  // a failed write only lasts for this run
-}
-
-void LaunchOptions::Restore(platform::CheckItem& item, const char* key, const char* defaultText) {
-    if (getServer_.ReadValue(kSection, key, defaultText, kCapacity) == "1") {
-        item.SetChecked(true);
-    }
 }
 
 }  // namespace kestrova::launch

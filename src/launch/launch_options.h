@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/file_system.h"
 #include "presets/preset_file.h"
 #include "window/main_controls.h"
 
@@ -30,9 +31,10 @@ SwitchTexts SwitchesOf(const OptionStates& states);
 class LaunchOptions {
 public:
     // `getServer` is GetServer.ini, whose section "Parameters" stores the options.
-    LaunchOptions(app::MainControls& controls, presets::PresetFile& getServer);
+    LaunchOptions(app::MainControls& controls, presets::PresetFile& getServer, platform::FileSystem& files);
 
-    // Start-up: checks each item whose stored value is exactly "1".
+    // Start-up: checks each item whose stored value is exactly "1". The file
+    // is read once for the four values, as it may hold thousands of presets.
     void RestoreLaunchOptions();
 
     // Each flips its item and stores the new state at once.
@@ -46,10 +48,10 @@ public:
 
 private:
     void Toggle(platform::CheckItem& item, const char* key);
-    void Restore(platform::CheckItem& item, const char* key, const char* defaultText);
 
     app::MainControls& controls_;
     presets::PresetFile& getServer_;
+    platform::FileSystem& files_;
 };
 
 }  // namespace kestrova::launch

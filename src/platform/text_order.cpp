@@ -2,17 +2,28 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
 
 namespace kestrova::platform {
 
-void SortBySortKey(std::vector<std::string>& texts, const std::function<std::string(const std::string&)>& sortKey) {
-    std::vector<std::string> keys;
-    keys.reserve(texts.size());
-    std::transform(texts.begin(), texts.end(), std::back_inserter(keys), sortKey);
+void SortBySortKey(std::vector<std::string>& texts, const AppendSortKey& appendKey) {
+    std::string keys;
+    keys.reserve(texts.size() * 32);  // a map name's key takes about 30 bytes
+    std::vector<std::size_t> ends;    // where each text's key ends in `keys`
+    ends.reserve(texts.size());
+    for (const std::string& text : texts) {
+        appendKey(text, keys);
+        ends.push_back(keys.size());
+    }
+    const auto key = [&](std::size_t index) {
+        const std::size_t start = index == 0 ? 0 : ends[index - 1];
+        return std::string_view(keys).substr(start, ends[index] - start);
+    };
     std::vector<std::size_t> order(texts.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return keys[a] != keys[b] ? keys[a] < keys[b] : texts[a] < texts[b];
+        const int byKey = key(a).compare(key(b));
+        return byKey != 0 ? byKey < 0 : texts[a] < texts[b];
     });
     std::vector<std::string> sorted;
     sorted.reserve(texts.size());

@@ -19,8 +19,13 @@ public:
     virtual void Sort(std::vector<std::string>& texts) = 0;
 };
 
+// Appends the sort key of `text` to `keys`.
+using AppendSortKey = std::function<void(const std::string& text, std::string& keys)>;
+
 // Sorts `texts` by a sort key made once for each of them and compared byte by
-// byte; texts with equal keys go by their own bytes.
-void SortBySortKey(std::vector<std::string>& texts, const std::function<std::string(const std::string&)>& sortKey);
+// byte; texts with equal keys go by their own bytes. The keys lie end to end
+// in one buffer, as thousands of map names would otherwise make thousands of
+// allocations.
+void SortBySortKey(std::vector<std::string>& texts, const AppendSortKey& appendKey);
 
 }  // namespace kestrova::platform

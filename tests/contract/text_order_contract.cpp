@@ -22,6 +22,14 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
+std::string Repeated(const std::string& part, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += part;
+    }
+    return text;
+}
+
 // Each list in the order a sorted list box holds it (cp1252 bytes): "-" and
 // "'" count only where nothing else differs, "_" and digits come before
 // letters, accents only after the letters, digits one by one.
@@ -47,6 +55,8 @@ const Texts kOrders[] = {
     {"o", "\xF3", "\xF6", "\xF8", "p"},
     {"n", "\xF1", "nz", "o"},
     {"", "'", "-", "--", "a"},
+    // Longer than any file name, with keys of more than a kilobyte.
+    {Repeated("a-", 300), Repeated("a-", 300) + "b", Repeated("A", 300) + "-c"},
 };
 
 // Texts the list box counts as equal: letter case, ligatures and the soft

@@ -97,7 +97,7 @@ struct LaunchCommandsTest : ::testing::Test {
     platform::fake::FakeTextOrder order;
     app::MainState state{files, order, files.CurrentFolder()};
     testing_support::FakeMainControls window;
-    LaunchOptions options{window.controls, getServer};
+    LaunchOptions options{window.controls, getServer, files};
     platform::fake::FakeDialogs dialogs;
     BasicNumberConversion numbers;
     platform::fake::FakeProcessStarter processes;

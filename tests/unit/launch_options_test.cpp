@@ -23,7 +23,7 @@ struct LaunchOptionsTest : ::testing::Test {
     FakeProfile profile{files};
     presets::PresetFile getServer{profile, kGetServer};
     testing_support::FakeMainControls window;
-    LaunchOptions options{window.controls, getServer};
+    LaunchOptions options{window.controls, getServer, files};
 
     void Store(const std::string& parameters) { files.AddFile(kGetServer, "[Parameters]\r\n" + parameters); }
     std::vector<bool> Marks() const {
@@ -56,7 +56,7 @@ TEST_F(LaunchOptionsTest, OnlyExactlyOneTurnsAnOptionOn) {
         testing_support::FakeMainControls freshWindow;
         freshFiles.AddFile(kGetServer, std::string("[Parameters]\r\nipx=") + stored + "\r\n");
 
-        LaunchOptions(freshWindow.controls, file).RestoreLaunchOptions();
+        LaunchOptions(freshWindow.controls, file, freshFiles).RestoreLaunchOptions();
 
         EXPECT_EQ(freshWindow.ipx.Checked(), on) << '"' << stored << '"';
     }
@@ -69,7 +69,7 @@ TEST_F(LaunchOptionsTest, EachKeyRestoresItsOwnItem) {
 
     testing_support::FakeMainControls other;
     Store("joystick=1\r\ndialup=1\r\nlogging=1\r\n");
-    LaunchOptions(other.controls, getServer).RestoreLaunchOptions();
+    LaunchOptions(other.controls, getServer, files).RestoreLaunchOptions();
     EXPECT_EQ((std::vector<bool>{other.ipx.Checked(), other.joystick.Checked(), other.dialup.Checked(),
                                  other.logging.Checked()}),
               (std::vector<bool>{false, true, true, true}));
@@ -90,12 +90,15 @@ struct RecordingProfile : platform::Profile {
     int writes = 0;
 };
 
+// A file that is not plain ANSI text (here UTF-16) is read through the profile functions.
 TEST(LaunchOptionsRestore, ReadsTheFourKeysInOrderWithTheirDefaults) {
+    FakeFileSystem files;
+    files.AddFile(kGetServer, std::string("\xFF\xFE[\0P\0]\0", 8));
     RecordingProfile profile;
     presets::PresetFile getServer{profile, kGetServer};
     testing_support::FakeMainControls window;
 
-    LaunchOptions(window.controls, getServer).RestoreLaunchOptions();
+    LaunchOptions(window.controls, getServer, files).RestoreLaunchOptions();
 
     using Read = std::tuple<std::string, std::string, std::string, std::size_t>;
     EXPECT_EQ(profile.reads, (std::vector<Read>{{"Parameters", "joystick", "0", 20},
@@ -104,6 +107,22 @@ TEST(LaunchOptionsRestore, ReadsTheFourKeysInOrderWithTheirDefaults) {
                                                 {"Parameters", "logging", "c:\\", 20}}));
     EXPECT_EQ(profile.writes, 0);
     EXPECT_FALSE(window.logging.Checked());
+}
+
+// A GetServer.ini of thousands of presets is read once, not once per option.
+TEST(LaunchOptionsRestore, APlainFileIsAnsweredFromOneReadWithoutTheProfileFunctions) {
+    FakeFileSystem files;
+    files.AddFile(kGetServer, "[1]\r\ndetail1=ConstKSTV\r\n[Parameters]\r\nipx=1\r\nlogging=1\r\n");
+    RecordingProfile profile;
+    presets::PresetFile getServer{profile, kGetServer};
+    testing_support::FakeMainControls window;
+
+    LaunchOptions(window.controls, getServer, files).RestoreLaunchOptions();
+
+    EXPECT_TRUE(profile.reads.empty());
+    EXPECT_EQ((std::vector<bool>{window.ipx.Checked(), window.joystick.Checked(), window.dialup.Checked(),
+                                 window.logging.Checked()}),
+              (std::vector<bool>{true, false, false, true}));
 }
 
 TEST_F(LaunchOptionsTest, EachClickFlipsItsItemAndStoresItAtOnce) {

@@ -317,6 +317,8 @@ std::string FakeTextOrder::SortKey(const std::string& text) {
     return primary + end + diacritic + end + letterCase + end + end + special + '\0';
 }
 
-void FakeTextOrder::Sort(std::vector<std::string>& texts) { SortBySortKey(texts, SortKey); }
+void FakeTextOrder::Sort(std::vector<std::string>& texts) {
+    SortBySortKey(texts, [](const std::string& text, std::string& keys) { keys += SortKey(text); });
+}
 
 }  // namespace kestrova::platform::fake
