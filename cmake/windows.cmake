@@ -124,10 +124,9 @@ if(NOT MSVC)
     target_link_options(minimal_window PRIVATE -s)
     target_link_options(fair_floor PRIVATE -s)
 endif()
-add_executable(startup_bench tools/bench/startup_bench.cpp tests/e2e/harness.cpp)
+add_executable(startup_bench tools/bench/startup_bench.cpp)
 target_compile_options(startup_bench PRIVATE ${KESTROVA_WARNINGS})
-target_include_directories(startup_bench PRIVATE tests src/win32)
-target_link_libraries(startup_bench PRIVATE kestrova_win32 GTest::gtest psapi user32 advapi32)
+target_link_libraries(startup_bench PRIVATE kestrova_e2e_harness kestrova_win32 psapi)
 add_dependencies(startup_bench Kestrova hl minimal_window fair_floor)
 
 # The preset menus and saves at 10, 1,000 and 10,000 presets per file, in-process.
