@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fake::FakeDialogs dialogs;
     files.AddFile(kConfig, content);
     fake::FakeTextOrder order;
-    kestrova::app::MainState state(files, order, "C:\\Kestrova");
+    kestrova::window::MainState state(files, order, "C:\\Kestrova");
     state.gamedir = "C:\\HL";
     dialogs.InputNext(answer);
     editors::ScreenNameEditor(state, files, dialogs).screenname_Click();

@@ -57,7 +57,7 @@ std::string InstallLocation::BrowseForGameFolder(const std::string& prompt, cons
     return dialogs_.PickFolder(prompt, selected);
 }
 
-void InstallLocation::LocateGameFolder(MainState& state) {
+void InstallLocation::LocateGameFolder(window::MainState& state) {
     state.gamedir = ReadInstallValue();
     state.gamedircs = ReadInstallValue() + kMapsFolder;
     if (HoldsGame(state.gamedir)) {
@@ -97,7 +97,7 @@ std::string InstallLocation::FindSteamGame() {
 }
 
 void InstallLocation::EndWithMessage(const std::string& text) {
-    dialogs_.MessageBox(text, kAppTitle, platform::box::kOk);
+    dialogs_.MessageBox(text, window::kAppTitle, platform::box::kOk);
     EndProgram();
 }
 

@@ -33,7 +33,7 @@ public:
     std::string BrowseForGameFolder(const std::string& prompt, const std::string& selected);
     // Sets gamedir and gamedircs, asking for the folder until one holds
     // hl.exe; a cancelled picker ends the program.
-    void LocateGameFolder(MainState& state);
+    void LocateGameFolder(window::MainState& state);
 
 private:
     std::string ReadRegistryText(platform::RegistryRoot root, const std::string& keyPath, const std::string& valueName,

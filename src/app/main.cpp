@@ -26,7 +26,7 @@ std::string AboutText() {
 }
 }  // namespace
 
-Main::Main(platform::Services& services, MainControls& controls, editors::MapEditView& mapEditView)
+Main::Main(platform::Services& services, window::MainControls& controls, editors::MapEditView& mapEditView)
     : services_(services),
       controls_(controls),
       mapEditView_(mapEditView),
@@ -58,13 +58,13 @@ void Main::Main_Load() {
 }
 
 void Main::LoadMapCatalogue() {
-    MapCatalogue& catalogue = state_.mapfiles;
+    window::MapCatalogue& catalogue = state_.mapfiles;
     (void)catalogue.SetFolder(state_.gamedircs);  // an unlistable folder leaves the working folder
     catalogue.SetPattern("*.bsp");
     for (int index = 0; index < catalogue.Count(); ++index) {
         Guarded([&] {
             if (catalogue.MakeCurrent(index)) {
-                controls_.mapname.List().Append(BaseNameOfMapFile(catalogue.CurrentFileName()));
+                controls_.mapname.List().Append(window::BaseNameOfMapFile(catalogue.CurrentFileName()));
             }
         });
     }

@@ -20,9 +20,9 @@
 
 namespace kestrova::app {
 
-class Main : public MainEvents {
+class Main : public window::MainEvents {
 public:
-    Main(platform::Services& services, MainControls& controls, editors::MapEditView& mapEditView);
+    Main(platform::Services& services, window::MainControls& controls, editors::MapEditView& mapEditView);
 
     void Main_Load() override;
     void Main_Unload() override;
@@ -52,15 +52,15 @@ public:
 
     // The events of the map-cycle editor window.
     editors::MapEditEvents& MapEdit() { return mapEdit_; }
-    const MainState& State() const { return state_; }
+    const window::MainState& State() const { return state_; }
 
 private:
     void LoadMapCatalogue();
 
     platform::Services& services_;
-    MainControls& controls_;
+    window::MainControls& controls_;
     editors::MapEditView& mapEditView_;
-    MainState state_;
+    window::MainState state_;
     presets::PresetFile setServer_;
     presets::PresetFile setServerLowerCase_;
     presets::PresetFile getServer_;

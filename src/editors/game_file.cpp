@@ -9,7 +9,7 @@ bool RewriteGameFile(platform::FileSystem& files, platform::Dialogs& dialogs, co
     if (files.ReplaceFile(path, content)) {
         return true;
     }
-    dialogs.MessageBox(app::FileNotWrittenText(path), app::kAppTitle, platform::box::kOk);
+    dialogs.MessageBox(window::FileNotWrittenText(path), window::kAppTitle, platform::box::kOk);
     return false;
 }
 

@@ -25,7 +25,7 @@ std::vector<std::string> Fill(platform::ListControl& list, std::vector<std::stri
 }
 }  // namespace
 
-MapEdit::MapEdit(MapEditView& view, const app::MainState& state, platform::FileSystem& files,
+MapEdit::MapEdit(MapEditView& view, const window::MainState& state, platform::FileSystem& files,
                  platform::Dialogs& dialogs)
     : view_(view), state_(state), files_(files), dialogs_(dialogs) {}
 
@@ -37,14 +37,14 @@ void MapEdit::Open() {
     // editor whose Ok would replace it is not shown.
     const std::optional<std::string> content = files_.ReadFile(Path());
     if (!content && files_.Exists(Path())) {
-        Refuse(app::FileNotReadText(Path()));
+        Refuse(window::FileNotReadText(Path()));
         return;
     }
     view_.EnsureCreated();
     std::vector<std::string> lines = SplitMapCycleLines(content.value_or(std::string{}));
     cycle_ = Fill(view_.List2(), lines);
     if (cycle_.size() != lines.size()) {
-        Refuse(app::FileNotShownWholeText(Path()));
+        Refuse(window::FileNotShownWholeText(Path()));
         return;
     }
     Fill(view_.List1(), state_.mapfiles.InstalledMapNames());
@@ -53,7 +53,7 @@ void MapEdit::Open() {
 
 void MapEdit::Refuse(const std::string& message) {
     view_.Hide();
-    dialogs_.MessageBox(message, app::kAppTitle, platform::box::kOk);
+    dialogs_.MessageBox(message, window::kAppTitle, platform::box::kOk);
 }
 
 void MapEdit::Add() {

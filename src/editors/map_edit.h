@@ -14,7 +14,7 @@ namespace kestrova::editors {
 
 class MapEdit : public MapEditEvents {
 public:
-    MapEdit(MapEditView& view, const app::MainState& state, platform::FileSystem& files, platform::Dialogs& dialogs);
+    MapEdit(MapEditView& view, const window::MainState& state, platform::FileSystem& files, platform::Dialogs& dialogs);
 
     // The main window's menu item "Edit Mapcycle..": both lists are rebuilt
     // from the file and the map catalogue, unsaved changes are dropped.
@@ -38,7 +38,7 @@ private:
     std::string Path() const;
 
     MapEditView& view_;
-    const app::MainState& state_;
+    const window::MainState& state_;
     platform::FileSystem& files_;
     platform::Dialogs& dialogs_;
     // The entries of List2, in its order, with all their bytes: a list box

@@ -15,7 +15,8 @@ std::string NameOfLine(const std::string& line) {
     return line.size() <= 7 ? std::string{} : line.substr(6, line.size() - 7);
 }
 
-ScreenNameEditor::ScreenNameEditor(const app::MainState& state, platform::FileSystem& files, platform::Dialogs& dialogs)
+ScreenNameEditor::ScreenNameEditor(const window::MainState& state, platform::FileSystem& files,
+                                   platform::Dialogs& dialogs)
     : state_(state), files_(files), dialogs_(dialogs) {}
 
 std::string ScreenNameEditor::Path() const { return state_.gamedir + "\\cstrike\\config.cfg"; }
@@ -23,8 +24,8 @@ std::string ScreenNameEditor::Path() const { return state_.gamedir + "\\cstrike\
 void ScreenNameEditor::screenname_Click() {
     const auto content = files_.ReadFile(Path());
     if (!content) {
-        dialogs_.MessageBox(files_.Exists(Path()) ? app::FileNotReadText(Path()) : app::FileNotFoundText(Path()),
-                            app::kAppTitle, platform::box::kOk);
+        dialogs_.MessageBox(files_.Exists(Path()) ? window::FileNotReadText(Path()) : window::FileNotFoundText(Path()),
+                            window::kAppTitle, platform::box::kOk);
         return;
     }
     std::vector<std::string> lines = SplitConfigLines(*content);

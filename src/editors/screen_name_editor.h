@@ -17,7 +17,7 @@ std::string NameOfLine(const std::string& line);
 
 class ScreenNameEditor {
 public:
-    ScreenNameEditor(const app::MainState& state, platform::FileSystem& files, platform::Dialogs& dialogs);
+    ScreenNameEditor(const window::MainState& state, platform::FileSystem& files, platform::Dialogs& dialogs);
 
     // The main window's menu item "Change Screen Name...": offers the name of
     // the last name line and puts the answer into the first one, in place.
@@ -26,7 +26,7 @@ public:
 private:
     std::string Path() const;
 
-    const app::MainState& state_;
+    const window::MainState& state_;
     platform::FileSystem& files_;
     platform::Dialogs& dialogs_;
 };

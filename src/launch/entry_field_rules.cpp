@@ -18,7 +18,7 @@ void FlipMaskOnRightClick(platform::MaskedTextControl& field, int button) {
 }
 }  // namespace
 
-EntryFieldRules::EntryFieldRules(app::MainControls& controls, platform::NumberConversion& numbers)
+EntryFieldRules::EntryFieldRules(window::MainControls& controls, platform::NumberConversion& numbers)
     : controls_(controls), numbers_(numbers) {}
 
 void EntryFieldRules::ipport_KeyPress(std::int16_t& keyAscii) { KeepOnly(keyAscii, '/', '9'); }

@@ -12,7 +12,7 @@ namespace kestrova::launch {
 
 class EntryFieldRules {
 public:
-    EntryFieldRules(app::MainControls& controls, platform::NumberConversion& numbers);
+    EntryFieldRules(window::MainControls& controls, platform::NumberConversion& numbers);
 
     // Typed characters, before they are inserted; a code set to 0 is dropped.
     void ipport_KeyPress(std::int16_t& keyAscii);       // "/" and digits
@@ -27,7 +27,7 @@ public:
     void Label6_MouseDown(int button);
 
 private:
-    app::MainControls& controls_;
+    window::MainControls& controls_;
     platform::NumberConversion& numbers_;
 };
 

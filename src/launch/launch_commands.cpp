@@ -10,9 +10,10 @@ namespace {
 constexpr int kMostPlayers = 32;
 }  // namespace
 
-LaunchCommands::LaunchCommands(app::MainControls& controls, const app::MainState& state, const LaunchOptions& options,
-                               platform::Dialogs& dialogs, platform::NumberConversion& numbers,
-                               platform::ProcessStarter& processes, platform::Reachability& reachability)
+LaunchCommands::LaunchCommands(window::MainControls& controls, const window::MainState& state,
+                               const LaunchOptions& options, platform::Dialogs& dialogs,
+                               platform::NumberConversion& numbers, platform::ProcessStarter& processes,
+                               platform::Reachability& reachability)
     : controls_(controls),
       state_(state),
       options_(options),
@@ -101,7 +102,7 @@ void LaunchCommands::StartGame(const std::string& commandLine) {
 }
 
 void LaunchCommands::Say(const std::string& text, unsigned flags) {
-    (void)dialogs_.MessageBox(text, app::kAppTitle, flags);
+    (void)dialogs_.MessageBox(text, window::kAppTitle, flags);
 }
 
 }  // namespace kestrova::launch

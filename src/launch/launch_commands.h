@@ -16,7 +16,7 @@ namespace kestrova::launch {
 
 class LaunchCommands {
 public:
-    LaunchCommands(app::MainControls& controls, const app::MainState& state, const LaunchOptions& options,
+    LaunchCommands(window::MainControls& controls, const window::MainState& state, const LaunchOptions& options,
                    platform::Dialogs& dialogs, platform::NumberConversion& numbers, platform::ProcessStarter& processes,
                    platform::Reachability& reachability);
 
@@ -34,8 +34,8 @@ private:
     void StartGame(const std::string& commandLine);
     void Say(const std::string& text, unsigned flags = platform::box::kOk);
 
-    app::MainControls& controls_;
-    const app::MainState& state_;
+    window::MainControls& controls_;
+    const window::MainState& state_;
     const LaunchOptions& options_;
     platform::Dialogs& dialogs_;
     platform::NumberConversion& numbers_;

@@ -26,7 +26,8 @@ SwitchTexts SwitchesOf(const OptionStates& states) {
     };
 }
 
-LaunchOptions::LaunchOptions(app::MainControls& controls, presets::PresetFile& getServer, platform::FileSystem& files)
+LaunchOptions::LaunchOptions(window::MainControls& controls, presets::PresetFile& getServer,
+                             platform::FileSystem& files)
     : controls_(controls), getServer_(getServer), files_(files) {}
 
 void LaunchOptions::RestoreLaunchOptions() {

@@ -31,7 +31,7 @@ SwitchTexts SwitchesOf(const OptionStates& states);
 class LaunchOptions {
 public:
     // `getServer` is GetServer.ini, whose section "Parameters" stores the options.
-    LaunchOptions(app::MainControls& controls, presets::PresetFile& getServer, platform::FileSystem& files);
+    LaunchOptions(window::MainControls& controls, presets::PresetFile& getServer, platform::FileSystem& files);
 
     // Start-up: checks each item whose stored value is exactly "1". The file
     // is read once for the four values, as it may hold thousands of presets.
@@ -49,7 +49,7 @@ public:
 private:
     void Toggle(platform::CheckItem& item, const char* key);
 
-    app::MainControls& controls_;
+    window::MainControls& controls_;
     presets::PresetFile& getServer_;
     platform::FileSystem& files_;
 };

@@ -92,6 +92,8 @@ void LocalAddress::StopSockets() {
     }
 }
 
-void LocalAddress::Say(const std::string& text) { (void)dialogs_.MessageBox(text, app::kAppTitle, platform::box::kOk); }
+void LocalAddress::Say(const std::string& text) {
+    (void)dialogs_.MessageBox(text, window::kAppTitle, platform::box::kOk);
+}
 
 }  // namespace kestrova::net

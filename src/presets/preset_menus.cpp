@@ -25,7 +25,7 @@ void ClearIfMarker(platform::TextControl& field) {
 }
 }  // namespace
 
-PresetMenus::PresetMenus(app::MainControls& controls, app::MainState& state, const PresetFile& createFile,
+PresetMenus::PresetMenus(window::MainControls& controls, window::MainState& state, const PresetFile& createFile,
                          const PresetFile& createMapFile, const PresetFile& joinFile, platform::FileSystem& files,
                          platform::EventPump& events)
     : controls_(controls),

@@ -21,7 +21,7 @@ public:
     // `createMapFile` is the Create file under the name "\setServer.ini",
     // through which a load reads the map; `files` serves the one read of a
     // plain file per rebuild.
-    PresetMenus(app::MainControls& controls, app::MainState& state, const PresetFile& createFile,
+    PresetMenus(window::MainControls& controls, window::MainState& state, const PresetFile& createFile,
                 const PresetFile& createMapFile, const PresetFile& joinFile, platform::FileSystem& files,
                 platform::EventPump& events);
 
@@ -37,8 +37,8 @@ public:
 private:
     void Rebuild(platform::MenuItemArray& menu, const PresetFile& file);
 
-    app::MainControls& controls_;
-    app::MainState& state_;
+    window::MainControls& controls_;
+    window::MainState& state_;
     const PresetFile& createFile_;
     const PresetFile& createMapFile_;
     const PresetFile& joinFile_;

@@ -14,7 +14,7 @@ constexpr const char* kEggTrigger = "KSTV3071958";
 constexpr const char* kEggText = "EGG!\r\nBy Mirrowen\r\n127.0.0.1:27015";
 }  // namespace
 
-PresetSaving::PresetSaving(app::MainControls& controls, app::MainState& state, PresetFile& createFile,
+PresetSaving::PresetSaving(window::MainControls& controls, window::MainState& state, PresetFile& createFile,
                            PresetFile& joinFile, PresetMenus& menus, platform::FileSystem& files,
                            platform::Dialogs& dialogs, platform::NumberConversion& numbers, platform::EventPump& events)
     : controls_(controls),
@@ -27,7 +27,9 @@ PresetSaving::PresetSaving(app::MainControls& controls, app::MainState& state, P
       numbers_(numbers),
       events_(events) {}
 
-void PresetSaving::Message(const std::string& text) { dialogs_.MessageBox(text, app::kAppTitle, platform::box::kOk); }
+void PresetSaving::Message(const std::string& text) {
+    dialogs_.MessageBox(text, window::kAppTitle, platform::box::kOk);
+}
 
 bool PresetSaving::CreateFieldsAreValid() {
     const std::string map = controls_.mapname.Text();

@@ -22,7 +22,7 @@ inline constexpr const char* kUsedSlot = "ConstKSTV";
 
 class PresetSaving {
 public:
-    PresetSaving(app::MainControls& controls, app::MainState& state, PresetFile& createFile, PresetFile& joinFile,
+    PresetSaving(window::MainControls& controls, window::MainState& state, PresetFile& createFile, PresetFile& joinFile,
                  PresetMenus& menus, platform::FileSystem& files, platform::Dialogs& dialogs,
                  platform::NumberConversion& numbers, platform::EventPump& events);
 
@@ -44,8 +44,8 @@ private:
     template <typename AfterEach>
     void WritePreset(PresetFile& file, const std::array<std::string, 4>& details, AfterEach afterEach);
 
-    app::MainControls& controls_;
-    app::MainState& state_;
+    window::MainControls& controls_;
+    window::MainState& state_;
     PresetFile& createFile_;
     PresetFile& joinFile_;
     PresetMenus& menus_;

@@ -2,7 +2,7 @@
 // drive the program through them, so they are plain constants and nothing else.
 #pragma once
 
-namespace kestrova::platform::win32::ids {
+namespace kestrova::win32::ids {
 
 // Main window: frames, containers, labels, fields and buttons.
 inline constexpr int kFrame2 = 100;
@@ -54,4 +54,4 @@ inline constexpr int kEditCommand3 = 313;  // "<- Remove All"
 inline constexpr int kEditCommand4 = 314;  // "Ok"
 inline constexpr int kEditCommand5 = 315;  // "Cancel"
 
-}  // namespace kestrova::platform::win32::ids
+}  // namespace kestrova::win32::ids

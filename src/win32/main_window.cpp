@@ -9,7 +9,7 @@
 #include "window/texts.h"
 #include "control_ids.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
 namespace {
 
@@ -129,25 +129,25 @@ constexpr Frame kCreateFrame{
 constexpr Frame kJoinFrame{
     ids::kFrame3, "Join Server", {2760, 120, 2535, 1815}, ids::kPicture2, {120, 240, 2295, 1455}};
 
-using Handler = void (app::MainEvents::*)();
+using Handler = void (window::MainEvents::*)();
 struct Command {
     int id;
     Handler handler;
 };
 
 constexpr Command kCommands[] = {
-    {ids::kCommand1, &app::MainEvents::Command1_Click},
-    {ids::kCommand6, &app::MainEvents::Command6_Click},
-    {ids::kSavecreatemenu, &app::MainEvents::savecreatemenu_Click},
-    {ids::kSavegetmenu, &app::MainEvents::savegetmenu_Click},
-    {ids::kIPXmenu, &app::MainEvents::IPXmenu_Click},
-    {ids::kJoystickmenu, &app::MainEvents::joystickmenu_Click},
-    {ids::kUsingdialupmenu, &app::MainEvents::Usingdialupmenu_Click},
-    {ids::kLoggingmenu, &app::MainEvents::loggingmenu_Click},
-    {ids::kDisplayip, &app::MainEvents::displayip_Click},
-    {ids::kMapcycle, &app::MainEvents::mapcycle_Click},
-    {ids::kScreenname, &app::MainEvents::screenname_Click},
-    {ids::kAboutbox, &app::MainEvents::aboutbox_Click},
+    {ids::kCommand1, &window::MainEvents::Command1_Click},
+    {ids::kCommand6, &window::MainEvents::Command6_Click},
+    {ids::kSavecreatemenu, &window::MainEvents::savecreatemenu_Click},
+    {ids::kSavegetmenu, &window::MainEvents::savegetmenu_Click},
+    {ids::kIPXmenu, &window::MainEvents::IPXmenu_Click},
+    {ids::kJoystickmenu, &window::MainEvents::joystickmenu_Click},
+    {ids::kUsingdialupmenu, &window::MainEvents::Usingdialupmenu_Click},
+    {ids::kLoggingmenu, &window::MainEvents::loggingmenu_Click},
+    {ids::kDisplayip, &window::MainEvents::displayip_Click},
+    {ids::kMapcycle, &window::MainEvents::mapcycle_Click},
+    {ids::kScreenname, &window::MainEvents::screenname_Click},
+    {ids::kAboutbox, &window::MainEvents::aboutbox_Click},
 };
 
 HMENU AddSubmenu(HMENU parent, const char* caption) {
@@ -208,8 +208,8 @@ MainWindow::MainWindow(HINSTANCE instance)
     RegisterWindowClass(instance, kClassName);
     RegisterContainerClass(instance);
     const Scale scale;
-    if (!Create(instance, kClassName, app::kAppTitle, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, nullptr,
-                menus_.bar, scale.X(kClientWidth), scale.Y(kClientHeight))) {
+    if (!Create(instance, kClassName, window::kAppTitle, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                nullptr, menus_.bar, scale.X(kClientWidth), scale.Y(kClientHeight))) {
         DestroyMenu(menus_.bar);  // a menu of no window is nobody's
         return;
     }
@@ -439,4 +439,4 @@ bool MainWindow::OnFieldMessage(int id, UINT message, WPARAM& wParam) {
     return false;
 }
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

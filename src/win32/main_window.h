@@ -1,5 +1,5 @@
 // The main window "Kestrova": the Create Server and Join Server frames, the
-// menu bar, and the events they raise on app::MainEvents.
+// menu bar, and the events they raise on window::MainEvents.
 #pragma once
 
 #include <windows.h>
@@ -12,7 +12,7 @@
 #include "win32_controls.h"
 #include "win32_window.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
 class MainWindow : public Window {
 public:
@@ -20,9 +20,9 @@ public:
     explicit MainWindow(HINSTANCE instance);
     ~MainWindow() override;
 
-    app::MainControls& Controls() { return controls_; }
+    window::MainControls& Controls() { return controls_; }
     // Events are raised on `events` from now on; before, they are dropped.
-    void Connect(app::MainEvents& events) { events_ = &events; }
+    void Connect(window::MainEvents& events) { events_ = &events; }
     // Shows the window for the first time, with the focus in mapname; the
     // tooltips follow when the window's messages are next dispatched.
     void ShowFirstTime();
@@ -50,7 +50,7 @@ private:
     // Typed characters, label clicks: true when the message is used up.
     bool OnFieldMessage(int id, UINT message, WPARAM& wParam);
 
-    app::MainEvents* events_ = nullptr;
+    window::MainEvents* events_ = nullptr;
     Menus menus_;
     HWND tooltip_ = nullptr;
     std::vector<std::pair<HWND, const char*>> tooltips_;  // added once the first show is done
@@ -79,7 +79,7 @@ private:
         MainWindow& window_;
     };
     WindowControl window_{*this};
-    app::MainControls controls_;
+    window::MainControls controls_;
 };
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

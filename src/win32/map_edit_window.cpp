@@ -4,7 +4,7 @@
 
 #include "control_ids.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
 namespace {
 
@@ -145,4 +145,4 @@ void MapEditWindow::OnCommand(int id, int code) {
     }
 }
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

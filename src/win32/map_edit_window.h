@@ -8,7 +8,7 @@
 #include "win32_controls.h"
 #include "win32_window.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
 class MapEditWindow : public Window, public editors::MapEditView {
 public:
@@ -23,8 +23,8 @@ public:
     void Show() override;
     void Hide() override;
     void Destroy() override;
-    ListControl& List1() override { return list1_; }
-    ListControl& List2() override { return list2_; }
+    platform::ListControl& List1() override { return list1_; }
+    platform::ListControl& List2() override { return list2_; }
 
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -38,4 +38,4 @@ private:
     Win32ListControl list2_{kListBoxMessages};
 };
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

@@ -4,7 +4,7 @@
 
 #include "platform/text.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
 namespace {
 
@@ -16,7 +16,7 @@ std::string ReadText(LRESULT length, Fill fill) {
     }
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
     fill(text.data(), static_cast<int>(text.size()));
-    return CutAtNul(text);
+    return platform::CutAtNul(text);
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ std::string Win32TextControl::Text() const {
 }
 
 void Win32TextControl::SetText(const std::string& text) {
-    const std::string cut = CutAtNul(text);
+    const std::string cut = platform::CutAtNul(text);
     if (cut != Text()) {
         SetWindowTextA(hwnd_, cut.c_str());
     }
@@ -74,7 +74,7 @@ bool Win32ListControl::Insert(int index, const std::string& text) {
 bool Win32ListControl::Append(const std::string& text) { return InsertAt(static_cast<WPARAM>(-1), text); }
 
 bool Win32ListControl::InsertAt(WPARAM position, const std::string& text) {
-    const std::string cut = CutAtNul(text);
+    const std::string cut = platform::CutAtNul(text);
     return Send(messages_.insert, position, reinterpret_cast<LPARAM>(cut.c_str())) >= 0;
 }
 
@@ -120,7 +120,7 @@ bool Win32MenuItemArray::Add(int index, const std::string& caption) {
     if (index < 1 || index > Count()) {
         return false;
     }
-    const std::string cut = CutAtNul(caption);
+    const std::string cut = platform::CutAtNul(caption);
     return InsertMenuA(menu_, static_cast<UINT>(index), MF_BYPOSITION | MF_STRING, static_cast<UINT_PTR>(id_),
                        cut.c_str()) != FALSE;
 }
@@ -133,7 +133,7 @@ bool Win32MenuItemArray::SetCaption(int index, const std::string& caption) {
     if (index < 1 || index >= Count()) {
         return false;
     }
-    std::string cut = CutAtNul(caption);
+    std::string cut = platform::CutAtNul(caption);
     MENUITEMINFOA info{};
     info.cbSize = sizeof(info);
     info.fMask = MIIM_STRING;
@@ -145,4 +145,4 @@ void Win32WindowControl::Minimise() { ShowWindow(hwnd_, SW_MINIMIZE); }
 
 bool Win32WindowControl::IsMinimised() const { return IsIconic(hwnd_) != FALSE; }
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

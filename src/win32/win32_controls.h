@@ -9,10 +9,10 @@
 
 #include "platform/controls.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
 // A text box, combo box text or caption.
-class Win32TextControl : public virtual TextControl {
+class Win32TextControl : public virtual platform::TextControl {
 public:
     virtual void Attach(HWND hwnd) { hwnd_ = hwnd; }
     HWND Handle() const { return hwnd_; }
@@ -30,7 +30,7 @@ public:
     void SetText(const std::string& text) override;
 };
 
-class Win32MaskedTextControl : public Win32TextControl, public MaskedTextControl {
+class Win32MaskedTextControl : public Win32TextControl, public platform::MaskedTextControl {
 public:
     bool Masked() const override;
     void SetMasked(bool masked) override;
@@ -52,7 +52,7 @@ inline constexpr ListMessages kListBoxMessages{LB_GETCOUNT,     LB_GETTEXTLEN,  
 inline constexpr ListMessages kComboListMessages{CB_GETCOUNT,     CB_GETLBTEXTLEN, CB_GETLBTEXT, CB_INSERTSTRING,
                                                  CB_DELETESTRING, CB_RESETCONTENT, CB_GETCURSEL, CB_SETCURSEL};
 
-class Win32ListControl : public ListControl {
+class Win32ListControl : public platform::ListControl {
 public:
     explicit Win32ListControl(const ListMessages& messages) : messages_(messages) {}
     void Attach(HWND hwnd) { hwnd_ = hwnd; }
@@ -75,16 +75,16 @@ private:
     HWND hwnd_ = nullptr;
 };
 
-class Win32ComboControl : public Win32TextControl, public ComboControl {
+class Win32ComboControl : public Win32TextControl, public platform::ComboControl {
 public:
     void Attach(HWND hwnd) override;
-    ListControl& List() override { return list_; }
+    platform::ListControl& List() override { return list_; }
 
 private:
     Win32ListControl list_{kComboListMessages};
 };
 
-class Win32CheckItem : public CheckItem {
+class Win32CheckItem : public platform::CheckItem {
 public:
     Win32CheckItem(HMENU menu, UINT id) : menu_(menu), id_(id) {}
     bool Checked() const override;
@@ -97,7 +97,7 @@ private:
 
 // The items of one submenu, all with the same command: the menu reports the
 // chosen item by its position.
-class Win32MenuItemArray : public MenuItemArray {
+class Win32MenuItemArray : public platform::MenuItemArray {
 public:
     Win32MenuItemArray(HMENU submenu, int id) : menu_(submenu), id_(id) {}
     HMENU Menu() const { return menu_; }
@@ -114,7 +114,7 @@ private:
 };
 
 // A top-level window; its first show is the window's own (see MainWindow).
-class Win32WindowControl : public WindowControl {
+class Win32WindowControl : public platform::WindowControl {
 public:
     void Attach(HWND hwnd) { hwnd_ = hwnd; }
     void Minimise() override;
@@ -124,4 +124,4 @@ private:
     HWND hwnd_ = nullptr;
 };
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

@@ -10,7 +10,7 @@
 #include "platform/text.h"
 #include "win32_controls.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
 namespace {
 
@@ -148,14 +148,14 @@ HWND Win32Dialogs::Owner() const {
     return (owner != nullptr && IsWindowVisible(owner)) ? owner : nullptr;
 }
 
-Answer Win32Dialogs::MessageBox(const std::string& text, const std::string& title, unsigned flags) {
+platform::Answer Win32Dialogs::MessageBox(const std::string& text, const std::string& title, unsigned flags) {
     switch (MessageBoxA(Owner(), text.c_str(), title.c_str(), flags)) {
     case IDYES:
-        return Answer::Yes;
+        return platform::Answer::Yes;
     case IDNO:
-        return Answer::No;
+        return platform::Answer::No;
     default:
-        return Answer::Ok;
+        return platform::Answer::Ok;
     }
 }
 
@@ -191,7 +191,7 @@ std::string Win32Dialogs::PickFolder(const std::string& prompt, const std::strin
     }
     char path[MAX_PATH] = {};
     SHGetPathFromIDListA(item.get(), path);
-    return CutAtNul(std::string_view(path, sizeof(path)));
+    return platform::CutAtNul(std::string_view(path, sizeof(path)));
 }
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

@@ -8,14 +8,14 @@
 #include "platform/dialogs.h"
 #include "win32_window.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
-class Win32Dialogs : public Dialogs {
+class Win32Dialogs : public platform::Dialogs {
 public:
     // The dialogs are owned by `owner` once it has been shown.
     explicit Win32Dialogs(const Window& owner) : owner_(owner) {}
 
-    Answer MessageBox(const std::string& text, const std::string& title, unsigned flags) override;
+    platform::Answer MessageBox(const std::string& text, const std::string& title, unsigned flags) override;
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& proposed) override;
     std::string PickFolder(const std::string& prompt, const std::string& selected) override;
 
@@ -28,4 +28,4 @@ private:
 // The input box's parts, for tests that drive it.
 inline constexpr int kInputBoxEditId = 100;
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

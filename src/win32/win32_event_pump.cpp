@@ -1,6 +1,6 @@
 #include "win32_event_pump.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
 void Win32EventPump::RunPending() {
     const DWORD now = GetTickCount();
@@ -38,4 +38,4 @@ int RunMessageLoop(std::initializer_list<const Window*> windows) {
     return static_cast<int>(message.wParam);
 }
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

@@ -8,14 +8,14 @@
 #include "platform/events.h"
 #include "win32_window.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
 // Lets painting and sent messages run; mouse and keyboard input and posted
 // commands stay in the queue, so no second command starts before the
 // running one has returned. Looking at the queue costs a round trip to the
 // window system, so a scan of thousands of slots looks at most once per
 // kInterval milliseconds: often enough to keep painting smooth.
-class Win32EventPump : public EventPump {
+class Win32EventPump : public platform::EventPump {
 public:
     static constexpr DWORD kInterval = 10;
     void RunPending() override;
@@ -29,4 +29,4 @@ private:
 // returns the exit code.
 int RunMessageLoop(std::initializer_list<const Window*> windows);
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

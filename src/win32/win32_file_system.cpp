@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
 namespace {
 constexpr DWORD kNotOrdinary = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
@@ -206,4 +206,4 @@ std::string Win32FileSystem::CurrentFolder() {
     return WithoutTrailingSeparator(std::move(folder));
 }
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

@@ -3,14 +3,14 @@
 
 #include "platform/file_system.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
 // Has a file test on a drive without a disk fail instead of asking the user
 // ("There is no disk in the drive"), so that the file counts as missing; the
 // process's other error-mode flags stay as they are.
 void FailCriticalErrorsQuietly();
 
-class Win32FileSystem : public FileSystem {
+class Win32FileSystem : public platform::FileSystem {
 public:
     bool IsOrdinaryFile(const std::string& path) override;
     bool Exists(const std::string& path) override;
@@ -22,4 +22,4 @@ public:
     std::string CurrentFolder() override;
 };
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

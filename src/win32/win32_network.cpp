@@ -14,7 +14,7 @@
 
 #include "platform/text.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
 namespace {
 class IcmpHandle {
@@ -37,7 +37,7 @@ private:
 
 // A UDP socket (socket, sendto, select, recvfrom, closesocket) inside its own
 // WSAStartup and WSACleanup.
-class Win32DatagramSocket : public DatagramSocket {
+class Win32DatagramSocket : public platform::DatagramSocket {
 public:
     Win32DatagramSocket() {
         WSADATA data{};
@@ -69,7 +69,7 @@ public:
         return sent == static_cast<int>(bytes.size());
     }
 
-    std::optional<Datagram> Receive(std::uint32_t timeoutMs) override {
+    std::optional<platform::Datagram> Receive(std::uint32_t timeoutMs) override {
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(socket_, &readable);
@@ -87,7 +87,7 @@ public:
             return std::nullopt;
         }
         buffer.resize(static_cast<std::size_t>(received));
-        return Datagram{std::move(buffer), from.sin_addr.s_addr, ntohs(from.sin_port)};
+        return platform::Datagram{std::move(buffer), from.sin_addr.s_addr, ntohs(from.sin_port)};
     }
 
 private:
@@ -96,7 +96,7 @@ private:
 };
 }  // namespace
 
-int Win32Sockets::Startup(std::uint16_t version, SocketsVersionData& data) {
+int Win32Sockets::Startup(std::uint16_t version, platform::SocketsVersionData& data) {
     WSADATA wsa{};
     const int result = WSAStartup(version, &wsa);
     data.wVersion = wsa.wVersion;
@@ -111,20 +111,20 @@ int Win32Sockets::LastError() { return WSAGetLastError(); }
 int Win32Sockets::GetHostName(std::string& name, int bufferSize) {
     std::vector<char> buffer(static_cast<std::size_t>(bufferSize > 0 ? bufferSize : 1), '\0');
     const int result = gethostname(buffer.data(), bufferSize);
-    name = CutAtNul(std::string_view(buffer.data(), buffer.size()));
+    name = platform::CutAtNul(std::string_view(buffer.data(), buffer.size()));
     return result;
 }
 
-std::optional<HostAddress> Win32Sockets::GetHostByName(const std::string& name) {
+std::optional<platform::HostAddress> Win32Sockets::GetHostByName(const std::string& name) {
     const hostent* entry = gethostbyname(name.c_str());
     if (entry == nullptr) {
         return std::nullopt;
     }
     if (entry->h_addr_list == nullptr || entry->h_addr_list[0] == nullptr || entry->h_length <= 0) {
-        return HostAddress{};
+        return platform::HostAddress{};
     }
     const auto* first = reinterpret_cast<const std::uint8_t*>(entry->h_addr_list[0]);
-    return HostAddress(first, first + entry->h_length);
+    return platform::HostAddress(first, first + entry->h_length);
 }
 
 std::uint32_t Win32Reachability::InetAddr(const std::string& text) {
@@ -149,7 +149,7 @@ bool Win32Reachability::Echo(std::uint32_t address, std::uint32_t timeoutMs) {
     return first.Status == IP_SUCCESS;
 }
 
-std::unique_ptr<DatagramSocket> Win32Reachability::OpenDatagramSocket() {
+std::unique_ptr<platform::DatagramSocket> Win32Reachability::OpenDatagramSocket() {
     auto socket = std::make_unique<Win32DatagramSocket>();
     if (!socket->Valid()) {
         return nullptr;
@@ -159,4 +159,4 @@ std::unique_ptr<DatagramSocket> Win32Reachability::OpenDatagramSocket() {
 
 std::uint32_t Win32Reachability::Milliseconds() { return GetTickCount(); }
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

@@ -4,25 +4,25 @@
 
 #include "platform/network.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
-class Win32Sockets : public Sockets {
+class Win32Sockets : public platform::Sockets {
 public:
-    int Startup(std::uint16_t version, SocketsVersionData& data) override;
+    int Startup(std::uint16_t version, platform::SocketsVersionData& data) override;
     int Cleanup() override;
     int LastError() override;
     int GetHostName(std::string& name, int bufferSize) override;
-    std::optional<HostAddress> GetHostByName(const std::string& name) override;
+    std::optional<platform::HostAddress> GetHostByName(const std::string& name) override;
 };
 
-class Win32Reachability : public Reachability {
+class Win32Reachability : public platform::Reachability {
 public:
     std::uint32_t InetAddr(const std::string& text) override;
     // One echo request (IcmpSendEcho).
     bool Echo(std::uint32_t address, std::uint32_t timeoutMs) override;
     // A socket that starts Windows Sockets 1.1 for its own lifetime.
-    std::unique_ptr<DatagramSocket> OpenDatagramSocket() override;
+    std::unique_ptr<platform::DatagramSocket> OpenDatagramSocket() override;
     std::uint32_t Milliseconds() override;  // GetTickCount
 };
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
 namespace {
 // The Var*FromStr functions take wide text; convert from the ANSI code page.
@@ -35,4 +35,4 @@ std::optional<double> Win32NumberConversion::ToDouble(const std::string& text) {
     return value;
 }
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

@@ -3,12 +3,12 @@
 
 #include "platform/number_conversion.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
-class Win32NumberConversion : public NumberConversion {
+class Win32NumberConversion : public platform::NumberConversion {
 public:
     std::optional<std::int32_t> ToInt32(const std::string& text) override;
     std::optional<double> ToDouble(const std::string& text) override;
 };
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

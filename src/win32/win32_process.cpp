@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
 namespace {
 // Closes a handle that CreateProcessA returned.
@@ -42,4 +42,4 @@ bool Win32ProcessStarter::Start(const std::string& executable, const std::string
     return true;
 }
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

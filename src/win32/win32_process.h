@@ -3,12 +3,12 @@
 
 #include "platform/process.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
-class Win32ProcessStarter : public ProcessStarter {
+class Win32ProcessStarter : public platform::ProcessStarter {
 public:
     // CreateProcessA with the executable named apart from the command line.
     bool Start(const std::string& executable, const std::string& commandLine, int showCommand) override;
 };
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

@@ -6,14 +6,14 @@
 
 #include "platform/text.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
 std::string Win32Profile::ReadString(const std::string& file, const std::string& section, const std::string& key,
                                      const std::string& defaultText, std::size_t capacity) {
     std::vector<char> buffer(capacity + 1, '\0');
     GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultText.c_str(), buffer.data(),
                              static_cast<DWORD>(capacity), file.c_str());
-    return CutAtNul(std::string_view(buffer.data(), buffer.size()));
+    return platform::CutAtNul(std::string_view(buffer.data(), buffer.size()));
 }
 
 bool Win32Profile::WriteString(const std::string& file, const std::string& section, const std::string& key,
@@ -21,4 +21,4 @@ bool Win32Profile::WriteString(const std::string& file, const std::string& secti
     return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str()) != FALSE;
 }
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

@@ -3,9 +3,9 @@
 
 #include "platform/profile.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
-class Win32Profile : public Profile {
+class Win32Profile : public platform::Profile {
 public:
     std::string ReadString(const std::string& file, const std::string& section, const std::string& key,
                            const std::string& defaultText, std::size_t capacity) override;
@@ -13,4 +13,4 @@ public:
                      const std::string& value) override;
 };
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

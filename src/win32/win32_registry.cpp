@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
 namespace {
-HKEY RootHandle(RegistryRoot) { return HKEY_CURRENT_USER; }
+HKEY RootHandle(platform::RegistryRoot) { return HKEY_CURRENT_USER; }
 
-HKEY AsHandle(Registry::Key key) { return reinterpret_cast<HKEY>(key); }
+HKEY AsHandle(platform::Registry::Key key) { return reinterpret_cast<HKEY>(key); }
 
 // Query value, set value, create subkey, enumerate subkeys, notify, create
 // link; none of the standard rights.
@@ -32,7 +32,7 @@ private:
 };
 }  // namespace
 
-bool Win32Registry::OpenForQuery(RegistryRoot root, const std::string& keyPath, Key& key) {
+bool Win32Registry::OpenForQuery(platform::RegistryRoot root, const std::string& keyPath, Key& key) {
     HKEY opened = nullptr;
     if (RegOpenKeyExA(RootHandle(root), keyPath.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) {
         return false;
@@ -65,8 +65,8 @@ bool Win32Registry::QueryData(Key key, const std::string& valueName, std::uint32
 
 bool Win32Registry::Close(Key key) { return RegCloseKey(AsHandle(key)) == ERROR_SUCCESS; }
 
-bool Win32Registry::CreateAndSetText(RegistryRoot root, const std::string& keyPath, const std::string& valueName,
-                                     const std::string& text) {
+bool Win32Registry::CreateAndSetText(platform::RegistryRoot root, const std::string& keyPath,
+                                     const std::string& valueName, const std::string& text) {
     KeyHandle key;
     DWORD disposition = 0;
     char keyClass[] = "REG_SZ";
@@ -78,4 +78,4 @@ bool Win32Registry::CreateAndSetText(RegistryRoot root, const std::string& keyPa
                           static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
 }
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

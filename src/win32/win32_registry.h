@@ -3,16 +3,16 @@
 
 #include "platform/registry.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
-class Win32Registry : public Registry {
+class Win32Registry : public platform::Registry {
 public:
-    bool OpenForQuery(RegistryRoot root, const std::string& keyPath, Key& key) override;
+    bool OpenForQuery(platform::RegistryRoot root, const std::string& keyPath, Key& key) override;
     bool QuerySize(Key key, const std::string& valueName, std::uint32_t& size) override;
     bool QueryData(Key key, const std::string& valueName, std::uint32_t size, std::string& data) override;
     bool Close(Key key) override;
-    bool CreateAndSetText(RegistryRoot root, const std::string& keyPath, const std::string& valueName,
+    bool CreateAndSetText(platform::RegistryRoot root, const std::string& keyPath, const std::string& valueName,
                           const std::string& text) override;
 };
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

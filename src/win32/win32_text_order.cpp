@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
 namespace {
 
@@ -61,7 +61,8 @@ void AppendSortKey(LCID locale, const std::string& text, std::string& keys) {
 
 void Win32TextOrder::Sort(std::vector<std::string>& texts) {
     const LCID locale = GetUserDefaultLCID();
-    SortBySortKey(texts, [locale](const std::string& text, std::string& keys) { AppendSortKey(locale, text, keys); });
+    platform::SortBySortKey(
+        texts, [locale](const std::string& text, std::string& keys) { AppendSortKey(locale, text, keys); });
 }
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

@@ -4,11 +4,11 @@
 
 #include "platform/text_order.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
-class Win32TextOrder : public TextOrder {
+class Win32TextOrder : public platform::TextOrder {
 public:
     void Sort(std::vector<std::string>& texts) override;
 };
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

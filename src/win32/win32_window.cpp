@@ -1,6 +1,6 @@
 #include "win32_window.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
 namespace {
 
@@ -192,4 +192,4 @@ void PaintOutline(HWND hwnd, HDC dc) {
     SelectObject(dc, oldPen);
 }
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

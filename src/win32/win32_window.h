@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 
 // A window object: the procedure stores `this` at WM_NCCREATE and forwards
 // every later message to HandleMessage. The object outlives its window; the
@@ -79,4 +79,4 @@ HWND CreateChild(HWND parent, const char* className, const char* text, DWORD sty
 // Paints a one-pixel outline of the whole client area in the window-text colour.
 void PaintOutline(HWND hwnd, HDC dc);
 
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

@@ -17,7 +17,7 @@
 #include "win32_registry.h"
 #include "win32_text_order.h"
 
-namespace win32 = kestrova::platform::win32;
+namespace win32 = kestrova::win32;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::FailCriticalErrorsQuietly();  // before the first file test

@@ -3,7 +3,7 @@
 
 #include "platform/controls.h"
 
-namespace kestrova::app {
+namespace kestrova::window {
 
 struct MainControls {
     platform::ComboControl& mapname;
@@ -23,4 +23,4 @@ struct MainControls {
     platform::WindowControl& window;
 };
 
-}  // namespace kestrova::app
+}  // namespace kestrova::window

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace kestrova::app {
+namespace kestrova::window {
 
 class MainEvents {
 public:
@@ -49,4 +49,4 @@ public:
     virtual void Label6_MouseDown(int button) = 0;
 };
 
-}  // namespace kestrova::app
+}  // namespace kestrova::window

@@ -5,7 +5,7 @@
 
 #include "window/map_catalogue.h"
 
-namespace kestrova::app {
+namespace kestrova::window {
 
 struct MainState {
     MainState(platform::FileSystem& files, platform::TextOrder& order, std::string workingFolder)
@@ -19,4 +19,4 @@ struct MainState {
     std::string anumber = "0";   // section chosen by the last slot search
 };
 
-}  // namespace kestrova::app
+}  // namespace kestrova::window

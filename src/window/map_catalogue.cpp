@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace kestrova::app {
+namespace kestrova::window {
 
 MapCatalogue::MapCatalogue(platform::FileSystem& files, platform::TextOrder& order, std::string startFolder)
     : files_(files), order_(order), folder_(std::move(startFolder)) {}
@@ -57,4 +57,4 @@ std::string BaseNameOfMapFile(const std::string& fileName) {
     return fileName.size() <= 4 ? std::string{} : fileName.substr(0, fileName.size() - 4);
 }
 
-}  // namespace kestrova::app
+}  // namespace kestrova::window

@@ -9,7 +9,7 @@
 #include "platform/file_system.h"
 #include "platform/text_order.h"
 
-namespace kestrova::app {
+namespace kestrova::window {
 
 class MapCatalogue {
 public:
@@ -46,4 +46,4 @@ private:
 // A map file's name without its last four characters.
 std::string BaseNameOfMapFile(const std::string& fileName);
 
-}  // namespace kestrova::app
+}  // namespace kestrova::window

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace kestrova::app {
+namespace kestrova::window {
 
 // The application title: the main window's caption and the title of every
 // message box that has none of its own.
@@ -22,4 +22,4 @@ inline std::string FileNotWrittenText(const std::string& path) {
     return "Could not write " + path + ". The file was left as it was.";
 }
 
-}  // namespace kestrova::app
+}  // namespace kestrova::window

@@ -55,8 +55,8 @@ std::string Escaped(const std::string& bytes) {
 
 struct Worker {
     std::string path;
-    kestrova::platform::win32::Win32FileSystem files;
-    kestrova::platform::win32::Win32Profile profile;
+    kestrova::win32::Win32FileSystem files;
+    kestrova::win32::Win32Profile profile;
     long long reads = 0;
     int differences = 0;
 

@@ -11,7 +11,7 @@
 namespace kestrova::e2e {
 namespace {
 
-namespace ids = platform::win32::ids;
+namespace ids = win32::ids;
 
 // Four decimal numbers from 0 to 255 without leading zeros, joined by dots.
 bool IsDottedIpv4(const std::string& text) {

@@ -10,7 +10,7 @@
 namespace kestrova::e2e {
 namespace {
 
-namespace ids = platform::win32::ids;
+namespace ids = win32::ids;
 using Strings = std::vector<std::string>;
 
 constexpr const char* kEditorCaption = "Edit Mapcycle...";

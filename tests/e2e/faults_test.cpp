@@ -14,7 +14,7 @@
 namespace kestrova::e2e {
 namespace {
 
-namespace ids = platform::win32::ids;
+namespace ids = win32::ids;
 using namespace std::string_literals;
 using Strings = std::vector<std::string>;
 

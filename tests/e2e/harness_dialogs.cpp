@@ -8,7 +8,7 @@
 namespace kestrova::e2e {
 
 namespace {
-// The input box's field and prompt (platform::win32::kInputBoxEditId, and the
+// The input box's field and prompt (win32::kInputBoxEditId, and the
 // one static control of the box).
 constexpr int kInputBoxEdit = 100;
 

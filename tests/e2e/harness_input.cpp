@@ -10,7 +10,7 @@ namespace kestrova::e2e {
 void App::Sync() {
     // The marker is the modified flag of passwordjoin, which nothing but typing
     // into that field or setting its text changes.
-    const HWND marker = Control(platform::win32::ids::kPasswordjoin);
+    const HWND marker = Control(win32::ids::kPasswordjoin);
     SendMessageA(marker, EM_SETMODIFY, TRUE, 0);
     PostMessageA(marker, EM_SETMODIFY, FALSE, 0);
     EXPECT_TRUE(WaitUntil([&] { return SendMessageA(marker, EM_GETMODIFY, 0, 0) == 0; }))

@@ -13,7 +13,7 @@
 namespace kestrova::e2e {
 namespace {
 
-namespace ids = platform::win32::ids;
+namespace ids = win32::ids;
 
 // Blanks in the install folder reach the command line unquoted.
 constexpr const char* kGameFolder = "Half Life Game";

@@ -13,7 +13,7 @@
 namespace kestrova::e2e {
 namespace {
 
-namespace ids = platform::win32::ids;
+namespace ids = win32::ids;
 
 // Twips to pixels at the screen's resolution, as the program lays out.
 struct Dpi {

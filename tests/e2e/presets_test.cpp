@@ -12,7 +12,7 @@
 namespace kestrova::e2e {
 namespace {
 
-namespace ids = platform::win32::ids;
+namespace ids = win32::ids;
 
 constexpr int kCreateMenu = 0;  // menu bar items
 constexpr int kJoinMenu = 1;

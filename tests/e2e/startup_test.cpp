@@ -13,7 +13,7 @@
 namespace kestrova::e2e {
 namespace {
 
-namespace ids = platform::win32::ids;
+namespace ids = win32::ids;
 
 // The folder picker: a dialog with a folder tree.
 HWND WaitForFolderPicker(App& app) {

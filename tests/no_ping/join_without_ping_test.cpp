@@ -22,7 +22,7 @@
 namespace kestrova::e2e {
 namespace {
 
-namespace ids = platform::win32::ids;
+namespace ids = win32::ids;
 
 constexpr const char* kJoinLine = "\\hl.exe -console -game cstrike  -noipx  -nojoy  +password  +connect ";
 

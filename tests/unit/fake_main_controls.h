@@ -24,8 +24,8 @@ struct FakeMainControls {
     platform::fake::FakeMenuItemArray loadjoin{"Blank Parameters"};
     platform::fake::FakeWindowControl window;
 
-    app::MainControls controls{mapname, maxplayers, password, iptoconnect, ipport,     passwordjoin, frame2, frame3,
-                               ipx,     joystick,   dialup,   logging,     loadcreate, loadjoin,     window};
+    window::MainControls controls{mapname, maxplayers, password, iptoconnect, ipport,     passwordjoin, frame2, frame3,
+                                  ipx,     joystick,   dialup,   logging,     loadcreate, loadjoin,     window};
 };
 
 }  // namespace kestrova::testing_support

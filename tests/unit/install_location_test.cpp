@@ -40,7 +40,7 @@ protected:
     platform::fake::FakeDialogs dialogs;
     platform::fake::FakeFileSystem files;
     platform::fake::FakeTextOrder order;
-    MainState state{files, order, "C:\\Kestrova"};
+    window::MainState state{files, order, "C:\\Kestrova"};
 };
 
 TEST_F(InstallLocationTest, FindsAValidInstallWithoutAsking) {

@@ -95,7 +95,7 @@ struct LaunchCommandsTest : ::testing::Test {
     platform::fake::FakeProfile profile{files};
     presets::PresetFile getServer{profile, "C:\\Kestrova\\GetServer.ini"};
     platform::fake::FakeTextOrder order;
-    app::MainState state{files, order, files.CurrentFolder()};
+    window::MainState state{files, order, files.CurrentFolder()};
     testing_support::FakeMainControls window;
     LaunchOptions options{window.controls, getServer, files};
     platform::fake::FakeDialogs dialogs;
@@ -190,7 +190,7 @@ TEST_F(LaunchCommandsTest, CreateReadsTheOptionsWhenItRuns) {
 }
 
 TEST_F(LaunchCommandsTest, CreateWithAnEmptyCatalogueFindsNoMap) {
-    app::MainState empty{files, order, files.CurrentFolder()};
+    window::MainState empty{files, order, files.CurrentFolder()};
     empty.gamedir = kGameDir;
     LaunchCommands create{window.controls, empty, options, dialogs, numbers, processes, reachability};
     window.mapname.SetText("arena1");

@@ -5,7 +5,7 @@
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_text_order.h"
 
-namespace kestrova::app {
+namespace kestrova::window {
 namespace {
 
 using platform::fake::FakeFileSystem;
@@ -112,4 +112,4 @@ TEST(MapCatalogue, SnapshotIgnoresLaterChangesOfTheFolder) {
 }
 
 }  // namespace
-}  // namespace kestrova::app
+}  // namespace kestrova::window

@@ -42,7 +42,7 @@ protected:
 
     FakeFileSystem files;
     platform::fake::FakeTextOrder order;
-    app::MainState state{files, order, files.CurrentFolder()};
+    window::MainState state{files, order, files.CurrentFolder()};
     FakeDialogs dialogs;
     FakeMapEditView view{&dialogs};
     MapEdit edit{view, state, files, dialogs};
@@ -225,7 +225,7 @@ TEST_F(MapEditTest, FailedSaveKeepsTheOldFileAndTheEditedListAndTellsTheUser) {
               (Items{"hide", "message: Could not write D:\\HL\\cstrike\\mapcycle.txt. The file was left as it was.",
                      "show"}));
     ASSERT_EQ(dialogs.Shown().size(), 1u);
-    EXPECT_EQ(dialogs.Shown()[0].title, app::kAppTitle);
+    EXPECT_EQ(dialogs.Shown()[0].title, window::kAppTitle);
     EXPECT_TRUE(view.shown);
     EXPECT_EQ(view.list2->Items(), (Items{"AIM", "cs_office", "de_dust"}));
 }
@@ -240,7 +240,7 @@ TEST_F(MapEditTest, AFileThatIsThereButCannotBeReadIsNeitherShownNorReplaced) {
     EXPECT_FALSE(view.shown);
     EXPECT_FALSE(view.list1) << "the editor was made";
     EXPECT_EQ(view.Events(), (Items{"hide", "message: " + message}));
-    EXPECT_EQ(dialogs.Shown().at(0).title, app::kAppTitle);
+    EXPECT_EQ(dialogs.Shown().at(0).title, window::kAppTitle);
 
     // Chosen again while the editor is shown: it goes, so no Ok of it replaces the file.
     files.Unlock(kCycle);

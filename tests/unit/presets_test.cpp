@@ -112,7 +112,7 @@ protected:
     platform::fake::FakeEventPump events;
 
     FakeTextOrder order;
-    app::MainState state{files, order, "C:\\Work"};
+    window::MainState state{files, order, "C:\\Work"};
 
     PresetFile setServer{profile, kSetServer};
     PresetFile setServerLowerCase{profile, "C:\\Kestrova\\setServer.ini"};
@@ -387,7 +387,7 @@ TEST_F(Presets, CreateChecksComeInOrderAndStopTheSave) {
         FakeFileSystem freshDisk;
         FakeDialogs freshDialogs;
         CountingFiles freshFiles{freshDisk};
-        app::MainState freshState{freshFiles, order, "C:\\Work"};
+        window::MainState freshState{freshFiles, order, "C:\\Work"};
         for (const std::string& file : c.maps) {
             freshDisk.AddFile(kMaps + file);
         }

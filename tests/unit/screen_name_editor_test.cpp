@@ -60,7 +60,7 @@ protected:
 
     FakeFileSystem files;
     platform::fake::FakeTextOrder order;
-    app::MainState state{files, order, files.CurrentFolder()};
+    window::MainState state{files, order, files.CurrentFolder()};
     FakeDialogs dialogs;
     ScreenNameEditor editor{state, files, dialogs};
 };
@@ -130,7 +130,7 @@ TEST_F(ScreenNameTest, MissingOrUnreadableFileIsReportedInsteadOfAsking) {
         ASSERT_EQ(dialogs.Shown().size(), 1u);
         const ShownBox& box = dialogs.Shown()[0];
         EXPECT_EQ(box.kind, ShownBox::Kind::Message);
-        EXPECT_EQ(box.title, app::kAppTitle);
+        EXPECT_EQ(box.title, window::kAppTitle);
         EXPECT_EQ(box.text, message);
     }
     files.Unlock(kConfig);
@@ -145,7 +145,7 @@ TEST_F(ScreenNameTest, FailedRewriteKeepsTheOldFileAndTellsTheUser) {
     EXPECT_EQ(files.Content(kConfig), "name \"Player\"");
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_NE(dialogs.Messages()[0].find(kConfig), std::string::npos) << dialogs.Messages()[0];
-    EXPECT_EQ(dialogs.Shown().back().title, app::kAppTitle);
+    EXPECT_EQ(dialogs.Shown().back().title, window::kAppTitle);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "win32_file_system.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 namespace {
 
 TEST(ErrorMode, CriticalErrorsFailQuietlyAndTheOtherFlagsStay) {
@@ -20,4 +20,4 @@ TEST(ErrorMode, CriticalErrorsFailQuietlyAndTheOtherFlagsStay) {
 }
 
 }  // namespace
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

@@ -13,7 +13,7 @@
 #include "udp_responder.h"
 #include "win32_network.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 namespace {
 
 TEST(Win32Reachability, LoopbackAnswersTheEcho) {
@@ -25,7 +25,7 @@ TEST(Win32Reachability, LoopbackAnswersTheEcho) {
 
 TEST(Win32Sockets, StartsVersionOneOneAndFindsTheHostAddress) {
     Win32Sockets sockets;
-    SocketsVersionData data{};
+    platform::SocketsVersionData data{};
     ASSERT_EQ(sockets.Startup(257, data), 0);
     EXPECT_EQ(data.wVersion, 257);
     EXPECT_GE(static_cast<std::int16_t>(data.iMaxSockets), 1);
@@ -42,7 +42,7 @@ TEST(Win32Sockets, StartsVersionOneOneAndFindsTheHostAddress) {
 
 TEST(Win32Sockets, TheLocalAddressIsShownWithoutMessages) {
     Win32Sockets sockets;
-    fake::FakeDialogs dialogs;
+    platform::fake::FakeDialogs dialogs;
     net::LocalAddress local(sockets, dialogs);
 
     local.displayip_Click();
@@ -55,11 +55,11 @@ TEST(Win32Sockets, TheLocalAddressIsShownWithoutMessages) {
 
 // Windows' own sockets and clock, on a network where ping is dropped: the
 // echo gets no reply (at once, so that the query has the whole budget).
-class PingDropped : public Reachability {
+class PingDropped : public platform::Reachability {
 public:
     std::uint32_t InetAddr(const std::string& text) override { return real_.InetAddr(text); }
     bool Echo(std::uint32_t, std::uint32_t) override { return false; }
-    std::unique_ptr<DatagramSocket> OpenDatagramSocket() override { return real_.OpenDatagramSocket(); }
+    std::unique_ptr<platform::DatagramSocket> OpenDatagramSocket() override { return real_.OpenDatagramSocket(); }
     std::uint32_t Milliseconds() override { return real_.Milliseconds(); }
 
 private:
@@ -133,4 +133,4 @@ TEST_F(ServerQueryTest, APortWithoutServerIsNotThereWithinTheBudget) {
 }
 
 }  // namespace
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

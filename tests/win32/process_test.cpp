@@ -11,7 +11,7 @@
 #include "platform/process.h"
 #include "win32_process.h"
 
-namespace kestrova::platform::win32 {
+namespace kestrova::win32 {
 namespace {
 
 std::string ModuleFolder() {
@@ -76,15 +76,15 @@ TEST_F(StandInInstall, TheGameReceivesExactlyTheCommandLine) {
                              " -console -game cstrike  -noipx  -nojoy  +password a b  +maxplayers .5 +log on "
                              " +map de_dust";
 
-    ASSERT_TRUE(starter.Start(Executable(), line, kShowMinimised));
+    ASSERT_TRUE(starter.Start(Executable(), line, platform::kShowMinimised));
 
     EXPECT_EQ(RecordedLine(), line + "\r\n");
 }
 
 TEST_F(StandInInstall, AMissingGameIsNotStarted) {
     const std::string missing = gamedir + "\\gone\\hl.exe";
-    EXPECT_FALSE(starter.Start(missing, missing + " -console -game cstrike ", kShowMinimised));
+    EXPECT_FALSE(starter.Start(missing, missing + " -console -game cstrike ", platform::kShowMinimised));
 }
 
 }  // namespace
-}  // namespace kestrova::platform::win32
+}  // namespace kestrova::win32

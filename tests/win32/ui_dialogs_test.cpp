@@ -11,7 +11,7 @@
 #include "ui_test_support.h"
 #include "win32_dialogs.h"
 
-namespace kestrova::platform::win32::test {
+namespace kestrova::win32::test {
 namespace {
 
 // What the answering side saw of the box.
@@ -91,11 +91,11 @@ TEST_F(DialogsTest, MessageBoxShowsTextAndTitleAndMapsTheAnswer) {
     const struct {
         unsigned flags;
         int pressed;
-        Answer expected;
-    } cases[] = {{box::kOk, IDOK, Answer::Ok},
-                 {box::kYesNo, IDYES, Answer::Yes},
-                 {box::kYesNo, IDNO, Answer::No},
-                 {box::kIconInformation, IDOK, Answer::Ok}};
+        platform::Answer expected;
+    } cases[] = {{platform::box::kOk, IDOK, platform::Answer::Ok},
+                 {platform::box::kYesNo, IDYES, platform::Answer::Yes},
+                 {platform::box::kYesNo, IDNO, platform::Answer::No},
+                 {platform::box::kIconInformation, IDOK, platform::Answer::Ok}};
     for (const auto& c : cases) {
         const BoxAnswerer answerer(Press(c.pressed));
         EXPECT_EQ(dialogs.MessageBox("Line one\r\nLine two", "About", c.flags), c.expected);
@@ -108,13 +108,13 @@ TEST_F(DialogsTest, MessageBoxShowsTextAndTitleAndMapsTheAnswer) {
 TEST_F(DialogsTest, BoxesHaveNoOwnerBeforeTheMainWindowIsShownAndItAfterwards) {
     {
         const BoxAnswerer answerer(Press(IDOK));
-        dialogs.MessageBox("before", "Kestrova", box::kOk);
+        dialogs.MessageBox("before", "Kestrova", platform::box::kOk);
         EXPECT_EQ(seen.owner, nullptr);
     }
     main.ShowFirstTime();
     {
         const BoxAnswerer answerer(Press(IDOK));
-        dialogs.MessageBox("after", "Kestrova", box::kOk);
+        dialogs.MessageBox("after", "Kestrova", platform::box::kOk);
         EXPECT_EQ(seen.owner, Main());
     }
     {
@@ -189,4 +189,4 @@ TEST_F(DialogsTest, FolderPickerOpensOnTheSelectedFolderSoThatOkGivesIt) {
 }
 
 }  // namespace
-}  // namespace kestrova::platform::win32::test
+}  // namespace kestrova::win32::test

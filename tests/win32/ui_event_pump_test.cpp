@@ -9,7 +9,7 @@
 #include "ui_test_support.h"
 #include "win32_event_pump.h"
 
-namespace kestrova::platform::win32::test {
+namespace kestrova::win32::test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -68,4 +68,4 @@ TEST_F(EventPumpTest, MessageLoopEndsWithTheMainWindowAndReturnsItsCode) {
 }
 
 }  // namespace
-}  // namespace kestrova::platform::win32::test
+}  // namespace kestrova::win32::test

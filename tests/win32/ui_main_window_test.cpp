@@ -13,7 +13,7 @@
 #include "control_ids.h"
 #include "ui_test_support.h"
 
-namespace kestrova::platform::win32::test {
+namespace kestrova::win32::test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -230,7 +230,7 @@ TEST_F(MainWindowTest, MenuBarHoldsFiveMenusWithTheirItemsAndCommands) {
 TEST_F(MainWindowTest, CheckItemsShowAndReadTheirMarks) {
     const HMENU extra = GetSubMenu(GetMenu(Main()), 2);
     const struct {
-        CheckItem& item;
+        platform::CheckItem& item;
         int id;
     } checks[] = {{main.Controls().IPXmenu, ids::kIPXmenu},
                   {main.Controls().joystickmenu, ids::kJoystickmenu},
@@ -247,7 +247,7 @@ TEST_F(MainWindowTest, CheckItemsShowAndReadTheirMarks) {
 }
 
 TEST_F(MainWindowTest, ItemArraysGrowAndShrinkAndTheMenuReportsTheChosenItemsIndex) {
-    MenuItemArray& loadcreate = main.Controls().loadcreate;
+    platform::MenuItemArray& loadcreate = main.Controls().loadcreate;
     const HMENU menu = GetSubMenu(GetSubMenu(GetMenu(Main()), 0), 0);
     EXPECT_FALSE(loadcreate.Add(0, "before the fixed item"));
     EXPECT_FALSE(loadcreate.Add(2, "past the end"));
@@ -290,7 +290,7 @@ TEST_F(MainWindowTest, TheMenusNotifyByPositionSoEveryOtherItemStillRaisesItsCli
 // An array of more than 10,000 items, up to the 16-bit index of the Click
 // handlers: the item chosen at a high position raises its own index.
 TEST_F(MainWindowTest, AnItemArrayOfThirtyTwoThousandItemsReportsHighPositions) {
-    MenuItemArray& loadjoin = main.Controls().loadjoin;
+    platform::MenuItemArray& loadjoin = main.Controls().loadjoin;
     constexpr int kLast = 32767;
     for (int index = 1; index <= kLast; ++index) {
         ASSERT_TRUE(loadjoin.Add(index, "p" + std::to_string(index)));
@@ -370,9 +370,9 @@ TEST_F(MainWindowTest, MaxplayersChangeMayEmptyTheFieldFromInsideItself) {
 
 TEST_F(MainWindowTest, TextsKeepWhatComesBeforeTheFirstNul) {
     const std::string text("ab\0cd", 5);
-    app::MainControls& controls = main.Controls();
-    for (TextControl* field : std::initializer_list<TextControl*>{&controls.mapname, &controls.maxplayers,
-                                                                  &controls.password, &controls.Frame2}) {
+    window::MainControls& controls = main.Controls();
+    for (platform::TextControl* field : std::initializer_list<platform::TextControl*>{
+             &controls.mapname, &controls.maxplayers, &controls.password, &controls.Frame2}) {
         field->SetText(text);
         EXPECT_EQ(field->Text(), "ab");
     }
@@ -382,7 +382,7 @@ TEST_F(MainWindowTest, TextsKeepWhatComesBeforeTheFirstNul) {
 }
 
 TEST_F(MainWindowTest, PasswordMaskTurnsOffAndOn) {
-    MaskedTextControl& password = main.Controls().passwordjoin;
+    platform::MaskedTextControl& password = main.Controls().passwordjoin;
     EXPECT_TRUE(password.Masked());
     password.SetMasked(false);
     EXPECT_EQ(SendMessageA(Control(ids::kPasswordjoin), EM_GETPASSWORDCHAR, 0, 0), 0);
@@ -442,4 +442,4 @@ TEST_F(MainWindowTest, EventsBeforeConnectAreDropped) {
 }
 
 }  // namespace
-}  // namespace kestrova::platform::win32::test
+}  // namespace kestrova::win32::test

@@ -13,7 +13,7 @@
 #include "platform/fake/fake_controls.h"
 #include "ui_test_support.h"
 
-namespace kestrova::platform::win32::test {
+namespace kestrova::win32::test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -158,7 +158,7 @@ struct ListStep {
     const char* text;
 };
 
-void Apply(ListControl& list, const ListStep& step) {
+void Apply(platform::ListControl& list, const ListStep& step) {
     switch (step.op) {
     case ListStep::Insert:
         list.Insert(step.index, step.text);
@@ -178,7 +178,7 @@ void Apply(ListControl& list, const ListStep& step) {
     }
 }
 
-std::string Snapshot(const ListControl& list) {
+std::string Snapshot(const platform::ListControl& list) {
     std::string text = "sel " + std::to_string(list.Selected()) + ":";
     for (int index = 0; index < list.Count(); ++index) {
         text += " [" + list.Item(index) + "]";
@@ -196,8 +196,8 @@ TEST_F(MapEditWindowTest, ListBoxesBehaveLikeTheInMemoryList) {
         {ListStep::Remove, -1, ""},   {ListStep::Remove, 2, ""},    {ListStep::Clear, 0, ""},
         {ListStep::Insert, 0, "x"},
     };
-    fake::FakeListControl expected;
-    ListControl& actual = mapEdit.List2();
+    platform::fake::FakeListControl expected;
+    platform::ListControl& actual = mapEdit.List2();
     for (std::size_t step = 0; step < steps.size(); ++step) {
         Apply(expected, steps[step]);
         Apply(actual, steps[step]);
@@ -211,4 +211,4 @@ TEST_F(MapEditWindowTest, ListBoxesBehaveLikeTheInMemoryList) {
 }
 
 }  // namespace
-}  // namespace kestrova::platform::win32::test
+}  // namespace kestrova::win32::test

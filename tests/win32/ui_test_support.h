@@ -18,11 +18,11 @@
 #include "support/find_control.h"
 #include "window/main_events.h"
 
-namespace kestrova::platform::win32::test {
+namespace kestrova::win32::test {
 
 // Records every event by name ("Command1_Click", "loadcreate_Click 2",
 // "Label1_MouseUp 2", "ipport_KeyPress 53"); hooks let a test act inside one.
-class RecordingMainEvents : public app::MainEvents {
+class RecordingMainEvents : public window::MainEvents {
 public:
     std::vector<std::string> calls;
     std::function<void(std::int16_t&)> onKeyPress;
@@ -159,4 +159,4 @@ protected:
     MapEditWindow mapEdit{GetModuleHandleA(nullptr), main};
 };
 
-}  // namespace kestrova::platform::win32::test
+}  // namespace kestrova::win32::test

@@ -33,7 +33,7 @@
 
 namespace {
 
-namespace win32 = kestrova::platform::win32;
+namespace win32 = kestrova::win32;
 namespace fake = kestrova::platform::fake;
 
 constexpr int kRuns = 5;
@@ -107,10 +107,10 @@ struct Install {
 
 // The window's controls, with the window itself left hidden (start-up shows
 // it, which no figure here is about), and with the two Load menus given.
-kestrova::app::MainControls WithMenus(kestrova::app::MainControls& window,
-                                      kestrova::platform::MenuItemArray& loadcreate,
-                                      kestrova::platform::MenuItemArray& loadjoin,
-                                      kestrova::platform::WindowControl& hidden) {
+kestrova::window::MainControls WithMenus(kestrova::window::MainControls& window,
+                                         kestrova::platform::MenuItemArray& loadcreate,
+                                         kestrova::platform::MenuItemArray& loadjoin,
+                                         kestrova::platform::WindowControl& hidden) {
     return {window.mapname,         window.maxplayers,  window.password, window.iptoconnect, window.ipport,
             window.passwordjoin,    window.Frame2,      window.Frame3,   window.IPXmenu,     window.joystickmenu,
             window.Usingdialupmenu, window.loggingmenu, loadcreate,      loadjoin,           hidden};
@@ -135,7 +135,7 @@ public:
     }
 
     kestrova::app::Main& Main() { return main_; }
-    kestrova::app::MainControls& Controls() { return controls_; }
+    kestrova::window::MainControls& Controls() { return controls_; }
     fake::FakeDialogs& Dialogs() { return dialogs_; }
 
 private:
@@ -155,7 +155,7 @@ private:
     fake::FakeMenuItemArray memoryLoadcreate_{"Blank Parameters"};
     fake::FakeMenuItemArray memoryLoadjoin_{"Blank Parameters"};
     fake::FakeWindowControl hiddenWindow_;
-    kestrova::app::MainControls controls_;
+    kestrova::window::MainControls controls_;
     kestrova::app::Main main_;
 };
 

@@ -155,8 +155,8 @@ public:
 double CatalogueMilliseconds(const std::string& mapsFolder, kestrova::platform::TextOrder& order) {
     std::vector<double> runs;
     for (int run = 0; run < kRuns; ++run) {
-        kestrova::platform::win32::Win32FileSystem files;
-        kestrova::app::MapCatalogue catalogue(files, order, files.CurrentFolder());
+        kestrova::win32::Win32FileSystem files;
+        kestrova::window::MapCatalogue catalogue(files, order, files.CurrentFolder());
         (void)catalogue.SetFolder(mapsFolder);
         LARGE_INTEGER frequency, start, end;
         QueryPerformanceFrequency(&frequency);
@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
     std::printf("Kestrova large : empty start-up ratio %.2f (bound 1.5), peak working set ratio %.2f\n",
                 large.milliseconds / empty.milliseconds, large.peakMegabytes / empty.peakMegabytes);
 
-    kestrova::platform::win32::Win32TextOrder sorted;
+    kestrova::win32::Win32TextOrder sorted;
     ListingOrder unsorted;
     const std::string maps = largeInstall.GameFile("cstrike\\maps");
     const double withSort = CatalogueMilliseconds(maps, sorted);
