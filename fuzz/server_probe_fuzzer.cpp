@@ -10,11 +10,12 @@
 
 #include "fuzz_check.h"
 #include "launch/server_probe.h"
-#include "launch/server_query.h"
+#include "query/server_query.h"
 #include "platform/fake/fake_network.h"
 
 using kestrova::fuzz::Require;
 namespace launch = kestrova::launch;
+namespace query = kestrova::query;
 namespace fake = kestrova::platform::fake;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fake::FakeReachability network;
     network.SetClock(provider.ConsumeIntegral<std::uint32_t>());
     bool presentFromServer = false;
-    std::vector<launch::ChallengeBytes> challenges;
+    std::vector<query::ChallengeBytes> challenges;
     network.Serve(server, port, [&](const std::vector<std::uint8_t>&) {
         std::vector<fake::FakeAnswer> answers(provider.ConsumeIntegralInRange<std::size_t>(0, 3));
         for (auto& answer : answers) {
@@ -33,10 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 answer.fromPort = provider.ConsumeIntegral<std::uint16_t>();
             }
             answer.bytes = provider.ConsumeBytes<std::uint8_t>(provider.ConsumeIntegralInRange<std::size_t>(0, 1500));
-            const auto read = launch::ReadInfoAnswer(answer.bytes);
+            const auto read = query::ReadInfoAnswer(answer.bytes);
             const bool fromServer = !answer.fromPort || *answer.fromPort == port;
-            presentFromServer |= fromServer && read.kind == launch::InfoAnswer::Kind::Present;
-            if (read.kind == launch::InfoAnswer::Kind::Challenge) {
+            presentFromServer |= fromServer && read.kind == query::InfoAnswer::Kind::Present;
+            if (read.kind == query::InfoAnswer::Kind::Challenge) {
                 challenges.push_back(read.challenge);
             }
         }
@@ -52,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(network.Sent().size() <= launch::ServerProbe::kSends + launch::ServerProbe::kChallenges,
             "the query is sent a bounded number of times");
     for (const auto& sent : network.Sent()) {
-        bool known = sent.bytes == launch::InfoRequest();
+        bool known = sent.bytes == query::InfoRequest();
         for (const auto& challenge : challenges) {
-            known |= sent.bytes == launch::InfoRequest(challenge);
+            known |= sent.bytes == query::InfoRequest(challenge);
         }
         Require(sent.address == server && sent.port == port && known,
                 "only the query goes out, to the server, with a challenge it gave");

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks that every include under src/ runs one way, from the top down:
 #   win32/ (the Win32 front end) -> app/ (start-up) -> the Parts (launch/,
-#   presets/, editors/, net/) -> window/ (what they share of the main window)
-#   -> platform/ (the interfaces and their fakes).
+#   presets/, editors/, net/) -> what they share: window/ (the main window as
+#   they see it) and query/ (the game's server query) -> platform/ (the
+#   interfaces and their fakes).
 # Only src/win32 may include a Windows header. Prints each include that climbs
 # back up and fails if there is one.
 set -euo pipefail
@@ -26,13 +27,14 @@ climbs() {  # climbs FOLDERS PATTERN WHY
 climbs "app" '"win32/' "start-up includes the Win32 front end"
 climbs "launch presets editors net" '"(app|win32)/' "a Part includes start-up or the Win32 front end"
 climbs "window" "\"(app|win32|$parts)/" "window/ includes a Part, start-up or the Win32 front end"
-climbs "platform" "\"(app|win32|window|$parts)/" "platform/ includes a layer above it"
-climbs "app window launch presets editors net platform" "<($windows_headers)\\.h>" \
+climbs "query" "\"(app|win32|window|$parts)/" "query/ includes the main window, a Part, start-up or the Win32 front end"
+climbs "platform" "\"(app|win32|window|query|$parts)/" "platform/ includes a layer above it"
+climbs "app window query launch presets editors net platform" "<($windows_headers)\\.h>" \
     "a Windows header outside src/win32"
 # The Parts' folders must not be blind spots of the check above.
 for folder in */; do
     case "${folder%/}" in
-    win32 | app | window | platform | launch | presets | editors | net) ;;
+    win32 | app | window | query | platform | launch | presets | editors | net) ;;
     *)
         echo "src/$folder is not placed in the layers of scripts/check-layers.sh"
         found=1

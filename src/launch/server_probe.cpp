@@ -1,6 +1,6 @@
 #include "launch/server_probe.h"
 
-#include "launch/server_query.h"
+#include "query/server_query.h"
 
 namespace kestrova::launch {
 
@@ -10,8 +10,8 @@ constexpr std::uint32_t kHighestPort = 65535;
 
 // The first answer from exactly `address` and `port` within `waitMs`;
 // datagrams of other senders are passed over. Nothing when none comes.
-std::optional<InfoAnswer> AwaitAnswer(platform::Reachability& reachability, platform::DatagramSocket& socket,
-                                      std::uint32_t address, std::uint16_t port, std::uint32_t waitMs) {
+std::optional<query::InfoAnswer> AwaitAnswer(platform::Reachability& reachability, platform::DatagramSocket& socket,
+                                             std::uint32_t address, std::uint16_t port, std::uint32_t waitMs) {
     const std::uint32_t begin = reachability.Milliseconds();
     for (;;) {
         const std::uint32_t waited = reachability.Milliseconds() - begin;
@@ -23,7 +23,7 @@ std::optional<InfoAnswer> AwaitAnswer(platform::Reachability& reachability, plat
             return std::nullopt;
         }
         if (datagram->address == address && datagram->port == port) {
-            return ReadInfoAnswer(datagram->bytes);
+            return query::ReadInfoAnswer(datagram->bytes);
         }
     }
 }
@@ -67,7 +67,7 @@ bool ServerProbe::QueryAnswers(std::uint32_t address, std::uint16_t port, std::u
     if (!socket) {
         return false;
     }
-    auto request = InfoRequest();
+    auto request = query::InfoRequest();
     int sendsLeft = kSends;
     int challengesLeft = kChallenges;
     while (sendsLeft > 0) {
@@ -83,15 +83,15 @@ bool ServerProbe::QueryAnswers(std::uint32_t address, std::uint16_t port, std::u
         if (!answer) {
             continue;
         }
-        if (answer->kind != InfoAnswer::Kind::Challenge) {
-            return answer->kind == InfoAnswer::Kind::Present;
+        if (answer->kind != query::InfoAnswer::Kind::Challenge) {
+            return answer->kind == query::InfoAnswer::Kind::Present;
         }
         if (challengesLeft == 0) {
             return false;
         }
         --challengesLeft;
         ++sendsLeft;  // the challenged request is no retry: the first one was not lost
-        request = InfoRequest(answer->challenge);
+        request = query::InfoRequest(answer->challenge);
     }
     return false;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "launch/server_query.h"
+#include "query/server_query.h"
 #include "platform/fake/fake_network.h"
 
 namespace kestrova::launch {
@@ -34,13 +34,13 @@ const Bytes kInfo = Concat(Concat(kHeader, {0x49, 0x30}), Of(std::string("A Serv
 const Bytes kOldInfo = Concat(Concat(kHeader, {0x6D}), Of(std::string("127.0.0.1:27015\0A Server\0", 26)));
 
 TEST(InfoRequest, IsTheQueryWithTheChallengeAppended) {
-    EXPECT_EQ(InfoRequest(), kRequest);
+    EXPECT_EQ(query::InfoRequest(), kRequest);
     EXPECT_EQ(kRequest.size(), 25u);
-    EXPECT_EQ(InfoRequest(ChallengeBytes{0x0A, 0x00, 0xFF, 0x7F}), kChallenged);
+    EXPECT_EQ(query::InfoRequest(query::ChallengeBytes{0x0A, 0x00, 0xFF, 0x7F}), kChallenged);
 }
 
 TEST(ReadInfoAnswer, DecidesByTheHeaderTheKindAndTheLength) {
-    using Kind = InfoAnswer::Kind;
+    using Kind = query::InfoAnswer::Kind;
     const struct {
         const char* name;
         Bytes datagram;
@@ -50,8 +50,8 @@ TEST(ReadInfoAnswer, DecidesByTheHeaderTheKindAndTheLength) {
         {"old info", kOldInfo, Kind::Present},
         {"info header alone", Concat(kHeader, {0x49}), Kind::Present},
         {"challenge", kChallenge, Kind::Challenge},
-        {"longest info", Concat(kInfo, Bytes(kLongestAnswer - kInfo.size(), 0)), Kind::Present},
-        {"oversized info", Concat(kInfo, Bytes(kLongestAnswer + 1 - kInfo.size(), 0)), Kind::Other},
+        {"longest info", Concat(kInfo, Bytes(query::kLongestAnswer - kInfo.size(), 0)), Kind::Present},
+        {"oversized info", Concat(kInfo, Bytes(query::kLongestAnswer + 1 - kInfo.size(), 0)), Kind::Other},
         {"oversized challenge", Concat(kChallenge, {0x00}), Kind::Other},
         {"short challenge", Concat(kHeader, {0x41, 1, 2, 3}), Kind::Other},
         {"header alone", kHeader, Kind::Other},
@@ -64,10 +64,10 @@ TEST(ReadInfoAnswer, DecidesByTheHeaderTheKindAndTheLength) {
         {"the request itself", kRequest, Kind::Other},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ReadInfoAnswer(c.datagram).kind, c.kind) << c.name;
+        EXPECT_EQ(query::ReadInfoAnswer(c.datagram).kind, c.kind) << c.name;
     }
-    const ChallengeBytes expected{0x0A, 0x00, 0xFF, 0x7F};
-    EXPECT_EQ(ReadInfoAnswer(kChallenge).challenge, expected);
+    const query::ChallengeBytes expected{0x0A, 0x00, 0xFF, 0x7F};
+    EXPECT_EQ(query::ReadInfoAnswer(kChallenge).challenge, expected);
 }
 
 TEST(PortNumber, TakesOnlyWholeNumbersOfAPort) {
@@ -144,7 +144,7 @@ TEST_F(ServerProbeTest, WithoutAnEchoReplyTheServerQueryDecides) {
         {"challenge, then nonsense", challenging(Of("hello")), false, {kRequest, kChallenged}},
         {"wrong header", answering(Concat({0xFE, 0xFF, 0xFF, 0xFF}, {0x49})), false, {kRequest}},
         {"short", answering(kHeader), false, {kRequest}},
-        {"oversized", answering(Concat(kInfo, Bytes(kLongestAnswer, 0))), false, {kRequest}},
+        {"oversized", answering(Concat(kInfo, Bytes(query::kLongestAnswer, 0))), false, {kRequest}},
         {"always a challenge", answering(kChallenge), false, {kRequest, kChallenged, kChallenged}},
         {"silent",
          Script([](const Bytes&) { return std::vector<FakeAnswer>{}; }),

@@ -1,9 +1,9 @@
-#include "launch/server_query.h"
+#include "query/server_query.h"
 
 #include <algorithm>
 #include <string_view>
 
-namespace kestrova::launch {
+namespace kestrova::query {
 
 namespace {
 constexpr std::array<std::uint8_t, 4> kSingleDatagram{0xFF, 0xFF, 0xFF, 0xFF};
@@ -42,4 +42,4 @@ InfoAnswer ReadInfoAnswer(std::span<const std::uint8_t> datagram) {
     return answer;
 }
 
-}  // namespace kestrova::launch
+}  // namespace kestrova::query

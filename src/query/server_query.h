@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-namespace kestrova::launch {
+namespace kestrova::query {
 
 using ChallengeBytes = std::array<std::uint8_t, 4>;
 
@@ -35,4 +35,4 @@ struct InfoAnswer {
 // Safe on any bytes.
 InfoAnswer ReadInfoAnswer(std::span<const std::uint8_t> datagram);
 
-}  // namespace kestrova::launch
+}  // namespace kestrova::query
