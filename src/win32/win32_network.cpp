@@ -22,7 +22,7 @@ namespace {
 constexpr std::size_t kEchoDataSize = 32;
 
 using IcmpHandle = Handle<IcmpCloseHandle>;
-using EventHandle = Handle<CloseHandle>;
+using KernelHandle = Handle<CloseHandle>;
 
 // One echo request (IcmpSendEcho2 with an event), sent and waited for by a
 // thread of its own that ends when the request does or when the owner lets it
@@ -32,16 +32,11 @@ using EventHandle = Handle<CloseHandle>;
 class Win32PendingEcho : public platform::PendingEcho {
 public:
     Win32PendingEcho(std::uint32_t address, std::uint32_t timeoutMs)
-        : address_(static_cast<IPAddr>(address)), timeoutMs_(timeoutMs) {
-        if (icmp_ && replyEvent_ && stopEvent_) {
-            thread_ = CreateThread(nullptr, 0, &Win32PendingEcho::Run, this, 0, nullptr);
-        }
-    }
+        : address_(static_cast<IPAddr>(address)), timeoutMs_(timeoutMs) {}
     ~Win32PendingEcho() override {
-        if (thread_ != nullptr) {
+        if (thread_) {
             SetEvent(stopEvent_.get());
-            WaitForSingleObject(thread_, INFINITE);
-            CloseHandle(thread_);
+            WaitForSingleObject(thread_.get(), INFINITE);
         }
         if (cancelled_) {
             // The cancelled request lets go of the reply buffer when it signals.
@@ -52,7 +47,7 @@ public:
     Win32PendingEcho& operator=(const Win32PendingEcho&) = delete;
 
     Outcome Wait(std::uint32_t timeoutMs) override {
-        if (thread_ != nullptr && WaitForSingleObject(thread_, timeoutMs) != WAIT_OBJECT_0) {
+        if (thread_ && WaitForSingleObject(thread_.get(), timeoutMs) != WAIT_OBJECT_0) {
             return Outcome::Waiting;
         }
         return replied_ ? Outcome::Replied : Outcome::NoReply;
@@ -84,18 +79,20 @@ private:
     }
 
     IcmpHandle icmp_{IcmpCreateFile()};
-    EventHandle replyEvent_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
-    EventHandle stopEvent_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    KernelHandle replyEvent_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    KernelHandle stopEvent_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     IPAddr address_;
     DWORD timeoutMs_;
     std::array<char, kEchoDataSize> request_{};
     // A reply with the request's data, an ICMP error's 8 bytes more, and the
-    // I/O status block of an asynchronous request.
+    // I/O status block (at most 16 bytes) of an asynchronous request.
     std::vector<unsigned char> reply_ = std::vector<unsigned char>(sizeof(ICMP_ECHO_REPLY) + kEchoDataSize + 8 + 16);
     // Written by the thread before it ends, read after waiting for its end.
     std::atomic<bool> replied_{false};
     std::atomic<bool> cancelled_{false};
-    HANDLE thread_ = nullptr;
+    // Last, since the thread uses every member above from its start.
+    KernelHandle thread_{icmp_ && replyEvent_ && stopEvent_ ? CreateThread(nullptr, 0, &Run, this, 0, nullptr)
+                                                            : nullptr};
 };
 
 // A UDP socket (socket, sendto, select, recvfrom, closesocket) inside its own
