@@ -96,7 +96,13 @@ add_dependencies(kestrova_no_ping_tests Kestrova hl game_server)
 add_test(NAME join_without_ping
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/without-ping.sh ${CMAKE_BINARY_DIR}/wineprefix-noping ${KESTROVA_WINEARCH}
         $<TARGET_FILE:kestrova_no_ping_tests> --gtest_brief=1)
-set_tests_properties(join_without_ping PROPERTIES TIMEOUT 300)
+set_tests_properties(join_without_ping PROPERTIES TIMEOUT 300 RESOURCE_LOCK wineprefix-noping)
+# The echo's contract where an address drops ping, in the same kind of session.
+add_test(NAME echo_without_ping
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/without-ping.sh ${CMAKE_BINARY_DIR}/wineprefix-noping ${KESTROVA_WINEARCH}
+        $<TARGET_FILE:kestrova_win32_tests> --gtest_brief=1 --gtest_filter=Win32/EchoContract.*)
+set_tests_properties(echo_without_ping PROPERTIES TIMEOUT 120 RESOURCE_LOCK wineprefix-noping
+    ENVIRONMENT KESTROVA_PING_DROPPED=1)
 endif()
 
 # The program's INI reader and the in-memory profile against

@@ -1,7 +1,8 @@
 // The whole probe against a server that answers anything, late, early or from
-// elsewhere: it ends within its budget, sends only the query (with a
-// challenge the server gave), a bounded number of times, and says 'there'
-// only after an info answer from the server itself.
+// elsewhere, beside an echo that replies at any time or never: it ends within
+// its budget with nothing left open, sends only the query (with a challenge
+// the server gave), a bounded number of times, and says 'there' only after an
+// info answer from the server itself or an echo reply within its time-out.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -24,6 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint16_t port = 27015;
     fake::FakeReachability network;
     network.SetClock(provider.ConsumeIntegral<std::uint32_t>());
+    const bool echoReplies = provider.ConsumeBool();
+    const std::uint32_t echoMs = provider.ConsumeIntegralInRange<std::uint32_t>(0, 4000);
+    if (echoReplies) {
+        network.ReplyFrom(server, echoMs);
+    }
     bool presentFromServer = false;
     std::vector<query::ChallengeBytes> challenges;
     network.Serve(server, port, [&](const std::vector<std::uint8_t>&) {
@@ -49,7 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint32_t elapsed = network.Milliseconds() - start;
 
     Require(elapsed <= launch::ServerProbe::kBudgetMs, "the probe ends within its budget");
-    Require(!there || presentFromServer, "'there' needs an info answer from the server");
+    Require(network.OpenSockets() == 0 && network.RunningEchoes() == 0, "the probe leaves nothing open");
+    const bool echoReplied = echoReplies && echoMs <= launch::ServerProbe::kEchoTimeoutMs;
+    Require(!there || presentFromServer || echoReplied,
+            "'there' needs an info answer from the server or an echo reply");
+    Require(there || !echoReplied || echoMs >= elapsed, "an echo reply within the probe makes it 'there'");
     Require(network.Sent().size() <= launch::ServerProbe::kSends + launch::ServerProbe::kChallenges,
             "the query is sent a bounded number of times");
     for (const auto& sent : network.Sent()) {

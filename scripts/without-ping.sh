@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine on a network where ping is dropped: in a
 # network namespace of its own, whose loopback carries UDP and TCP but drops
-# ICMP echo requests on input. The whole Wine session of PREFIX (its
+# ICMP echo requests to 127.0.0.1 on input (the rest of 127.0.0.0/8 still
+# answers them, as a host that answers ping). The whole Wine session of PREFIX (its
 # wineserver, Wine's services that carry out the echo, the program and all it
 # starts) runs in there, so PREFIX must be used by nothing else. The namespace
 # is removed and the session ended on every exit. Needs root.
@@ -35,7 +36,7 @@ inside nft -f - <<'RULES'
 table inet kestrova_no_ping {
     chain input {
         type filter hook input priority 0; policy accept;
-        icmp type echo-request drop
+        ip daddr 127.0.0.1 icmp type echo-request drop
     }
 }
 RULES

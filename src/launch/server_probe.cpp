@@ -1,5 +1,7 @@
 #include "launch/server_probe.h"
 
+#include <algorithm>
+
 #include "query/server_query.h"
 
 namespace kestrova::launch {
@@ -8,22 +10,29 @@ namespace {
 constexpr std::uint32_t kRejectedAddress = 0xFFFFFFFFu;  // also the broadcast address: no server to ask
 constexpr std::uint32_t kHighestPort = 65535;
 
-// The first answer from exactly `address` and `port` within `waitMs`;
-// datagrams of other senders are passed over. Nothing when none comes.
-std::optional<query::InfoAnswer> AwaitAnswer(platform::Reachability& reachability, platform::DatagramSocket& socket,
-                                             std::uint32_t address, std::uint16_t port, std::uint32_t waitMs) {
+// What one wait for the server heard: the echo's reply, or the first answer
+// from exactly the server's address and port; neither when the wait ran out.
+struct Heard {
+    bool echoReplied = false;
+    std::optional<query::InfoAnswer> answer;
+};
+
+// Waits at most `waitMs` in short receives, so that an echo reply ends the
+// wait as soon as the answer would; datagrams of other senders are passed over.
+Heard AwaitAnswer(platform::Reachability& reachability, platform::PendingEcho& echo, platform::DatagramSocket& socket,
+                  std::uint32_t address, std::uint16_t port, std::uint32_t waitMs) {
     const std::uint32_t begin = reachability.Milliseconds();
     for (;;) {
+        if (echo.Wait(0) == platform::PendingEcho::Outcome::Replied) {
+            return {.echoReplied = true, .answer = std::nullopt};
+        }
         const std::uint32_t waited = reachability.Milliseconds() - begin;
         if (waited >= waitMs) {
-            return std::nullopt;
+            return {};
         }
-        const auto datagram = socket.Receive(waitMs - waited);
-        if (!datagram) {
-            return std::nullopt;
-        }
-        if (datagram->address == address && datagram->port == port) {
-            return query::ReadInfoAnswer(datagram->bytes);
+        const auto datagram = socket.Receive(std::min(waitMs - waited, ServerProbe::kEchoPollMs));
+        if (datagram && datagram->address == address && datagram->port == port) {
+            return {.echoReplied = false, .answer = query::ReadInfoAnswer(datagram->bytes)};
         }
     }
 }
@@ -55,14 +64,18 @@ bool ServerProbe::Answers(const std::string& address, const std::string& port) {
     const std::uint32_t start = reachability_.Milliseconds();
     // A text that inet_addr rejects gives all bits set, which is echoed as it is.
     const std::uint32_t target = reachability_.InetAddr(address);
-    if (reachability_.Echo(target, kEchoTimeoutMs)) {
+    const auto echo = reachability_.StartEcho(target, kEchoTimeoutMs);
+    const auto portNumber = PortNumber(port);
+    if (portNumber && target != kRejectedAddress && QueryAnswers(*echo, target, *portNumber, start)) {
         return true;
     }
-    const auto portNumber = PortNumber(port);
-    return portNumber && target != kRejectedAddress && QueryAnswers(target, *portNumber, start);
+    // The query has given up or was never sent: the echo decides in the time left.
+    const std::uint32_t used = reachability_.Milliseconds() - start;
+    return used < kBudgetMs && echo->Wait(kBudgetMs - used) == platform::PendingEcho::Outcome::Replied;
 }
 
-bool ServerProbe::QueryAnswers(std::uint32_t address, std::uint16_t port, std::uint32_t start) {
+bool ServerProbe::QueryAnswers(platform::PendingEcho& echo, std::uint32_t address, std::uint16_t port,
+                               std::uint32_t start) {
     const auto socket = reachability_.OpenDatagramSocket();
     if (!socket) {
         return false;
@@ -79,19 +92,22 @@ bool ServerProbe::QueryAnswers(std::uint32_t address, std::uint16_t port, std::u
         // The time left is shared between this send and those still allowed,
         // so that a lost datagram leaves time to send it again.
         const std::uint32_t waitMs = (kBudgetMs - used) / static_cast<std::uint32_t>(sendsLeft + 1);
-        const auto answer = AwaitAnswer(reachability_, *socket, address, port, waitMs);
-        if (!answer) {
+        const Heard heard = AwaitAnswer(reachability_, echo, *socket, address, port, waitMs);
+        if (heard.echoReplied) {
+            return true;
+        }
+        if (!heard.answer) {
             continue;
         }
-        if (answer->kind != query::InfoAnswer::Kind::Challenge) {
-            return answer->kind == query::InfoAnswer::Kind::Present;
+        if (heard.answer->kind != query::InfoAnswer::Kind::Challenge) {
+            return heard.answer->kind == query::InfoAnswer::Kind::Present;
         }
         if (challengesLeft == 0) {
             return false;
         }
         --challengesLeft;
         ++sendsLeft;  // the challenged request is no retry: the first one was not lost
-        request = query::InfoRequest(answer->challenge);
+        request = query::InfoRequest(heard.answer->challenge);
     }
     return false;
 }

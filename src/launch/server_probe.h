@@ -1,7 +1,7 @@
 // Whether a game server is there before the game is started to join it: the
-// ICMP echo first and, when that gets no answer, the game's own server query
-// on the typed port, since many hosts drop ping. The whole probe, failures
-// included, ends within three seconds.
+// ICMP echo and, at the same time, the game's own server query on the typed
+// port, since many hosts drop ping. The first answer that says "there"
+// decides; the whole probe, failures included, ends within three seconds.
 #pragma once
 
 #include <cstdint>
@@ -23,19 +23,21 @@ public:
     // port number leaves the echo alone to decide.
     bool Answers(const std::string& address, const std::string& port);
 
-    // Measured from the probe's start, echo included; what is left of three
-    // seconds is room for the click to reach the probe and the message box
-    // to come up on a busy machine.
+    // Measured from the probe's start; what is left of three seconds is room
+    // for the click to reach the probe and the message box to come up on a
+    // busy machine.
     static constexpr std::uint32_t kBudgetMs = 2600;
-    // A reply slower than this is not waited for: the query still follows.
+    // A reply slower than this does not count.
     static constexpr std::uint32_t kEchoTimeoutMs = 1000;
+    // The longest wait for a datagram before the echo is looked at again.
+    static constexpr std::uint32_t kEchoPollMs = 10;
     // The request and two more sends of a datagram lost on the way.
     static constexpr int kSends = 3;
     // Challenges answered in one probe; more mean the server refuses ours.
     static constexpr int kChallenges = 2;
 
 private:
-    bool QueryAnswers(std::uint32_t address, std::uint16_t port, std::uint32_t start);
+    bool QueryAnswers(platform::PendingEcho& echo, std::uint32_t address, std::uint16_t port, std::uint32_t start);
 
     platform::Reachability& reachability_;
 };

@@ -51,15 +51,28 @@ public:
     virtual std::optional<Datagram> Receive(std::uint32_t timeoutMs) = 0;
 };
 
+// One ICMP echo request under way, so that other work can go on meanwhile.
+// Destroying it ends the request at once, whether it has ended or not.
+class PendingEcho {
+public:
+    enum class Outcome { Waiting, Replied, NoReply };
+    virtual ~PendingEcho() = default;
+
+    // Waits at most `timeoutMs` for the request to end and says how it
+    // stands: Replied exactly when a reply came back within the request's
+    // time-out, NoReply once that time-out has passed (or the request failed).
+    virtual Outcome Wait(std::uint32_t timeoutMs) = 0;
+};
+
 class Reachability {
 public:
     virtual ~Reachability() = default;
 
     // inet_addr: the IPv4 address in network byte order, or all bits set.
     virtual std::uint32_t InetAddr(const std::string& text) = 0;
-    // True exactly when an ICMP echo reply came back from `address` within
-    // `timeoutMs`.
-    virtual bool Echo(std::uint32_t address, std::uint32_t timeoutMs) = 0;
+    // Sends one ICMP echo request to `address`, whose reply counts within
+    // `timeoutMs`, and returns without waiting for it.
+    virtual std::unique_ptr<PendingEcho> StartEcho(std::uint32_t address, std::uint32_t timeoutMs) = 0;
     // A new UDP socket, or nothing when none can be opened.
     virtual std::unique_ptr<DatagramSocket> OpenDatagramSocket() = 0;
     // Milliseconds since some start; wraps around after 2^32.

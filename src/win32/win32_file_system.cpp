@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "win32_handle.h"
+
 namespace kestrova::win32 {
 
 namespace {
@@ -16,24 +18,6 @@ constexpr DWORD kCarriedOver = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-// Owns a handle that `Close` releases; INVALID_HANDLE_VALUE owns nothing.
-template <BOOL(WINAPI* Close)(HANDLE)>
-class Handle {
-public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() {
-        if (*this) {
-            Close(handle_);
-        }
-    }
-    explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 using FileHandle = Handle<CloseHandle>;
 using FindHandle = Handle<FindClose>;
 

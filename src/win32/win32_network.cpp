@@ -8,31 +8,91 @@
 #include <icmpapi.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 #include "platform/text.h"
+#include "win32_handle.h"
 
 namespace kestrova::win32 {
 
 namespace {
-class IcmpHandle {
+constexpr std::size_t kEchoDataSize = 32;
+
+using IcmpHandle = Handle<IcmpCloseHandle>;
+using KernelHandle = Handle<CloseHandle>;
+
+// One echo request (IcmpSendEcho2 with an event), sent and waited for by a
+// thread of its own that ends when the request does or when the owner lets it
+// go. Ending that thread ends a request still under way: Windows and Wine
+// cancel the requests of a thread that exits, while closing the ICMP handle
+// leaves Wine's running to their time-out.
+class Win32PendingEcho : public platform::PendingEcho {
 public:
-    IcmpHandle() : handle_(IcmpCreateFile()) {}
-    ~IcmpHandle() {
-        if (Valid()) {
-            IcmpCloseHandle(handle_);
+    Win32PendingEcho(std::uint32_t address, std::uint32_t timeoutMs)
+        : address_(static_cast<IPAddr>(address)), timeoutMs_(timeoutMs) {}
+    ~Win32PendingEcho() override {
+        if (thread_) {
+            SetEvent(stopEvent_.get());
+            WaitForSingleObject(thread_.get(), INFINITE);
+        }
+        if (cancelled_) {
+            // The cancelled request lets go of the reply buffer when it signals.
+            WaitForSingleObject(replyEvent_.get(), timeoutMs_);
         }
     }
-    IcmpHandle(const IcmpHandle&) = delete;
-    IcmpHandle& operator=(const IcmpHandle&) = delete;
+    Win32PendingEcho(const Win32PendingEcho&) = delete;
+    Win32PendingEcho& operator=(const Win32PendingEcho&) = delete;
 
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
+    Outcome Wait(std::uint32_t timeoutMs) override {
+        if (thread_ && WaitForSingleObject(thread_.get(), timeoutMs) != WAIT_OBJECT_0) {
+            return Outcome::Waiting;
+        }
+        return replied_ ? Outcome::Replied : Outcome::NoReply;
+    }
 
 private:
-    HANDLE handle_;
+    static DWORD WINAPI Run(void* self) {
+        static_cast<Win32PendingEcho*>(self)->Send();
+        return 0;
+    }
+
+    void Send() {
+        DWORD replies = IcmpSendEcho2(icmp_.get(), replyEvent_.get(), nullptr, nullptr, address_, request_.data(),
+                                      static_cast<WORD>(request_.size()), nullptr, reply_.data(),
+                                      static_cast<DWORD>(reply_.size()), timeoutMs_);
+        if (replies == 0 && GetLastError() == ERROR_IO_PENDING) {
+            const std::array<HANDLE, 2> events{replyEvent_.get(), stopEvent_.get()};
+            if (WaitForMultipleObjects(2, events.data(), FALSE, INFINITE) != WAIT_OBJECT_0) {
+                cancelled_ = true;
+                return;
+            }
+            replies = IcmpParseReplies(reply_.data(), static_cast<DWORD>(reply_.size()));
+        }
+        if (replies != 0) {
+            ICMP_ECHO_REPLY first{};
+            std::memcpy(&first, reply_.data(), sizeof first);
+            replied_ = first.Status == IP_SUCCESS;
+        }
+    }
+
+    IcmpHandle icmp_{IcmpCreateFile()};
+    KernelHandle replyEvent_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    KernelHandle stopEvent_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    IPAddr address_;
+    DWORD timeoutMs_;
+    std::array<char, kEchoDataSize> request_{};
+    // A reply with the request's data, an ICMP error's 8 bytes more, and the
+    // I/O status block (at most 16 bytes) of an asynchronous request.
+    std::vector<unsigned char> reply_ = std::vector<unsigned char>(sizeof(ICMP_ECHO_REPLY) + kEchoDataSize + 8 + 16);
+    // Written by the thread before it ends, read after waiting for its end.
+    std::atomic<bool> replied_{false};
+    std::atomic<bool> cancelled_{false};
+    // Last, since the thread uses every member above from its start.
+    KernelHandle thread_{icmp_ && replyEvent_ && stopEvent_ ? CreateThread(nullptr, 0, &Run, this, 0, nullptr)
+                                                            : nullptr};
 };
 
 // A UDP socket (socket, sendto, select, recvfrom, closesocket) inside its own
@@ -131,22 +191,8 @@ std::uint32_t Win32Reachability::InetAddr(const std::string& text) {
     return static_cast<std::uint32_t>(inet_addr(text.c_str()));
 }
 
-bool Win32Reachability::Echo(std::uint32_t address, std::uint32_t timeoutMs) {
-    const IcmpHandle icmp;
-    if (!icmp.Valid()) {
-        return false;
-    }
-    std::array<char, 32> request{};
-    std::vector<unsigned char> reply(sizeof(ICMP_ECHO_REPLY) + request.size() + 8);
-    const DWORD replies =
-        IcmpSendEcho(icmp.Get(), static_cast<IPAddr>(address), request.data(), static_cast<WORD>(request.size()),
-                     nullptr, reply.data(), static_cast<DWORD>(reply.size()), timeoutMs);
-    if (replies == 0) {
-        return false;
-    }
-    ICMP_ECHO_REPLY first{};
-    std::memcpy(&first, reply.data(), sizeof first);
-    return first.Status == IP_SUCCESS;
+std::unique_ptr<platform::PendingEcho> Win32Reachability::StartEcho(std::uint32_t address, std::uint32_t timeoutMs) {
+    return std::make_unique<Win32PendingEcho>(address, timeoutMs);
 }
 
 std::unique_ptr<platform::DatagramSocket> Win32Reachability::OpenDatagramSocket() {

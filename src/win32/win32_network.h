@@ -18,8 +18,8 @@ public:
 class Win32Reachability : public platform::Reachability {
 public:
     std::uint32_t InetAddr(const std::string& text) override;
-    // One echo request (IcmpSendEcho).
-    bool Echo(std::uint32_t address, std::uint32_t timeoutMs) override;
+    // One echo request (IcmpSendEcho2) on a thread of its own.
+    std::unique_ptr<platform::PendingEcho> StartEcho(std::uint32_t address, std::uint32_t timeoutMs) override;
     // A socket that starts Windows Sockets 1.1 for its own lifetime.
     std::unique_ptr<platform::DatagramSocket> OpenDatagramSocket() override;
     std::uint32_t Milliseconds() override;  // GetTickCount

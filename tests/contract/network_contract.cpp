@@ -1,8 +1,9 @@
-// inet_addr's reading of address texts, and UDP datagrams to a server on
-// 127.0.0.1, expected of the fake network and, in the Wine build, of Windows'
-// own inet_addr and sockets.
+// inet_addr's reading of address texts, the ICMP echo of loopback addresses,
+// and UDP datagrams to a server on 127.0.0.1, expected of the fake network
+// and, in the Wine build, of Windows' own inet_addr, echo and sockets.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -72,6 +73,110 @@ INSTANTIATE_TEST_SUITE_P(Fake, InetAddrContract,
 #ifdef KESTROVA_WIN32_CONTRACTS
 INSTANTIATE_TEST_SUITE_P(Win32, InetAddrContract,
                          testing::Values(Factory([] { return std::make_unique<win32::Win32Reachability>(); })));
+#endif
+
+// One network under test with an address that answers ping and, where the
+// machine has one, an address that drops it.
+struct EchoNetwork {
+    virtual ~EchoNetwork() = default;
+    virtual Reachability& Get() = 0;
+    virtual std::uint32_t Replying() const = 0;
+    virtual std::optional<std::uint32_t> Dropping() const = 0;
+};
+
+struct FakeEchoNetwork : EchoNetwork {
+    FakeEchoNetwork() { network.ReplyFrom(NetworkOrder(127, 0, 0, 1), 1); }
+    Reachability& Get() override { return network; }
+    std::uint32_t Replying() const override { return NetworkOrder(127, 0, 0, 1); }
+    std::optional<std::uint32_t> Dropping() const override { return NetworkOrder(127, 0, 0, 2); }
+    fake::FakeReachability network;
+};
+
+#ifdef KESTROVA_WIN32_CONTRACTS
+// Loopback answers ping, except inside the namespace of scripts/without-ping.sh,
+// where KESTROVA_PING_DROPPED says that 127.0.0.1 drops it and 127.0.0.2 does not.
+struct Win32EchoNetwork : EchoNetwork {
+    Reachability& Get() override { return reachability; }
+    std::uint32_t Replying() const override { return NetworkOrder(127, 0, 0, dropped ? 2 : 1); }
+    std::optional<std::uint32_t> Dropping() const override {
+        return dropped ? std::optional(NetworkOrder(127, 0, 0, 1)) : std::nullopt;
+    }
+    win32::Win32Reachability reachability;
+    bool dropped = std::getenv("KESTROVA_PING_DROPPED") != nullptr;
+};
+#endif
+
+using EchoFactory = std::function<std::unique_ptr<EchoNetwork>()>;
+
+// How late a real wait may come back after its time-out, on a busy machine.
+constexpr std::uint32_t kLateMs = 500;
+// GetTickCount moves in steps of up to 16 ms on Windows.
+constexpr std::uint32_t kTickMs = 16;
+
+class EchoContract : public testing::TestWithParam<EchoFactory> {
+protected:
+    void SetUp() override { net = GetParam()(); }
+    std::uint32_t Dropping() const { return net->Dropping().value_or(0); }
+    // Waits with `timeoutMs` and measures the time it took on the network's own clock.
+    PendingEcho::Outcome WaitTimed(PendingEcho& echo, std::uint32_t timeoutMs, std::uint32_t& elapsed) {
+        const std::uint32_t start = net->Get().Milliseconds();
+        const auto outcome = echo.Wait(timeoutMs);
+        elapsed = net->Get().Milliseconds() - start;
+        return outcome;
+    }
+    std::unique_ptr<EchoNetwork> net;
+};
+
+constexpr const char* kNoAddressDropsPing = "loopback answers ping here; scripts/without-ping.sh runs this";
+
+TEST_P(EchoContract, AReplyEndsTheWaitAtOnceAndStays) {
+    const auto echo = net->Get().StartEcho(net->Replying(), 1000);
+    std::uint32_t elapsed = 0;
+    EXPECT_EQ(WaitTimed(*echo, 2000, elapsed), PendingEcho::Outcome::Replied);
+    EXPECT_LT(elapsed, 1000u);
+    EXPECT_EQ(echo->Wait(0), PendingEcho::Outcome::Replied);
+}
+
+TEST_P(EchoContract, AShortenedAddressIsEchoedAsInetAddrReadsIt) {
+    Reachability& reachability = net->Get();
+    const char* shortened = net->Replying() == NetworkOrder(127, 0, 0, 1) ? "127.1" : "127.2";
+    ASSERT_EQ(reachability.InetAddr(shortened), net->Replying());
+    EXPECT_EQ(reachability.StartEcho(reachability.InetAddr(shortened), 1000)->Wait(2000),
+              PendingEcho::Outcome::Replied);
+}
+
+TEST_P(EchoContract, WithoutAReplyTheEchoEndsAtItsTimeOut) {
+    if (!net->Dropping()) {
+        GTEST_SKIP() << kNoAddressDropsPing;
+    }
+    const auto echo = net->Get().StartEcho(Dropping(), 400);
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+    EXPECT_EQ(WaitTimed(*echo, 100, first), PendingEcho::Outcome::Waiting);
+    EXPECT_GE(first + kTickMs, 100u);
+    EXPECT_EQ(WaitTimed(*echo, 2000, second), PendingEcho::Outcome::NoReply);
+    EXPECT_GE(first + second + kTickMs, 400u);
+    EXPECT_LE(first + second, 400 + kLateMs);
+    EXPECT_EQ(echo->Wait(0), PendingEcho::Outcome::NoReply);
+}
+
+TEST_P(EchoContract, AnEchoEndedBeforeItsTimeOutLetsGoAtOnce) {
+    if (!net->Dropping()) {
+        GTEST_SKIP() << kNoAddressDropsPing;
+    }
+    auto echo = net->Get().StartEcho(Dropping(), 2000);
+    EXPECT_EQ(echo->Wait(50), PendingEcho::Outcome::Waiting);
+    const std::uint32_t start = net->Get().Milliseconds();
+    echo.reset();
+    EXPECT_LT(net->Get().Milliseconds() - start, kLateMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fake, EchoContract,
+                         testing::Values(EchoFactory([] { return std::make_unique<FakeEchoNetwork>(); })));
+
+#ifdef KESTROVA_WIN32_CONTRACTS
+INSTANTIATE_TEST_SUITE_P(Win32, EchoContract,
+                         testing::Values(EchoFactory([] { return std::make_unique<Win32EchoNetwork>(); })));
 #endif
 
 using standin::Bytes;
@@ -158,11 +263,6 @@ protected:
     std::unique_ptr<DatagramNetwork> net;
     std::unique_ptr<DatagramSocket> socket;
 };
-
-// How late a real receive may come back after its time-out, on a busy machine.
-constexpr std::uint32_t kLateMs = 500;
-// GetTickCount moves in steps of up to 16 ms on Windows.
-constexpr std::uint32_t kTickMs = 16;
 
 Bytes Pattern(std::size_t size) {
     Bytes bytes(size);

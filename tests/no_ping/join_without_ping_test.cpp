@@ -1,7 +1,10 @@
 // Join and Play on a network where ping is dropped: the program finds the
 // game server by its answer to the server query. scripts/without-ping.sh runs
 // this whole Wine session in a network namespace whose loopback drops ICMP
-// echo requests; the stand-in game server answers on 127.0.0.1.
+// echo requests to 127.0.0.1 and answers those to 127.0.0.2; the stand-in game
+// server answers on 127.0.0.1. The time from the click to the game's start is
+// printed for both hosts, and for another build given in KESTROVA_OTHER_BUILD
+// (the Windows path of its Kestrova.exe) in the same turns.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,8 +12,11 @@
 #include <ipexport.h>
 #include <icmpapi.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,16 +32,16 @@ namespace ids = win32::ids;
 
 constexpr const char* kJoinLine = "\\hl.exe -console -game cstrike  -noipx  -nojoy  +password  +connect ";
 
-// True when an echo request to 127.0.0.1 gets its reply within half a second.
-bool LoopbackAnswersPing() {
+// True when an echo request to `address` gets its reply within half a second.
+bool AnswersPing(const char* address) {
     HANDLE icmp = IcmpCreateFile();
     if (icmp == INVALID_HANDLE_VALUE) {
         return false;
     }
     std::array<char, 8> request{};
     std::vector<unsigned char> reply(sizeof(ICMP_ECHO_REPLY) + request.size() + 8);
-    const DWORD replies = IcmpSendEcho(icmp, inet_addr("127.0.0.1"), request.data(), request.size(), nullptr,
-                                       reply.data(), static_cast<DWORD>(reply.size()), 500);
+    const DWORD replies = IcmpSendEcho(icmp, inet_addr(address), request.data(), request.size(), nullptr, reply.data(),
+                                       static_cast<DWORD>(reply.size()), 500);
     IcmpCloseHandle(icmp);
     return replies != 0;
 }
@@ -70,27 +76,20 @@ private:
     PROCESS_INFORMATION process_{};
 };
 
-class JoinWithoutPingTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        ASSERT_FALSE(LoopbackAnswersPing()) << "run inside the namespace of scripts/without-ping.sh";
-    }
-
-    JoinWithoutPingTest() : app_(sandbox_) {
+// One running Kestrova.exe with a sandbox of its own, the build under test's
+// or the one at `exe`.
+class Player {
+public:
+    explicit Player(const std::string& exe = "") : app_(Prepared(sandbox_, exe)) {
         EXPECT_NE(app_.WaitForMainWindow(), nullptr);
-        app_.SetText(ids::kIptoconnect, "127.0.0.1");
         app_.SetText(ids::kPasswordjoin, "");
     }
 
-    void Restore() {
-        ShowWindowAsync(app_.MainWindow(), SW_RESTORE);
-        EXPECT_TRUE(WaitUntil([&] { return IsIconic(app_.MainWindow()) == FALSE; }));
-    }
-
-    // Clicks "Join and Play" with `port` typed and gives how long it took
-    // until the game started or the message box was up.
-    DWORD Join(const std::string& port) {
+    // Clicks "Join and Play" with `address` and `port` typed and gives how
+    // long it took until the game started or the message box was up.
+    DWORD Join(const std::string& address, const std::string& port) {
         Restore();
+        app_.SetText(ids::kIptoconnect, address);
         app_.SetText(ids::kIpport, port);
         const std::size_t before = sandbox_.GameStarts().size();
         const DWORD start = GetTickCount();
@@ -100,8 +99,37 @@ protected:
         return GetTickCount() - start;
     }
 
+    Sandbox& Box() { return sandbox_; }
+    App& Program() { return app_; }
+
+private:
+    static const Sandbox& Prepared(const Sandbox& sandbox, const std::string& exe) {
+        if (!exe.empty() && !CopyFileA(exe.c_str(), sandbox.ProgramFile("Kestrova.exe").c_str(), FALSE)) {
+            throw std::runtime_error("cannot copy " + exe);
+        }
+        return sandbox;
+    }
+    void Restore() {
+        ShowWindowAsync(app_.MainWindow(), SW_RESTORE);
+        EXPECT_TRUE(WaitUntil([&] { return IsIconic(app_.MainWindow()) == FALSE; }));
+    }
+
     Sandbox sandbox_;
     App app_;
+};
+
+class JoinWithoutPingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_FALSE(AnswersPing("127.0.0.1")) << "run inside the namespace of scripts/without-ping.sh";
+        ASSERT_TRUE(AnswersPing("127.0.0.2"));
+    }
+
+    DWORD Join(const std::string& port) { return player_.Join("127.0.0.1", port); }
+
+    Player player_;
+    Sandbox& sandbox_ = player_.Box();
+    App& app_ = player_.Program();
 };
 
 TEST_F(JoinWithoutPingTest, TheGameServersAnswerLetsTheGameStartWithTheExactLine) {
@@ -142,6 +170,54 @@ TEST_F(JoinWithoutPingTest, NoServerOnTheTypedPortIsReportedWithinThreeSeconds) 
         app_.Press(*box, "OK");
     }
     EXPECT_TRUE(sandbox_.GameStarts().empty());
+}
+
+// Click to game start, where ping is dropped (the server query decides) and
+// where it answers (the echo decides), in turns; another build, when given,
+// joins in the same turns. Printed, not judged: the machine's load decides the figures.
+TEST_F(JoinWithoutPingTest, ClickToGameStartIsPrintedForBothHosts) {
+    constexpr int kTurns = 5;
+    const GameServer server(sandbox_, 27015, "info");
+    struct Build {
+        std::string name;
+        Player* player;
+        std::vector<DWORD> dropped, answered;
+    };
+    std::vector<Build> builds{{"this build", &player_, {}, {}}};
+    std::unique_ptr<Player> other;
+    if (const char* exe = std::getenv("KESTROVA_OTHER_BUILD")) {
+        other = std::make_unique<Player>(exe);
+        builds.push_back({exe, other.get(), {}, {}});
+    }
+    for (int turn = 0; turn < kTurns; ++turn) {
+        for (auto& build : builds) {
+            build.dropped.push_back(build.player->Join("127.0.0.1", "27015"));
+            build.answered.push_back(build.player->Join("127.0.0.2", "27015"));
+        }
+    }
+    const auto median = [](std::vector<DWORD> times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    const auto all = [](const std::vector<DWORD>& times) {
+        std::string text;
+        for (const DWORD t : times) {
+            text += (text.empty() ? "" : " ") + std::to_string(t);
+        }
+        return text;
+    };
+    for (const auto& build : builds) {
+        const std::string folder = build.player->Box().GameFolder();
+        EXPECT_EQ(build.player->Box().GameStarts().size(), 2u * kTurns) << build.name;
+        for (const auto& line : build.player->Box().GameStarts()) {
+            EXPECT_TRUE(line == folder + kJoinLine + "127.0.0.1:27015" ||
+                        line == folder + kJoinLine + "127.0.0.2:27015")
+                << line;
+        }
+        std::cout << "Join and Play, click to game start, " << build.name << ", median of " << kTurns
+                  << " turns: ping dropped " << median(build.dropped) << " ms (" << all(build.dropped)
+                  << "), ping answered " << median(build.answered) << " ms (" << all(build.answered) << ")\n";
+    }
 }
 
 }  // namespace

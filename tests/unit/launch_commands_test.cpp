@@ -233,11 +233,14 @@ TEST_F(LaunchCommandsTest, JoinNeedsAnAddressThenAPort) {
     }
 }
 
-TEST_F(LaunchCommandsTest, JoinReportsAnUnreachableServerWhileMinimised) {
+TEST_F(LaunchCommandsTest, JoinReportsAnUnreachableServerWhileMinimisedWithinThreeSeconds) {
     window.iptoconnect.SetText("10.1.2.3");
+    window.ipport.SetText("27015");
+    const std::uint32_t click = reachability.Milliseconds();
 
     commands.Command6_Click();
 
+    EXPECT_LE(reachability.Milliseconds() - click, 3000u);  // on the fake network's clock
     EXPECT_EQ(reachability.Probed(), std::vector<std::uint32_t>{NetworkOrder(10, 1, 2, 3)});
     EXPECT_EQ(dialogs.Shown(), std::vector<ShownBox>{Box("Server Not Available!")});
     EXPECT_TRUE(window.window.IsMinimised());

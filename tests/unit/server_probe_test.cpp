@@ -91,11 +91,22 @@ TEST(PortNumber, TakesOnlyWholeNumbersOfAPort) {
     }
 }
 
-// The probe of 10.1.2.3, which drops ping, on port 27015.
+// The probe of 10.1.2.3, which drops ping unless told to reply, on port
+// 27015. Every probe must end with no socket and no echo left behind.
 struct ServerProbeTest : ::testing::Test {
     static constexpr std::uint16_t kPort = 27015;
+    // The echo's time-out, and how long the probe may take at most (from
+    // the click, which is the probe's start on the fake clock).
+    static constexpr std::uint32_t kEchoTimeout = 1000;
+    static constexpr std::uint32_t kAtMost = 3000;
+    // A probe that nothing answers uses nearly all of that time.
+    static constexpr std::uint32_t kAtLeast = 2500;
     const std::uint32_t server = NetworkOrder(10, 1, 2, 3);
 
+    void TearDown() override {
+        EXPECT_EQ(network.OpenSockets(), 0);
+        EXPECT_EQ(network.RunningEchoes(), 0);
+    }
     bool Probe(const std::string& port = "27015") {
         const std::uint32_t start = network.Milliseconds();
         const bool answered = ServerProbe(network).Answers("10.1.2.3", port);
@@ -118,11 +129,46 @@ struct ServerProbeTest : ::testing::Test {
     std::uint32_t elapsed = 0;
 };
 
-TEST_F(ServerProbeTest, AnEchoReplyDecidesAloneAndAtOnce) {
+TEST_F(ServerProbeTest, TheEchoAndTheQueryStartTogether) {
     network.ReplyFrom(server);
     EXPECT_TRUE(Probe());
-    EXPECT_TRUE(network.Sent().empty());
+    EXPECT_EQ(elapsed, 0u);
     EXPECT_EQ(network.Probed(), std::vector<std::uint32_t>{server});
+    EXPECT_EQ(network.EchoTimeouts(), std::vector<std::uint32_t>{kEchoTimeout});
+    EXPECT_EQ(Requests(), std::vector<Bytes>{kRequest});
+}
+
+TEST_F(ServerProbeTest, TheFirstAnswerThatSaysThereDecides) {
+    constexpr std::uint32_t kNever = 0;
+    const struct {
+        const char* name;
+        std::uint32_t echoMs;    // when the echo reply comes; kNever: ping is dropped
+        std::uint32_t serverMs;  // when the server's info answer comes; kNever: silent
+        bool there;
+        std::uint32_t earliest, latest;  // when the probe ends
+    } cases[] = {
+        {"ping dropped, the server answers at once", kNever, 1, true, 1, 1},
+        {"the server answers before a late echo", 400, 50, true, 50, 50},
+        {"the echo answers before a late server", 30, 500, true, 30, 30 + ServerProbe::kEchoPollMs},
+        {"the echo's last moment", kEchoTimeout, kNever, true, kEchoTimeout, kEchoTimeout + ServerProbe::kEchoPollMs},
+        {"an echo reply after its time-out", kEchoTimeout + 1, kNever, false, kAtLeast, kAtMost},
+        {"neither answers", kNever, kNever, false, kAtLeast, kAtMost},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        network = FakeReachability();
+        if (c.echoMs != kNever) {
+            network.ReplyFrom(server, c.echoMs);
+        }
+        const std::uint32_t serverMs = c.serverMs;
+        Serve([serverMs](const Bytes&) {
+            return serverMs == kNever ? std::vector<FakeAnswer>{} : Reply(kInfo, serverMs);
+        });
+
+        EXPECT_EQ(Probe(), c.there);
+        EXPECT_GE(elapsed, c.earliest);
+        EXPECT_LE(elapsed, c.latest);
+    }
 }
 
 TEST_F(ServerProbeTest, WithoutAnEchoReplyTheServerQueryDecides) {
@@ -158,7 +204,7 @@ TEST_F(ServerProbeTest, WithoutAnEchoReplyTheServerQueryDecides) {
 
         EXPECT_EQ(Probe(), c.there);
         EXPECT_EQ(Requests(), c.requests);
-        EXPECT_LE(elapsed, ServerProbe::kBudgetMs);
+        EXPECT_LE(elapsed, kAtMost);
     }
 }
 
@@ -175,7 +221,7 @@ TEST_F(ServerProbeTest, AnAnswerFromAnotherSenderIsNoAnswer) {
 
         EXPECT_FALSE(Probe());
         EXPECT_EQ(Requests().size(), 3u);
-        EXPECT_LE(elapsed, ServerProbe::kBudgetMs);
+        EXPECT_LE(elapsed, kAtMost);
     }
 }
 
@@ -202,7 +248,7 @@ TEST_F(ServerProbeTest, ALostDatagramIsSentAgainWithinTheTimeLeft) {
 
         EXPECT_EQ(Probe(), c.there);
         EXPECT_EQ(Requests(), std::vector<Bytes>(static_cast<std::size_t>(std::min(c.lost + 1, 3)), kRequest));
-        EXPECT_LE(elapsed, ServerProbe::kBudgetMs);
+        EXPECT_LE(elapsed, kAtMost);
     }
 }
 
@@ -221,19 +267,22 @@ TEST_F(ServerProbeTest, AChallengedRequestHasTheRetriesOfALostDatagram) {
 TEST_F(ServerProbeTest, ASlowAnswerStillCountsWhenItComesBeforeTheEnd) {
     Serve([](const Bytes&) { return Reply(kInfo, 1500); });
     EXPECT_TRUE(Probe());
-    EXPECT_LE(elapsed, ServerProbe::kBudgetMs);
+    EXPECT_EQ(elapsed, 1500u);
 
     network = FakeReachability();
-    Serve([](const Bytes&) { return Reply(kInfo, ServerProbe::kBudgetMs); });
+    Serve([](const Bytes&) { return Reply(kInfo, kAtMost); });
     EXPECT_FALSE(Probe());
-    EXPECT_LE(elapsed, ServerProbe::kBudgetMs);
+    EXPECT_LE(elapsed, kAtMost);
 }
 
-TEST_F(ServerProbeTest, AnEchoThatOverrunsTheBudgetLeavesNoTimeForTheQuery) {
-    Serve([](const Bytes&) { return Reply(kInfo); });
-    network.EchoTakes(ServerProbe::kBudgetMs);
-    EXPECT_FALSE(Probe());
-    EXPECT_TRUE(network.Sent().empty());
+TEST_F(ServerProbeTest, AnEchoThatOverrunsItsTimeOutDoesNotHoldTheProbe) {
+    network.EchoTakes(10000);
+    Serve([](const Bytes&) { return std::vector<FakeAnswer>{}; });
+    for (const char* port : {"27015", "/"}) {
+        EXPECT_FALSE(Probe(port)) << port;
+        EXPECT_GE(elapsed, kAtLeast) << port;
+        EXPECT_LE(elapsed, kAtMost) << port;
+    }
 }
 
 TEST_F(ServerProbeTest, TheBudgetHoldsWhenTheClockWrapsAround) {
@@ -241,17 +290,21 @@ TEST_F(ServerProbeTest, TheBudgetHoldsWhenTheClockWrapsAround) {
     Serve([](const Bytes&) { return std::vector<FakeAnswer>{}; });
     EXPECT_FALSE(Probe());
     EXPECT_EQ(Requests().size(), 3u);
-    EXPECT_GE(elapsed, ServerProbe::kBudgetMs - 10);
-    EXPECT_LE(elapsed, ServerProbe::kBudgetMs);
+    EXPECT_GE(elapsed, kAtLeast);
+    EXPECT_LE(elapsed, kAtMost);
 }
 
 TEST_F(ServerProbeTest, APortTextThatIsNoPortNumberLeavesTheEchoAlone) {
     Serve([](const Bytes&) { return Reply(kInfo); });
     for (const char* port : {"/", "0", "65536", "99999", "27/15"}) {
         EXPECT_FALSE(Probe(port)) << port;
+        EXPECT_EQ(elapsed, kEchoTimeout) << port;  // the echo's end, as it is without the query
     }
+    network.ReplyFrom(server, 20);
+    EXPECT_TRUE(Probe("/"));
+    EXPECT_EQ(elapsed, 20u);
     EXPECT_TRUE(network.Sent().empty());
-    EXPECT_EQ(network.Probed().size(), 5u);
+    EXPECT_EQ(network.Probed().size(), 6u);
 }
 
 TEST_F(ServerProbeTest, AnAddressThatInetAddrRejectsIsNotQueried) {
@@ -260,10 +313,14 @@ TEST_F(ServerProbeTest, AnAddressThatInetAddrRejectsIsNotQueried) {
     EXPECT_TRUE(network.Sent().empty());
 }
 
-TEST_F(ServerProbeTest, NoSocketMeansNoServer) {
+TEST_F(ServerProbeTest, WithoutASocketTheEchoAloneDecides) {
     Serve([](const Bytes&) { return Reply(kInfo); });
     network.FailSockets();
     EXPECT_FALSE(Probe());
+    EXPECT_EQ(elapsed, kEchoTimeout);
+
+    network.ReplyFrom(server, 20);
+    EXPECT_TRUE(Probe());
     EXPECT_TRUE(network.Sent().empty());
 }
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "launch/server_probe.h"
@@ -15,13 +16,6 @@
 
 namespace kestrova::win32 {
 namespace {
-
-TEST(Win32Reachability, LoopbackAnswersTheEcho) {
-    Win32Reachability reachability;
-    for (const char* address : {"127.0.0.1", "127.1"}) {
-        EXPECT_TRUE(reachability.Echo(reachability.InetAddr(address), 1000)) << address;
-    }
-}
 
 TEST(Win32Sockets, StartsVersionOneOneAndFindsTheHostAddress) {
     Win32Sockets sockets;
@@ -53,12 +47,19 @@ TEST(Win32Sockets, TheLocalAddressIsShownWithoutMessages) {
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '.'), 3) << shown;
 }
 
+// An echo that has failed at once.
+struct NoReply : platform::PendingEcho {
+    Outcome Wait(std::uint32_t) override { return Outcome::NoReply; }
+};
+
 // Windows' own sockets and clock, on a network where ping is dropped: the
-// echo gets no reply (at once, so that the query has the whole budget).
+// echo gets no reply, and the query alone decides.
 class PingDropped : public platform::Reachability {
 public:
     std::uint32_t InetAddr(const std::string& text) override { return real_.InetAddr(text); }
-    bool Echo(std::uint32_t, std::uint32_t) override { return false; }
+    std::unique_ptr<platform::PendingEcho> StartEcho(std::uint32_t, std::uint32_t) override {
+        return std::make_unique<NoReply>();
+    }
     std::unique_ptr<platform::DatagramSocket> OpenDatagramSocket() override { return real_.OpenDatagramSocket(); }
     std::uint32_t Milliseconds() override { return real_.Milliseconds(); }
 

@@ -120,13 +120,14 @@ std::optional<HostAddress> FakeSockets::GetHostByName(const std::string& name) {
     return script.hostAddress;
 }
 
-bool FakeReachability::Echo(std::uint32_t address, std::uint32_t timeoutMs) {
+std::unique_ptr<PendingEcho> FakeReachability::StartEcho(std::uint32_t address, std::uint32_t timeoutMs) {
     probed_.push_back(address);
-    if (replying_.contains(address)) {
-        return true;
+    echoTimeouts_.push_back(timeoutMs);
+    const auto reply = replying_.find(address);
+    if (reply != replying_.end() && reply->second <= timeoutMs) {
+        return std::make_unique<FakePendingEcho>(*this, reply->second, true);
     }
-    now_ += echoMs_.value_or(timeoutMs);
-    return false;
+    return std::make_unique<FakePendingEcho>(*this, echoMs_.value_or(timeoutMs), false);
 }
 
 std::unique_ptr<DatagramSocket> FakeReachability::OpenDatagramSocket() {
@@ -139,6 +140,28 @@ std::unique_ptr<DatagramSocket> FakeReachability::OpenDatagramSocket() {
 void FakeReachability::Serve(std::uint32_t address, std::uint16_t port, FakeServer server) {
     servers_[{address, port}] = std::move(server);
 }
+
+FakePendingEcho::FakePendingEcho(FakeReachability& network, std::uint32_t endsIn, bool replies)
+    : network_(network), startedAt_(network.now_), endsIn_(endsIn), replies_(replies) {
+    ++network_.runningEchoes_;
+}
+
+FakePendingEcho::~FakePendingEcho() { --network_.runningEchoes_; }
+
+PendingEcho::Outcome FakePendingEcho::Wait(std::uint32_t timeoutMs) {
+    const std::uint32_t since = network_.now_ - startedAt_;
+    const std::uint32_t left = since >= endsIn_ ? 0 : endsIn_ - since;
+    if (left > timeoutMs) {
+        network_.now_ += timeoutMs;
+        return Outcome::Waiting;
+    }
+    network_.now_ += left;
+    return replies_ ? Outcome::Replied : Outcome::NoReply;
+}
+
+FakeDatagramSocket::FakeDatagramSocket(FakeReachability& network) : network_(network) { ++network_.openSockets_; }
+
+FakeDatagramSocket::~FakeDatagramSocket() { --network_.openSockets_; }
 
 bool FakeDatagramSocket::SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) {
     network_.sent_.push_back({address, port, bytes});

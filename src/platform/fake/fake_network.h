@@ -2,7 +2,8 @@
 // answer each call from the script and count start-ups and clean-ups; the
 // network reads addresses as inet_addr does, answers the echo from the
 // addresses it was told reply, and delivers datagrams from scripted UDP
-// servers, on a clock of its own that only waiting moves on.
+// servers, on a clock of its own that only waiting moves on. It counts the
+// sockets and echoes still held, so that a test sees one left behind.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,38 +83,69 @@ struct SentDatagram {
 class FakeReachability : public Reachability {
 public:
     std::uint32_t InetAddr(const std::string& text) override { return InetAddrOf(text); }
-    // An echo without reply takes its whole time-out, or the time set by EchoTakes.
-    bool Echo(std::uint32_t address, std::uint32_t timeoutMs) override;
+    // An echo without reply ends after its whole time-out, or the time set by EchoTakes.
+    std::unique_ptr<PendingEcho> StartEcho(std::uint32_t address, std::uint32_t timeoutMs) override;
     std::unique_ptr<DatagramSocket> OpenDatagramSocket() override;
     std::uint32_t Milliseconds() override { return now_; }
 
-    void ReplyFrom(std::uint32_t address) { replying_.insert(address); }
+    // The echo reply from `address` comes `afterMs` after the request.
+    void ReplyFrom(std::uint32_t address, std::uint32_t afterMs = 0) { replying_[address] = afterMs; }
     void EchoTakes(std::uint32_t ms) { echoMs_ = ms; }
     void Serve(std::uint32_t address, std::uint16_t port, FakeServer server);
     void FailSockets() { failSockets_ = true; }
     void SetClock(std::uint32_t ms) { now_ = ms; }
 
     const std::vector<std::uint32_t>& Probed() const { return probed_; }
+    // The time-out of each echo request, in the order of Probed.
+    const std::vector<std::uint32_t>& EchoTimeouts() const { return echoTimeouts_; }
+    // Sockets and echoes made and not yet destroyed.
+    int OpenSockets() const { return openSockets_; }
+    int RunningEchoes() const { return runningEchoes_; }
     // Every datagram sent, in order, by every socket.
     const std::vector<SentDatagram>& Sent() const { return sent_; }
 
 private:
     friend class FakeDatagramSocket;
+    friend class FakePendingEcho;
 
-    std::set<std::uint32_t> replying_;
+    std::map<std::uint32_t, std::uint32_t> replying_;
     std::optional<std::uint32_t> echoMs_;
     std::map<std::pair<std::uint32_t, std::uint16_t>, FakeServer> servers_;
     bool failSockets_ = false;
     std::uint32_t now_ = 0;
     std::vector<std::uint32_t> probed_;
+    std::vector<std::uint32_t> echoTimeouts_;
     std::vector<SentDatagram> sent_;
+    int openSockets_ = 0;
+    int runningEchoes_ = 0;
+};
+
+// An echo of FakeReachability, decided `endsIn` after its start on the
+// network's clock.
+class FakePendingEcho : public PendingEcho {
+public:
+    FakePendingEcho(FakeReachability& network, std::uint32_t endsIn, bool replies);
+    ~FakePendingEcho() override;
+    FakePendingEcho(const FakePendingEcho&) = delete;
+    FakePendingEcho& operator=(const FakePendingEcho&) = delete;
+    // Moves the clock on to the echo's end, or by the whole time-out.
+    Outcome Wait(std::uint32_t timeoutMs) override;
+
+private:
+    FakeReachability& network_;
+    std::uint32_t startedAt_;
+    std::uint32_t endsIn_;
+    bool replies_;
 };
 
 // A socket of FakeReachability: the answers to its requests wait in order of
 // arrival until received.
 class FakeDatagramSocket : public DatagramSocket {
 public:
-    explicit FakeDatagramSocket(FakeReachability& network) : network_(network) {}
+    explicit FakeDatagramSocket(FakeReachability& network);
+    ~FakeDatagramSocket() override;
+    FakeDatagramSocket(const FakeDatagramSocket&) = delete;
+    FakeDatagramSocket& operator=(const FakeDatagramSocket&) = delete;
     bool SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override;
     // Moves the clock on to the next arrival, or by the whole time-out.
     std::optional<Datagram> Receive(std::uint32_t timeoutMs) override;
