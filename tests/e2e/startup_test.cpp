@@ -157,15 +157,18 @@ std::string VdfEscaped(const std::string& text) {
 }
 
 TEST(Startup, PickerOpensOnSteamsHalfLifeSoThatOkStoresAndUsesIt) {
-    // Steam's own folder holds no game; the second library it lists does.
-    Sandbox sandbox("SteamLibrary\\steamapps\\common\\Half-Life");
+    // Steam's own folder holds no game; the second library it lists does. Its
+    // name, "Jeux Vid\xE9o" in code page 1252, Steam writes in UTF-8.
+    const std::string library = "Jeux Vid\xE9o";
+    Sandbox sandbox(library + "\\steamapps\\common\\Half-Life");
     sandbox.AddMap("de_dust.bsp");
     CreateInstallKeyWithoutValue();
     const std::string steam = sandbox.Root() + "\\Steam";
     MakeFolders(steam + "\\steamapps\\common");
     WriteFileBytes(steam + "\\steamapps\\libraryfolders.vdf",
                    "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + VdfEscaped(steam) +
-                       "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + VdfEscaped(sandbox.Root() + "\\SteamLibrary") +
+                       "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
+                       VdfEscaped(sandbox.Root() + "\\Jeux Vid\xC3\xA9o") +
                        "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"70\"\t\t\"0\"\n\t\t}\n\t}\n}\n");
     std::string steamPath = steam;  // Steam writes its folder with "/"
     std::replace(steamPath.begin(), steamPath.end(), '\\', '/');
@@ -176,7 +179,7 @@ TEST(Startup, PickerOpensOnSteamsHalfLifeSoThatOkStoresAndUsesIt) {
     ASSERT_NE(picker, nullptr);
     const HWND tree = FindWindowExA(picker, nullptr, "SysTreeView32", nullptr);
     const std::string rootName = sandbox.Root().substr(sandbox.Root().rfind('\\') + 1);
-    const std::vector<std::string> tail{rootName, "SteamLibrary", "steamapps", "common", "Half-Life"};
+    const std::vector<std::string> tail{rootName, library, "steamapps", "common", "Half-Life"};
     const auto items = app.SelectedTreeItems(tree);  // selected as the picker opened
     ASSERT_GE(items.size(), tail.size()) << testing::PrintToString(items);
     EXPECT_EQ(std::vector<std::string>(items.end() - static_cast<std::ptrdiff_t>(tail.size()), items.end()), tail)
