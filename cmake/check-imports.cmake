@@ -20,6 +20,9 @@ execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE headers COMMAND_ERR
 execute_process(COMMAND ${OBJDUMP} -h ${EXE} OUTPUT_VARIABLE section_table COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${OBJDUMP} -t ${EXE} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
 set(problems "")
+if(NOT symbols MATCHES "\\(sec +[0-9]+\\)")
+    message(FATAL_ERROR "check-imports: ${EXE} has no symbol table; check it before it is stripped")
+endif()
 
 # The DLLs of the import directory, up to the tables that follow it.
 string(FIND "${headers}" "The Import Tables" at)

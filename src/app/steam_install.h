@@ -18,7 +18,7 @@ namespace kestrova::app {
 inline constexpr const char* kSteamKey = "Software\\Valve\\Steam";
 inline constexpr const char* kSteamPathValue = "SteamPath";
 
-// Real files are a few KB; a larger one is not read at all.
+// The largest libraryfolders.vdf that is read; real ones are a few KB.
 inline constexpr std::size_t kLibraryFoldersLimit = 1u << 20;
 
 struct SteamLibrary {
