@@ -16,6 +16,7 @@ if(NOT MSVC AND CMAKE_SIZEOF_VOID_P EQUAL 4)
     add_compile_definitions(DECLSPEC_IMPORT=)
 endif()
 function(kestrova_delay_imports target)
+    set_property(GLOBAL APPEND PROPERTY KESTROVA_DELAYED_DLLS ${ARGN})
     foreach(dll IN LISTS ARGN)
         if(MSVC)
             target_link_libraries(${target} PUBLIC ${dll} delayimp)
@@ -35,4 +36,24 @@ function(kestrova_delay_imports target)
         add_dependencies(${target} ${dll}_delayed)
         target_link_libraries(${target} PUBLIC ${delayed})
     endforeach()
+endfunction()
+
+# kestrova_check_imports(TARGET DLL...): after every link, TARGET may import
+# directly from the DLLs named only, and the import slot of each function of
+# the delay-loaded DLLs must point at its stub (cmake/check-imports.cmake); a
+# fault fails the build. MSVC's linker writes the PE delay-import directory
+# itself; GNU ld leaves it empty, which is why the check is needed there.
+function(kestrova_check_imports target)
+    if(MSVC)
+        return()
+    endif()
+    get_property(delayed GLOBAL PROPERTY KESTROVA_DELAYED_DLLS)
+    list(TRANSFORM ARGN APPEND .dll OUTPUT_VARIABLE direct)
+    # Lists go to the script with "," between items, as ";" would split the argument.
+    list(JOIN direct "," direct)
+    list(JOIN delayed "," delayed)
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DEXE=$<TARGET_FILE:${target}> -DDIRECT=${direct}
+            -DDELAYED=${delayed} -P ${CMAKE_SOURCE_DIR}/cmake/check-imports.cmake
+        VERBATIM)
 endfunction()

@@ -31,6 +31,10 @@ if(MSVC)
 endif()
 target_compile_options(Kestrova PRIVATE ${KESTROVA_WARNINGS})
 set_target_properties(Kestrova PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+# Windows' own DLLs only, as the README lists them; the others delay-loaded.
+kestrova_check_imports(Kestrova kernel32 user32 gdi32 advapi32 comctl32 msvcrt)
+
+add_subdirectory(tests/imports)  # the check refuses planted faults
 
 # The stand-in game: records the command line it was given.
 add_executable(hl tools/standin/hl.cpp)

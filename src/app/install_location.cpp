@@ -1,6 +1,7 @@
 #include "app/install_location.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "app/program_end.h"
 #include "app/steam_install.h"
@@ -13,8 +14,9 @@ constexpr const char* kDefaultInstallFolder = "C:\\";
 constexpr const char* kPickerPrompt = "Select the Directory where your HL.exe file is located...";
 }  // namespace
 
-InstallLocation::InstallLocation(platform::Registry& registry, platform::Dialogs& dialogs, platform::FileSystem& files)
-    : registry_(registry), dialogs_(dialogs), files_(files) {}
+InstallLocation::InstallLocation(platform::Registry& registry, platform::Dialogs& dialogs, platform::FileSystem& files,
+                                 platform::TextEncoding& encoding)
+    : registry_(registry), dialogs_(dialogs), files_(files), encoding_(encoding) {}
 
 std::string InstallLocation::ReadRegistryText(platform::RegistryRoot root, const std::string& keyPath,
                                               const std::string& valueName) {
@@ -90,10 +92,16 @@ std::string InstallLocation::ReadInstallValue() {
 bool InstallLocation::HoldsGame(const std::string& folder) { return files_.IsOrdinaryFile(folder + kGameExe); }
 
 std::string InstallLocation::FindSteamGame() {
-    const auto folders = SteamGameFolders(registry_, files_);
-    const auto found =
-        std::find_if(folders.begin(), folders.end(), [this](const std::string& folder) { return HoldsGame(folder); });
-    return found == folders.end() ? std::string() : *found;
+    // Steam only makes the picker's start easier: a failure here (a file too
+    // large for memory, say) must not cost the player the picker.
+    try {
+        const auto folders = SteamGameFolders(registry_, files_, encoding_);
+        const auto found = std::find_if(folders.begin(), folders.end(),
+                                        [this](const std::string& folder) { return HoldsGame(folder); });
+        return found == folders.end() ? std::string() : *found;
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 void InstallLocation::EndWithMessage(const std::string& text) {

@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "platform/registry.h"
+#include "platform/text_encoding.h"
 #include "window/main_state.h"
 
 namespace kestrova::app {
@@ -20,7 +21,8 @@ inline constexpr const char* kGameExe = "\\hl.exe";
 
 class InstallLocation {
 public:
-    InstallLocation(platform::Registry& registry, platform::Dialogs& dialogs, platform::FileSystem& files);
+    InstallLocation(platform::Registry& registry, platform::Dialogs& dialogs, platform::FileSystem& files,
+                    platform::TextEncoding& encoding);
 
     // The value's text. Stores "C:\" when the value is absent; ends the
     // program when the key or the data cannot be read or the key not closed.
@@ -40,13 +42,15 @@ private:
                                  bool nested);
     std::string ReadInstallValue();
     bool HoldsGame(const std::string& folder);
-    // Steam's Half-Life folder, or empty text when Steam has none.
+    // Steam's Half-Life folder, or empty text when Steam has none or looking
+    // for it fails in any way.
     std::string FindSteamGame();
     [[noreturn]] void EndWithMessage(const std::string& text);
 
     platform::Registry& registry_;
     platform::Dialogs& dialogs_;
     platform::FileSystem& files_;
+    platform::TextEncoding& encoding_;
 };
 
 }  // namespace kestrova::app

@@ -34,7 +34,7 @@ Main::Main(platform::Services& services, window::MainControls& controls, editors
       setServer_(services.profile, services.files.ProgramFolder() + presets::kCreateFileName),
       setServerLowerCase_(services.profile, services.files.ProgramFolder() + "\\setServer.ini"),
       getServer_(services.profile, services.files.ProgramFolder() + presets::kJoinFileName),
-      installLocation_(services.registry, services.dialogs, services.files),
+      installLocation_(services.registry, services.dialogs, services.files, services.encoding),
       launchOptions_(controls, getServer_, services.files),
       entryFieldRules_(controls, services.numbers),
       launchCommands_(controls, state_, launchOptions_, services.dialogs, services.numbers, services.processes,

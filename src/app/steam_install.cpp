@@ -1,6 +1,8 @@
 #include "app/steam_install.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "app/vdf.h"
 #include "platform/text.h"
@@ -11,6 +13,7 @@ namespace {
 
 constexpr const char* kLibraryFoldersFile = "\\steamapps\\libraryfolders.vdf";
 constexpr const char* kGameInLibrary = "\\steamapps\\common\\Half-Life";
+constexpr const char* kHalfLifeApp = "70";
 
 bool IsNumber(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -49,39 +52,67 @@ void AddLibrary(std::vector<std::string>& games, const std::string& library) {
     }
 }
 
+// The library's path in the ANSI code page, or nothing when the code page
+// cannot hold it: a look-alike would name another folder.
+std::optional<std::string> AnsiPath(platform::TextEncoding& encoding, const std::string& path) {
+    platform::AnsiText ansi = encoding.Utf8ToAnsi(path);
+    switch (ansi.outcome) {
+    case platform::AnsiText::Outcome::kConverted:
+        return std::move(ansi.text);
+    case platform::AnsiText::Outcome::kNotUtf8:
+        return path;  // written by hand in the ANSI code page
+    case platform::AnsiText::Outcome::kNotInCodePage:
+        break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::vector<std::string> LibraryFolders(std::string_view vdf) {
-    std::vector<std::string> folders;
+std::vector<SteamLibrary> LibraryFolders(std::string_view vdf) {
+    std::vector<SteamLibrary> libraries;
     const auto pairs = ReadVdf(vdf);
     const VdfPair* root = pairs ? FindVdfPair(*pairs, "libraryfolders") : nullptr;
     if (root == nullptr || !root->isBlock) {
-        return folders;
+        return libraries;
     }
     for (const auto& entry : root->block) {
         if (!IsNumber(entry.key)) {
             continue;  // such as "TimeNextStatsReport" of older files
         }
         const VdfPair* path = entry.isBlock ? FindVdfPair(entry.block, "path") : &entry;
-        if (path != nullptr && !path->isBlock) {
-            folders.push_back(path->text);
+        if (path == nullptr || path->isBlock) {
+            continue;
         }
+        const VdfPair* apps = entry.isBlock ? FindVdfPair(entry.block, "apps") : nullptr;
+        const bool holdsHalfLife =
+            apps != nullptr && apps->isBlock && FindVdfPair(apps->block, kHalfLifeApp) != nullptr;
+        libraries.push_back({path->text, holdsHalfLife});
     }
-    return folders;
+    return libraries;
 }
 
-std::vector<std::string> SteamGameFolders(platform::Registry& registry, platform::FileSystem& files) {
+std::vector<std::string> SteamGameFolders(platform::Registry& registry, platform::FileSystem& files,
+                                          platform::TextEncoding& encoding) {
     std::vector<std::string> games;
     const std::string steam = WindowsFolder(ReadSteamPath(registry));
     if (steam.empty()) {
         return games;
     }
-    // Steam counts its own folder as a library whether or not the file lists it.
-    AddLibrary(games, steam);
-    if (const auto vdf = files.ReadFile(steam + kLibraryFoldersFile)) {
-        for (const auto& folder : LibraryFolders(*vdf)) {
-            AddLibrary(games, folder);
+    // Steam counts its own folder as a library whether or not the file lists
+    // it; its path from the registry is in the ANSI code page already.
+    std::vector<SteamLibrary> libraries{{steam, false}};
+    if (const auto vdf = files.ReadSmallFile(steam + kLibraryFoldersFile, kLibraryFoldersLimit)) {
+        for (auto& library : LibraryFolders(*vdf)) {
+            if (auto path = AnsiPath(encoding, library.path)) {
+                libraries.push_back({std::move(*path), library.holdsHalfLife});
+            }
         }
+    }
+    std::stable_partition(libraries.begin(), libraries.end(),
+                          [](const SteamLibrary& library) { return library.holdsHalfLife; });
+    for (const auto& library : libraries) {
+        AddLibrary(games, library.path);
     }
     return games;
 }

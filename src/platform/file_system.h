@@ -2,6 +2,7 @@
 // matched without regard to case, as Windows does.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ public:
                                                               const std::string& pattern) = 0;
     // The whole content of a file, or nothing when it cannot be read.
     virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
+    // The whole content of a file of at most `limit` bytes; nothing when the
+    // file is larger, without reading it, or cannot be read.
+    virtual std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit) = 0;
     // Replaces the file with `content` in one step: a new file is written
     // beside it and moved over it, so a failure leaves the old file whole.
     virtual bool ReplaceFile(const std::string& path, const std::string& content) = 0;

@@ -9,6 +9,7 @@
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
+#include "platform/text_encoding.h"
 #include "platform/text_order.h"
 
 namespace kestrova::platform {
@@ -24,6 +25,7 @@ struct Services {
     NumberConversion& numbers;
     EventPump& events;
     TextOrder& textOrder;
+    TextEncoding& encoding;
 };
 
 }  // namespace kestrova::platform

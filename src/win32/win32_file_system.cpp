@@ -5,6 +5,7 @@
 #undef ReplaceFile
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "win32_handle.h"
@@ -122,12 +123,18 @@ std::optional<std::vector<std::string>> Win32FileSystem::ListFiles(const std::st
 }
 
 std::optional<std::string> Win32FileSystem::ReadFile(const std::string& path) {
+    return ReadSmallFile(path, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::string> Win32FileSystem::ReadSmallFile(const std::string& path, std::size_t limit) {
     const FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
+    LARGE_INTEGER size{};
+    if (!file || !GetFileSizeEx(file.get(), &size) || static_cast<unsigned long long>(size.QuadPart) > limit) {
         return std::nullopt;
     }
     std::string content;
+    content.reserve(static_cast<std::size_t>(size.QuadPart));
     char buffer[65536];
     DWORD read = 0;
     do {
@@ -135,6 +142,9 @@ std::optional<std::string> Win32FileSystem::ReadFile(const std::string& path) {
             return std::nullopt;
         }
         content.append(buffer, read);
+        if (content.size() > limit) {
+            return std::nullopt;  // it grew while being read
+        }
     } while (read > 0);
     return content;
 }

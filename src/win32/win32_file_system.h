@@ -17,6 +17,7 @@ public:
     bool IsFolder(const std::string& path) override;
     std::optional<std::vector<std::string>> ListFiles(const std::string& folder, const std::string& pattern) override;
     std::optional<std::string> ReadFile(const std::string& path) override;
+    std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit) override;
     bool ReplaceFile(const std::string& path, const std::string& content) override;
     std::string ProgramFolder() override;
     std::string CurrentFolder() override;

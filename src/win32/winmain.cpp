@@ -15,6 +15,7 @@
 #include "win32_process.h"
 #include "win32_profile.h"
 #include "win32_registry.h"
+#include "win32_text_encoding.h"
 #include "win32_text_order.h"
 
 namespace win32 = kestrova::win32;
@@ -39,8 +40,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32NumberConversion numbers;
     win32::Win32EventPump events;
     win32::Win32TextOrder textOrder;
-    kestrova::platform::Services services{registry, profile,      files,   dialogs, processes,
-                                          sockets,  reachability, numbers, events,  textOrder};
+    win32::Win32TextEncoding encoding;
+    kestrova::platform::Services services{registry,     profile, files,  dialogs,   processes, sockets,
+                                          reachability, numbers, events, textOrder, encoding};
 
     kestrova::app::Main main(services, mainWindow.Controls(), mapEditWindow);
     mainWindow.Connect(main);

@@ -238,6 +238,24 @@ TEST_P(FileSystemContract, ReadsEveryByteAsStored) {
     EXPECT_FALSE(files().ReadFile(At("sub")).has_value());
 }
 
+TEST_P(FileSystemContract, SmallFileReadsWholeUpToItsLimitAndNotBeyond) {
+    const std::string bytes("a\r\nb\0\xff", 6);
+    impl->MakeFile(At("small.vdf"), bytes);
+    impl->MakeFile(At("empty.vdf"), {});
+    impl->MakeFolder(At("sub"));
+
+    EXPECT_EQ(files().ReadSmallFile(At("small.vdf"), 6), bytes);
+    EXPECT_EQ(files().ReadSmallFile(At("SMALL.VDF"), 1u << 20), bytes);
+    EXPECT_FALSE(files().ReadSmallFile(At("small.vdf"), 5).has_value());
+    EXPECT_EQ(files().ReadSmallFile(At("empty.vdf"), 0), std::string{});
+    EXPECT_FALSE(files().ReadSmallFile(At("missing.vdf"), 10).has_value());
+    EXPECT_FALSE(files().ReadSmallFile(At("sub"), 10).has_value());
+
+    impl->Lock(At("small.vdf"));
+    EXPECT_FALSE(files().ReadSmallFile(At("small.vdf"), 10).has_value());
+    impl->Unlock(At("small.vdf"));
+}
+
 TEST_P(FileSystemContract, LockedFileCannotBeRead) {
     impl->MakeFile(At("locked.txt"), "old");
     impl->Lock(At("locked.txt"));

@@ -156,27 +156,37 @@ std::string VdfEscaped(const std::string& text) {
     return escaped;
 }
 
-TEST(Startup, PickerOpensOnSteamsHalfLifeSoThatOkStoresAndUsesIt) {
-    // Steam's own folder holds no game; the second library it lists does.
-    Sandbox sandbox("SteamLibrary\\steamapps\\common\\Half-Life");
-    sandbox.AddMap("de_dust.bsp");
-    CreateInstallKeyWithoutValue();
+// A Steam folder in the sandbox whose libraryfolders.vdf lists, after
+// Steam's own folder, the library `utf8Name` in the sandbox's root as the one
+// that holds Half-Life, the file padded with `padding` blanks. Its path for
+// SteamPath, with "/" as Steam writes it.
+std::string MakeSteamFolder(const Sandbox& sandbox, const std::string& utf8Name, std::size_t padding = 0) {
     const std::string steam = sandbox.Root() + "\\Steam";
     MakeFolders(steam + "\\steamapps\\common");
     WriteFileBytes(steam + "\\steamapps\\libraryfolders.vdf",
                    "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + VdfEscaped(steam) +
-                       "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + VdfEscaped(sandbox.Root() + "\\SteamLibrary") +
-                       "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"70\"\t\t\"0\"\n\t\t}\n\t}\n}\n");
-    std::string steamPath = steam;  // Steam writes its folder with "/"
+                       "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + VdfEscaped(sandbox.Root() + "\\" + utf8Name) +
+                       "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"70\"\t\t\"0\"\n\t\t}\n\t}\n}\n" + std::string(padding, ' '));
+    std::string steamPath = steam;
     std::replace(steamPath.begin(), steamPath.end(), '\\', '/');
-    const SteamRegistration registration(steamPath);
+    return steamPath;
+}
+
+TEST(Startup, PickerOpensOnSteamsHalfLifeSoThatOkStoresAndUsesIt) {
+    // Steam's own folder holds no game; the second library it lists does. Its
+    // name, "Jeux Vid\xE9o" in code page 1252, Steam writes in UTF-8.
+    const std::string library = "Jeux Vid\xE9o";
+    Sandbox sandbox(library + "\\steamapps\\common\\Half-Life");
+    sandbox.AddMap("de_dust.bsp");
+    CreateInstallKeyWithoutValue();
+    const SteamRegistration registration(MakeSteamFolder(sandbox, "Jeux Vid\xC3\xA9o"));
     App app(sandbox);
 
     HWND picker = WaitForFolderPicker(app);
     ASSERT_NE(picker, nullptr);
     const HWND tree = FindWindowExA(picker, nullptr, "SysTreeView32", nullptr);
     const std::string rootName = sandbox.Root().substr(sandbox.Root().rfind('\\') + 1);
-    const std::vector<std::string> tail{rootName, "SteamLibrary", "steamapps", "common", "Half-Life"};
+    const std::vector<std::string> tail{rootName, library, "steamapps", "common", "Half-Life"};
     const auto items = app.SelectedTreeItems(tree);  // selected as the picker opened
     ASSERT_GE(items.size(), tail.size()) << testing::PrintToString(items);
     EXPECT_EQ(std::vector<std::string>(items.end() - static_cast<std::ptrdiff_t>(tail.size()), items.end()), tail)
@@ -193,6 +203,21 @@ TEST(Startup, PickerOpensOnSteamsHalfLifeSoThatOkStoresAndUsesIt) {
         << sandbox.GameStarts().front();
 
     PostMessageA(app.MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(app.WaitForExit().has_value());
+}
+
+TEST(Startup, ALibraryFileOverOneMebibyteIsNotReadAndThePickerOpensAsWithoutSteam) {
+    Sandbox sandbox("SteamLibrary\\steamapps\\common\\Half-Life");
+    CreateInstallKeyWithoutValue();
+    const SteamRegistration registration(MakeSteamFolder(sandbox, "SteamLibrary", std::size_t{1} << 20));
+    App app(sandbox);
+
+    HWND picker = WaitForFolderPicker(app);
+    ASSERT_NE(picker, nullptr);
+    const auto items = app.SelectedTreeItems(FindWindowExA(picker, nullptr, "SysTreeView32", nullptr));
+    EXPECT_EQ(std::find(items.begin(), items.end(), "SteamLibrary"), items.end()) << testing::PrintToString(items);
+
+    PostMessageA(picker, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     EXPECT_TRUE(app.WaitForExit().has_value());
 }
 

@@ -13,6 +13,7 @@
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_profile.h"
 #include "platform/fake/fake_registry.h"
+#include "platform/fake/fake_text_encoding.h"
 #include "platform/fake/fake_text_order.h"
 #include "unit/fake_main_controls.h"
 #include "unit/fake_map_edit_view.h"
@@ -35,8 +36,9 @@ struct FakeProgram : FakeMainControls {
     launch::BasicNumberConversion numbers;
     FakeEventPump events;
     FakeTextOrder textOrder;
-    platform::Services services{registry, profile,      files,   dialogs, processes,
-                                sockets,  reachability, numbers, events,  textOrder};
+    FakeTextEncoding encoding;
+    platform::Services services{registry,     profile, files,  dialogs,   processes, sockets,
+                                reachability, numbers, events, textOrder, encoding};
 
     FakeMapEditView mapEditView;
     app::Main main{services, controls, mapEditView};

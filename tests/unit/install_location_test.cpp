@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 
 #include "app/program_end.h"
 #include "app/steam_install.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"
+#include "platform/fake/fake_text_encoding.h"
 #include "platform/fake/fake_text_order.h"
 
 namespace kestrova::app {
@@ -24,7 +26,7 @@ class InstallLocationTest : public testing::Test {
 protected:
     InstallLocationTest() { files.SetCurrentFolder("C:\\Kestrova"); }
 
-    void Locate() { InstallLocation(registry, dialogs, files).LocateGameFolder(state); }
+    void Locate() { InstallLocation(registry, dialogs, files, encoding).LocateGameFolder(state); }
 
     void InstallGameAt(const std::string& folder) { files.AddFile(folder + "\\hl.exe"); }
     void SetInstallValue(const std::string& text) { registry.SetRaw(kKey, kValue, text + '\0'); }
@@ -40,6 +42,7 @@ protected:
     platform::fake::FakeDialogs dialogs;
     platform::fake::FakeFileSystem files;
     platform::fake::FakeTextOrder order;
+    platform::fake::FakeTextEncoding encoding;
     window::MainState state{files, order, "C:\\Kestrova"};
 };
 
@@ -94,9 +97,9 @@ TEST_F(InstallLocationTest, StoredDataIsReadWithoutItsLastByte) {
     for (const auto& [data, text] : cases) {
         platform::fake::FakeRegistry fresh;
         fresh.SetRaw(kKey, kValue, data);
-        EXPECT_EQ(
-            InstallLocation(fresh, dialogs, files).ReadRegistryText(platform::RegistryRoot::CurrentUser, kKey, kValue),
-            text);
+        EXPECT_EQ(InstallLocation(fresh, dialogs, files, encoding)
+                      .ReadRegistryText(platform::RegistryRoot::CurrentUser, kKey, kValue),
+                  text);
     }
 }
 
@@ -247,6 +250,114 @@ TEST_F(SteamGameTest, LibrariesOfBothLayoutsAreSearchedInTheirOrder) {
         files.AddFolder("E:\\Empty\\steamapps\\common\\Half-Life");  // a folder, but no game in it
         EXPECT_EQ(SelectedByPicker(), selected) << vdf;
     }
+}
+
+constexpr const char* kInLibrary = "\\steamapps\\common\\Half-Life";
+
+TEST_F(SteamGameTest, LibraryPathsAreTakenFromUtf8IntoTheAnsiCodePage) {
+    using platform::fake::CodePage;
+    const std::string steam = "C:\\Steam";
+    const std::string fallback = std::string("F:\\Games") + kInLibrary;
+    const struct {
+        const char* what;
+        CodePage codePage;
+        std::string library;  // as the file writes it: UTF-8, backslashes doubled
+        std::string selected;
+    } cases[] = {
+        {"accented, code page 1252", CodePage::kWestern1252, "D:\\\\Jeux Vid\xC3\xA9o",
+         std::string("D:\\Jeux Vid\xE9o") + kInLibrary},
+        {"Cyrillic, code page 1251", CodePage::kCyrillic1251, "E:\\\\\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B",
+         std::string("E:\\\xC8\xE3\xF0\xFB") + kInLibrary},
+        {"no UTF-8: written by hand in the code page", CodePage::kWestern1252, "D:\\\\Jeux Vid\xE9o",
+         std::string("D:\\Jeux Vid\xE9o") + kInLibrary},
+        {"Cyrillic, code page 1252: left out", CodePage::kWestern1252, "E:\\\\\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B",
+         fallback},
+        {"a letter outside the code page: left out, not taken as its look-alike", CodePage::kWestern1252,
+         "D:\\\\\xC5\x8Ckami", fallback},
+        {"several trailing separators", CodePage::kWestern1252, "D:/Lib//", std::string("D:\\Lib") + kInLibrary},
+        {"an empty path names no library", CodePage::kWestern1252, "", fallback},
+    };
+    for (const auto& [what, codePage, library, selected] : cases) {
+        files = platform::fake::FakeFileSystem();
+        encoding = platform::fake::FakeTextEncoding(codePage);
+        dialogs.Forget();
+        SetSteamPath(steam);
+        ListLibraries(
+            steam, "\"libraryfolders\" { \"1\" { \"path\" \"" + library + "\" } \"2\" { \"path\" \"F:\\\\Games\" } }");
+        // The converted folders, the look-alike "Okami", and the folders
+        // that the UTF-8 bytes themselves would name in code page 1252.
+        for (const char* folder : {"D:\\Jeux Vid\xE9o", "E:\\\xC8\xE3\xF0\xFB", "D:\\Okami", "D:\\\xC5\x8Ckami",
+                                   "E:\\\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B", "D:\\Lib", "F:\\Games"}) {
+            InstallGameAt(folder + std::string(kInLibrary));
+        }
+        InstallGameAt(kInLibrary);  // on the current drive's root, where an empty path would lead
+        EXPECT_EQ(SelectedByPicker(), selected) << what;
+    }
+}
+
+TEST_F(SteamGameTest, SteamPathFromTheRegistryIsInTheAnsiCodePageAlready) {
+    // "\xC3\xA9" reads as UTF-8 for one letter, but in the registry it is two.
+    const std::string steam = "C:\\\xC3\xA9";
+    SetSteamPath(steam);
+    InstallGameAt(steam + kInLibrary);
+
+    EXPECT_EQ(SelectedByPicker(), steam + kInLibrary);
+}
+
+TEST_F(SteamGameTest, LibrariesThatListHalfLifeComeFirstAndTheSteamFolderBeforeTheOthers) {
+    const std::string steam = "C:\\Steam";
+    SetSteamPath(steam);
+    ListLibraries(steam, R"("libraryfolders" {
+        "0" { "path" "C:\\Steam" "apps" { "10" "1" } }
+        "1" { "path" "N:\\Offline share" }
+        "2" { "path" "E:\\Second" "apps" { "70" "1" } }
+        "3" { "path" "U:\\Unplugged" "apps" { "240" "1" } }
+        "4" { "path" "D:\\First" "apps" { "10" "1" "70" "1" } } })");
+    const auto game = [](const std::string& library) { return library + kInLibrary; };
+
+    EXPECT_EQ(SteamGameFolders(registry, files, encoding),
+              (std::vector<std::string>{game("E:\\Second"), game("D:\\First"), game(steam), game(steam),
+                                        game("N:\\Offline share"), game("U:\\Unplugged")}));
+
+    // Where two libraries hold the game, the one that Steam says holds it wins.
+    InstallGameAt(game("U:\\Unplugged"));
+    InstallGameAt(game("D:\\First"));
+    EXPECT_EQ(SelectedByPicker(), game("D:\\First"));
+}
+
+TEST_F(SteamGameTest, ALibraryFileOverOneMebibyteIsNotRead) {
+    const std::string steam = "C:\\Steam";
+    const std::string listing = R"("libraryfolders" { "1" { "path" "D:\\Lib" } })";
+    SetSteamPath(steam);
+    InstallGameAt(std::string("D:\\Lib") + kInLibrary);
+
+    // Padded with blanks, which the file may hold anywhere between tokens.
+    ListLibraries(steam, listing + std::string(kLibraryFoldersLimit - listing.size(), ' '));
+    EXPECT_EQ(SelectedByPicker(), std::string("D:\\Lib") + kInLibrary);
+
+    dialogs.Forget();
+    ListLibraries(steam, listing + std::string(kLibraryFoldersLimit + 1 - listing.size(), ' '));
+    EXPECT_EQ(SelectedByPicker(), "");
+}
+
+// A reader that fails as a 32-bit process does on a huge file.
+class ExhaustedReader : public platform::fake::FakeFileSystem {
+public:
+    std::optional<std::string> ReadSmallFile(const std::string&, std::size_t) override { throw std::bad_alloc(); }
+};
+
+TEST_F(SteamGameTest, AFailingLookupOpensThePickerAsWithoutSteam) {
+    ExhaustedReader exhausted;
+    exhausted.AddFile(std::string("D:\\Old\\steamapps\\common\\Half-Life\\hl.exe"));
+    exhausted.AddFile("E:\\Picked\\hl.exe");
+    SetSteamPath("D:\\Old");
+    dialogs.PickNext("E:\\Picked");
+
+    InstallLocation(registry, dialogs, exhausted, encoding).LocateGameFolder(state);
+
+    EXPECT_EQ(dialogs.Shown(), std::vector<ShownBox>{Picker()});
+    EXPECT_EQ(state.gamedir, "E:\\Picked");
+    EXPECT_EQ(registry.Raw(kKey, kValue), std::string("E:\\Picked\0", 10));
 }
 
 TEST_F(SteamGameTest, WithoutSteamsHalfLifeThePickerOpensOnNothing) {

@@ -40,6 +40,10 @@ public:
         ++reads;
         return disk_.ReadFile(path);
     }
+    std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit) override {
+        ++reads;
+        return disk_.ReadSmallFile(path, limit);
+    }
     bool ReplaceFile(const std::string& path, const std::string& content) override {
         return disk_.ReplaceFile(path, content);
     }

@@ -29,6 +29,7 @@
 #include "win32_file_system.h"
 #include "win32_number_conversion.h"
 #include "win32_profile.h"
+#include "win32_text_encoding.h"
 #include "win32_text_order.h"
 
 namespace {
@@ -123,8 +124,8 @@ public:
         : files_(install.root + "\\Program"),
           mainWindow_(GetModuleHandleA(nullptr)),
           mapEditWindow_(GetModuleHandleA(nullptr), mainWindow_),
-          services_{registry_, profile_,      files_,   dialogs_, processes_,
-                    sockets_,  reachability_, numbers_, events_,  textOrder_},
+          services_{registry_,     profile_, files_,  dialogs_,   processes_, sockets_,
+                    reachability_, numbers_, events_, textOrder_, encoding_},
           controls_(realMenus ? WithMenus(mainWindow_.Controls(), mainWindow_.Controls().loadcreate,
                                           mainWindow_.Controls().loadjoin, hiddenWindow_)
                               : WithMenus(mainWindow_.Controls(), memoryLoadcreate_, memoryLoadjoin_, hiddenWindow_)),
@@ -149,6 +150,7 @@ private:
     win32::Win32NumberConversion numbers_;
     win32::Win32EventPump events_;
     win32::Win32TextOrder textOrder_;
+    win32::Win32TextEncoding encoding_;
     win32::MainWindow mainWindow_;
     win32::MapEditWindow mapEditWindow_;
     kestrova::platform::Services services_;

@@ -90,6 +90,14 @@ std::optional<std::string> FakeFileSystem::ReadFile(const std::string& path) {
     return found->second.content;
 }
 
+std::optional<std::string> FakeFileSystem::ReadSmallFile(const std::string& path, std::size_t limit) {
+    const auto found = files_.find(Key(path));
+    if (found != files_.end() && found->second.content.size() > limit) {
+        return std::nullopt;
+    }
+    return ReadFile(path);
+}
+
 bool FakeFileSystem::ReplaceFile(const std::string& path, const std::string& content) {
     const std::string key = Key(path);
     if (folders_.count(ParentKey(key)) == 0 || folders_.count(key) != 0 || locked_.count(key) != 0) {

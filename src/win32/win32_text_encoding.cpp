@@ -1,0 +1,39 @@
+#include "win32_text_encoding.h"
+
+#include <windows.h>
+
+#include <limits>
+
+namespace kestrova::win32 {
+
+using Outcome = platform::AnsiText::Outcome;
+
+platform::AnsiText Win32TextEncoding::Utf8ToAnsi(std::string_view utf8) {
+    if (utf8.empty()) {
+        return {Outcome::kConverted, {}};  // the conversions refuse an empty text
+    }
+    if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        return {Outcome::kNotUtf8, {}};
+    }
+    const int size = static_cast<int>(utf8.size());
+    const int wideLength = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+    if (wideLength == 0) {
+        return {Outcome::kNotUtf8, {}};
+    }
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), wideLength);
+
+    BOOL usedDefault = FALSE;
+    const int ansiLength =
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr, 0, nullptr, &usedDefault);
+    std::string ansi(static_cast<std::size_t>(ansiLength), '\0');
+    if (ansiLength == 0 || usedDefault ||
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, ansi.data(), ansiLength, nullptr,
+                            &usedDefault) != ansiLength ||
+        usedDefault) {
+        return {Outcome::kNotInCodePage, {}};
+    }
+    return {Outcome::kConverted, ansi};
+}
+
+}  // namespace kestrova::win32

@@ -1,0 +1,90 @@
+// UTF-8 into the ANSI code page, expected of the in-memory conversion and, in
+// the Wine build, of MultiByteToWideChar and WideCharToMultiByte on code page
+// 1252.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "platform/fake/fake_text_encoding.h"
+
+#ifdef KESTROVA_WIN32_CONTRACTS
+#include "win32_text_encoding.h"
+#endif
+
+namespace kestrova::platform {
+namespace {
+
+using namespace std::string_literals;
+using Outcome = AnsiText::Outcome;
+using Factory = std::function<std::unique_ptr<TextEncoding>()>;
+
+class TextEncodingContract : public testing::TestWithParam<Factory> {
+protected:
+    void SetUp() override { encoding = GetParam()(); }
+    std::unique_ptr<TextEncoding> encoding;
+};
+
+struct Case {
+    const char* what;
+    std::string utf8;
+    AnsiText expected;
+};
+
+AnsiText Converted(std::string text) { return {Outcome::kConverted, std::move(text)}; }
+const AnsiText kNotUtf8{Outcome::kNotUtf8, {}};
+const AnsiText kNotInCodePage{Outcome::kNotInCodePage, {}};
+
+const Case kCases[] = {
+    {"empty text", "", Converted("")},
+    {"ASCII", "D:\\Games\\Steam Library?", Converted("D:\\Games\\Steam Library?")},
+    {"an accented letter", "D:\\Jeux Vid\xC3\xA9o", Converted("D:\\Jeux Vid\xE9o")},
+    {"the euro sign and other letters of 0x80-0x9F", "\xE2\x82\xAC\xC5\x93\xC5\xA0", Converted("\x80\x9C\x8A")},
+    {"a byte the code page leaves undefined", "\xC2\x81\xC2\x9D", Converted("\x81\x9D")},
+    {"the last byte", "\xC3\xBF", Converted("\xFF")},
+    {"a NUL inside", "D:\0\xC3\xA9"s, Converted("D:\0\xE9"s)},
+    {"ANSI bytes written by hand", "D:\\Jeux Vid\xE9o", kNotUtf8},
+    {"a stray continuation byte", "D:\\\x80", kNotUtf8},
+    {"a sequence cut at the end", "D:\\\xC3", kNotUtf8},
+    {"a sequence cut by ASCII", "D:\\\xE2\x82x", kNotUtf8},
+    {"an overlong slash", "D:\xC0\xAF", kNotUtf8},
+    {"an overlong three-byte form", "D:\xE0\x80\xAF", kNotUtf8},
+    {"a surrogate", "D:\xED\xA0\x80", kNotUtf8},
+    {"above U+10FFFF", "D:\xF4\x90\x80\x80", kNotUtf8},
+    {"a lead byte no character starts with", "D:\xF5\x80\x80\x80", kNotUtf8},
+    {"not UTF-8 wins over a character outside the code page", "\xD0\x98\xFF", kNotUtf8},
+    {"Cyrillic", "E:\\\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B", kNotInCodePage},
+    {"a letter whose best fit is another letter", "D:\\\xC5\x8Ckami", kNotInCodePage},
+    {"a character beyond the basic plane", "D:\\\xF0\x9F\x98\x80", kNotInCodePage},
+    {"a byte order mark",
+     "\xEF\xBB\xBF"
+     "D:\\A",
+     kNotInCodePage},
+};
+
+TEST_P(TextEncodingContract, ConvertsOnlyWhatTheCodePageHolds) {
+    for (const auto& [what, utf8, expected] : kCases) {
+        const AnsiText result = encoding->Utf8ToAnsi(utf8);
+        EXPECT_EQ(result.outcome, expected.outcome) << what;
+        EXPECT_EQ(result.text, expected.text) << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fake, TextEncodingContract,
+                         testing::Values(Factory([] { return std::make_unique<fake::FakeTextEncoding>(); })));
+
+#ifdef KESTROVA_WIN32_CONTRACTS
+INSTANTIATE_TEST_SUITE_P(Win32, TextEncodingContract,
+                         testing::Values(Factory([] { return std::make_unique<win32::Win32TextEncoding>(); })));
+#endif
+
+// The fake's second code page, which the Wine tests do not run in.
+TEST(FakeTextEncoding, CyrillicCodePageHoldsCyrillicAndNotWesternLetters) {
+    fake::FakeTextEncoding cyrillic(fake::CodePage::kCyrillic1251);
+    EXPECT_EQ(cyrillic.Utf8ToAnsi("E:\\\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B \xD0\x81\xE2\x82\xAC"),
+              Converted("E:\\\xC8\xE3\xF0\xFB \xA8\x88"));
+    EXPECT_EQ(cyrillic.Utf8ToAnsi("D:\\Jeux Vid\xC3\xA9o"), kNotInCodePage);
+}
+
+}  // namespace
+}  // namespace kestrova::platform
