@@ -318,6 +318,68 @@ TEST_F(Presets, TheSlotSearchTakesTheFirstSlotWithTheNameOrFree) {
     }
 }
 
+// The search reads names cut to 19 characters; a stored name that is longer
+// is another preset, however it begins, and is never overwritten. Both sides,
+// on a plain file (the one-read snapshot) and on one with a NUL byte after
+// the presets (read key by key through the profile).
+TEST_F(Presets, OnlyAWholeStoredNameMatchesOnEitherSide) {
+    using namespace std::string_literals;
+    const std::string name = "My Favourite Server";  // 19 characters
+    const struct {
+        Strings stored;
+        std::string saved;
+        const char* slot;
+    } cases[] = {
+        {{name + " A"}, name, "2"},
+        {{name + " on the LAN behind the kitchen, second floor"}, name, "2"},
+        {{name}, name, "1"},
+        {{name + " A", name}, name, "2"},
+        {{"\"" + name + " A\""}, name, "2"},              // read at capacity 20 as the 19 characters within
+        {{"\"" + name + "!\""}, name, "2"},               // and at capacity 21 too
+        {{"\"" + name + "\""}, name.substr(0, 18), "2"},  // read at capacity 20 as its first 18
+        {{"\"" + name.substr(0, 18) + "\""}, name.substr(0, 18), "1"},
+        {{name + " A"}, name + " A", "2"},  // 20 characters never match
+    };
+    const std::pair<const char*, void (PresetSaving::*)()> sides[] = {{kSetServer, &PresetSaving::FindCreateSlot},
+                                                                      {kGetServer, &PresetSaving::FindJoinSlot}};
+    for (const auto& [path, find] : sides) {
+        for (const std::string& tail : {""s, "[9]\r\nnote=\0\r\n"s}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(testing::Message() << path << ", stored " << testing::PrintToString(c.stored) << ", saved "
+                                                << c.saved << (tail.empty() ? "" : ", NUL byte"));
+                disk.AddFile(path, CreateFile(c.stored) + tail);
+                state.servername = state.servernamejoin = c.saved;
+                (saving.*find)();
+                EXPECT_EQ(state.anumber, c.slot);
+            }
+        }
+    }
+}
+
+TEST_F(Presets, ASaveUnderAShorterNameLeavesTheLongerOneAlone) {
+    InstallMaps({"de_dust.bsp", "cs_office.bsp"});
+    const std::string longer = "My Favourite Server A";
+    disk.AddFile(kSetServer, CreateFile({longer}));
+    disk.AddFile(kGetServer, CreateFile({longer}));
+    SaveCreate("My Favourite Server", "cs_office");
+    SaveCreate("My Favourite Server", "cs_office");
+    iptoconnect.SetText("127.0.0.2");
+    for (int save = 0; save < 2; ++save) {
+        dialogs.InputNext("My Favourite Server");
+        dialogs.AnswerNext(Answer::Yes);
+        saving.savegetmenu_Click();
+    }
+
+    for (const char* file : {kSetServer, kGetServer}) {
+        EXPECT_EQ(Read(file, 1, "detail5"), longer) << file;
+        EXPECT_EQ(Read(file, 1, "detail2"), "de_dust") << file;
+        EXPECT_EQ(Read(file, 2, "detail5"), "My Favourite Server") << file;
+        EXPECT_EQ(Read(file, 3, "detail1"), "(absent)") << file;
+    }
+    EXPECT_EQ(Read(kSetServer, 2, "detail2"), "cs_office");
+    EXPECT_EQ(Read(kGetServer, 2, "detail2"), "127.0.0.2");
+}
+
 TEST_F(Presets, TheJoinSlotSearchComparesTheJoinName) {
     disk.AddFile(kGetServer, CreateFile({"Home", "Lan"}));
     state.servername = "Home";
