@@ -48,5 +48,27 @@ TEST(IniDocument, TellsPlainAnsiText) {
     }
 }
 
+TEST(IniDocument, TellsPlainUtf16LeText) {
+    const struct {
+        std::string bytes;
+        bool plain;
+    } cases[] = {
+        {"\xFF\xFE", true},
+        {"\xFF\xFE[\0001\0]\0\r\0\n\0"s, true},
+        {"\xFF\xFE\x00\x01\xFF\xFF"s, true},  // U+0100 and U+FFFF
+        {"\xFF\xFE[\0001\0]\0\r\0\n\0a"s, false},
+        {"\xFF\xFE[\0\0\0]\0"s, false},
+        {"\xFF\xFE\0\0[\0"s, false},  // the mark of UTF-32LE
+        {"\xFE\xFF\0["s, false},
+        {"\xEF\xBB\xBF[1]\r\n", false},
+        {"[1]\r\n", false},
+        {"", false},
+        {"\xFF", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IniDocument::IsPlainUtf16Le(c.bytes), c.plain) << testing::PrintToString(c.bytes);
+    }
+}
+
 }  // namespace
 }  // namespace kestrova::platform

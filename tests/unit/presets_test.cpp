@@ -388,26 +388,35 @@ TEST_F(Presets, TheJoinSlotSearchComparesTheJoinName) {
     EXPECT_EQ(state.anumber, "2");
 }
 
-// A file with a NUL byte or a byte-order mark is read key by key through the
-// profile functions, as the platform reads it: the menu scan and the slot
-// search see what loading sees.
+// A file with a NUL character, a UTF-8 mark or in UTF-16BE is read key by
+// key through the profile functions, as the platform reads it; a UTF-16LE
+// file as Notepad saves it is read once, like ANSI text. Either way the menu
+// scan and the slot search see what loading sees.
 TEST_F(Presets, FilesWithNulBytesOrAMarkAreListedAndSearchedAsTheProfileReadsThem) {
     using namespace std::string_literals;
+    using testing_support::Utf16WithMark;
     const std::u16string twoPresets =
         u"[1]\r\ndetail1=ConstKSTV\r\ndetail5=Dust\r\n[2]\r\ndetail1=ConstKSTV\r\ndetail5=Caf\u00e9\r\n";
     const Strings menu = {"Blank Parameters", "Dust", "Caf\xE9"};
     const struct {
         std::string file;
         Strings captions;
+        bool readOnce;
     } cases[] = {
         {"[1]\r\ndetail1=ConstKSTV\0x\r\ndetail5=Dust\0 y\r\n[2\0]\r\ndetail1=ConstKSTV\r\ndetail5=Caf\xE9\r\n"
          "[3]\r\ndetail5=null\0\r\n"s,
-         menu},
-        {testing_support::Utf16WithMark(twoPresets), menu},
-        {testing_support::Utf16WithMark(twoPresets, true), menu},
-        {testing_support::Utf8WithMark(twoPresets), menu},
+         menu, false},
+        {Utf16WithMark(twoPresets), menu, true},
+        {Utf16WithMark(twoPresets + u"[3]\r\ndetail5=null\u0000\r\n"s), menu, false},
+        {Utf16WithMark(twoPresets) + "x", menu, false},  // an odd byte count
+        {Utf16WithMark(u"[1]\r\ndetail1=ConstKSTV\r\ndetail5=\u0100\u4e2d\U0001F600\u00ff\r\n"),
+         {"Blank Parameters", "????\xFF"},
+         true},
+        {Utf16WithMark(twoPresets, true), menu, false},
+        {testing_support::Utf8WithMark(twoPresets), menu, false},
         {"\xEF\xBB\xBF[1]\r\ndetail1=ConstKSTV\r\ndetail5=Caf\xC3\xA9 \xE4\xB8\xAD\r\n",
-         {"Blank Parameters", "Caf\xE9 ?"}},
+         {"Blank Parameters", "Caf\xE9 ?"},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.file));
@@ -415,8 +424,8 @@ TEST_F(Presets, FilesWithNulBytesOrAMarkAreListedAndSearchedAsTheProfileReadsThe
         files.reads = 0;
         menus.loadgetmenu_Click();
         EXPECT_EQ(loadjoin.Captions(), c.captions);
-        // One read of the snapshot, then one per slot through the profile.
-        EXPECT_EQ(files.reads, 1 + static_cast<int>(c.captions.size()));
+        // One read of the snapshot, and unless it answers, one per slot through the profile.
+        EXPECT_EQ(files.reads, c.readOnce ? 1 : 1 + static_cast<int>(c.captions.size()));
         for (const auto& [name, slot] :
              {std::pair{c.captions.back(), c.captions.size() - 1}, std::pair{std::string("New"), c.captions.size()}}) {
             state.servernamejoin = name;
