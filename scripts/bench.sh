@@ -2,7 +2,7 @@
 # Runs Kestrova's benchmarks under Wine on a private display and prints their
 # figures: start-up time and peak working set against the fair floor and a
 # bare Win32 window, the size of Kestrova.exe, and the cost of the preset
-# menus and saves at scale.
+# menus and saves at scale and in UTF-16LE files against ANSI ones.
 #   KESTROVA_BENCH_OTHER=path/to/Kestrova.exe scripts/bench.sh   also measures another build beside it
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

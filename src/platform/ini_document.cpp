@@ -228,6 +228,19 @@ IniDocument::IniDocument(std::string_view bytes) {
     Parse();
 }
 
+bool IniDocument::IsPlainUtf16Le(std::string_view bytes) {
+    // An odd last byte is read by Wine with whatever memory follows it.
+    if (bytes.substr(0, kUtf16LeMark.size()) != kUtf16LeMark || bytes.size() % 2 != 0) {
+        return false;
+    }
+    for (std::size_t k = kUtf16LeMark.size(); k < bytes.size(); k += 2) {
+        if (bytes[k] == '\0' && bytes[k + 1] == '\0') {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool IniDocument::IsPlainAnsi(std::string_view bytes) {
     const auto startsWith = [bytes](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
     return bytes.find('\0') == std::string_view::npos && !startsWith(kUtf8Mark) && !startsWith(kUtf16LeMark) &&
@@ -309,13 +322,20 @@ const IniDocument::Key* IniDocument::FindKey(const Section& section, std::u16str
 
 std::string IniDocument::Read(std::string_view section, std::string_view key, std::string_view defaultText,
                               std::size_t capacity) const {
+    return ToAnsi(ReadUnicode(section, key, defaultText, capacity));
+}
+
+std::u16string IniDocument::ReadUnicode(std::string_view section, std::string_view key, std::string_view defaultText,
+                                        std::size_t capacity) const {
     const Section* found = FindSection(ArgumentUnits(section));
     const Key* entry = found == nullptr ? nullptr : FindKey(*found, ArgumentUnits(key));
     if (entry == nullptr || !entry->value) {
-        return ToAnsi(CopyEntry(WithoutTrailingBlanks(ArgumentUnits(defaultText)), capacity));
+        return std::u16string(CopyEntry(WithoutTrailingBlanks(ArgumentUnits(defaultText)), capacity));
     }
-    return ToAnsi(CopyEntry(CutAtNul(View(*entry->value)), capacity));
+    return std::u16string(CopyEntry(CutAtNul(View(*entry->value)), capacity));
 }
+
+std::string IniDocument::AnsiText(std::u16string_view text) { return ToAnsi(text); }
 
 bool IniDocument::Write(std::string_view section, std::string_view key, std::string_view value) {
     const std::u16string sectionName = ArgumentUnits(section);

@@ -23,10 +23,12 @@ public:
     IniDocument();
     explicit IniDocument(std::string_view bytes);
 
-    // True for ANSI text without a NUL byte: the files on which this reader
-    // is proven against Windows' own functions. On other files Windows and
-    // Wine may not agree with each other.
+    // True for ANSI text without a NUL byte, and for UTF-16LE text (FF FE,
+    // whole characters) without a NUL character: the files on which this
+    // reader is proven against Windows' own functions. On other files Windows
+    // and Wine may not agree with each other.
     static bool IsPlainAnsi(std::string_view bytes);
+    static bool IsPlainUtf16Le(std::string_view bytes);
 
     // The value of the first `key` in the first `section` (names without
     // regard to case and surrounding blanks), or `defaultText` without its
@@ -34,6 +36,12 @@ public:
     // dropped and at most capacity - 1 characters come back.
     std::string Read(std::string_view section, std::string_view key, std::string_view defaultText,
                      std::size_t capacity) const;
+    // The same read as the platform holds it in Unicode, before it turns
+    // the text into ANSI for an A function's caller.
+    std::u16string ReadUnicode(std::string_view section, std::string_view key, std::string_view defaultText,
+                               std::size_t capacity) const;
+    // Unicode text in code page 1252; a character it lacks becomes "?".
+    static std::string AnsiText(std::u16string_view text);
     // Sets the value, adding the key to the end of its section or the
     // section to the end of the file. Leading blanks of names and value are
     // dropped, as Windows drops them. False when the key already had this

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace kestrova::platform {
 
@@ -15,6 +16,10 @@ public:
                                    const std::string& defaultText, std::size_t capacity) = 0;
     virtual bool WriteString(const std::string& file, const std::string& section, const std::string& key,
                              const std::string& value) = 0;
+    // A Unicode file's text as the read functions hand it to their caller:
+    // in the ANSI code page, with what the platform puts for a character
+    // that the code page lacks.
+    virtual std::string AnsiText(std::u16string_view text) = 0;
 };
 
 }  // namespace kestrova::platform

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/profile.h"
 
@@ -25,6 +26,8 @@ public:
     bool WriteValue(const std::string& section, const std::string& key, const std::string& value) {
         return profile_.WriteString(path_, section, key, value);
     }
+    // Unicode text of the file as its reads give it, in the ANSI code page.
+    std::string AnsiText(std::u16string_view text) const { return profile_.AnsiText(text); }
     const std::string& Path() const { return path_; }
 
 private:

@@ -7,6 +7,10 @@ namespace kestrova::presets {
 
 namespace {
 constexpr std::size_t kSlotCapacity = 20;
+// A stored name longer than the slot search's 19 characters reads back
+// longer than that at this capacity, even between quotes (a quoted value that
+// just fits loses one more character).
+constexpr std::size_t kWholeNameCapacity = 40;
 constexpr const char* kFreeSlot = "Empty";
 constexpr double kMostPlayers = 32;
 // Typed as the map name, shows who made the program and where to play.
@@ -134,7 +138,12 @@ void PresetSaving::FindSlot(const PresetFile& file, const std::string& name) {
         state_.anumber = std::to_string(slot);
         const std::string myvalbox = snapshot.ReadValue(state_.anumber, "detail1", kFreeSlot, kSlotCapacity);
         const std::string myvalbox1 = snapshot.ReadValue(state_.anumber, "detail5", kFreeSlot, kSlotCapacity);
-        if (myvalbox1 == name || myvalbox != kUsedSlot) {
+        // The read cuts a longer stored name to a name that may be this one:
+        // only the whole stored name counts, or a save would overwrite the
+        // preset of "My Favourite Server A" under "My Favourite Server".
+        const bool sameName =
+            myvalbox1 == name && snapshot.ReadValue(state_.anumber, "detail5", kFreeSlot, kWholeNameCapacity) == name;
+        if (sameName || myvalbox != kUsedSlot) {
             return;
         }
     }

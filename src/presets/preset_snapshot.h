@@ -1,9 +1,11 @@
 // One command's view of a preset file: the file is read once and, when it is
-// plain ANSI text, every read of the command is answered from that text by
-// the rules of the profile functions. Reading key by key through the profile
-// functions would read the whole file again on every call.
+// plain ANSI text or UTF-16LE text as Notepad saves it, every read of the
+// command is answered from that text by the rules of the profile functions.
+// Reading key by key through the profile functions would read the whole file
+// again on every call.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -19,22 +21,33 @@ public:
     // A file that is absent or cannot be read reads as one with no sections.
     PresetSnapshot(platform::FileSystem& files, const PresetFile& file) : file_(file) {
         std::string bytes = files.ReadFile(file.Path()).value_or(std::string{});
-        if (platform::IniDocument::IsPlainAnsi(bytes)) {
+        unicode_ = platform::IniDocument::IsPlainUtf16Le(bytes);
+        if (unicode_ || platform::IniDocument::IsPlainAnsi(bytes)) {
             document_.emplace(bytes);
         }
     }
 
-    // A file in another encoding or with a NUL byte is read through the
+    // A file in another encoding or with a NUL character is read through the
     // profile functions themselves, as Windows and Wine each read it their
-    // own way.
+    // own way. The text of a Unicode file comes back in the ANSI code page
+    // as the platform converts it (names and defaults are ASCII).
     std::string ReadValue(const std::string& section, const std::string& key, const std::string& defaultText,
                           std::size_t capacity) const {
-        return document_ ? document_->Read(section, key, defaultText, capacity)
-                         : file_.ReadValue(section, key, defaultText, capacity);
+        if (!document_) {
+            return file_.ReadValue(section, key, defaultText, capacity);
+        }
+        if (!unicode_) {
+            return document_->Read(section, key, defaultText, capacity);
+        }
+        std::string text = file_.AnsiText(document_->ReadUnicode(section, key, defaultText, capacity));
+        // A double-byte code page may need more bytes than the buffer holds.
+        text.resize(std::min(text.size(), capacity == 0 ? 0 : capacity - 1));
+        return text;
     }
 
 private:
     const PresetFile& file_;
+    bool unicode_ = false;
     std::optional<platform::IniDocument> document_;
 };
 

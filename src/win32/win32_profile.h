@@ -11,6 +11,7 @@ public:
                            const std::string& defaultText, std::size_t capacity) override;
     bool WriteString(const std::string& file, const std::string& section, const std::string& key,
                      const std::string& value) override;
+    std::string AnsiText(std::u16string_view text) override;
 };
 
 }  // namespace kestrova::win32

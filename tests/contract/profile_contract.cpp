@@ -352,6 +352,28 @@ TEST_P(ProfileContract, SavesBuildTheFileSlotBySlot) {
     EXPECT_EQ(under_->Read(path, "3", "detail5", "null", 40), "null");
 }
 
+// Each byte of code page 1252 reads back as itself from an ANSI file and
+// from a UTF-16LE one, and a write leaves every other byte of the file alone.
+TEST_P(ProfileContract, EveryByteReadsBackAndAWriteLeavesTheOthersAlone) {
+    using testing_support::EveryByte;
+    const std::string before = "[1]\r\n" + EveryByte::Lines();
+    const std::string all = EveryByte::InOneValue();
+    for (const bool unicode : {false, true}) {
+        SCOPED_TRACE(unicode ? "UTF-16LE" : "ANSI");
+        const auto encoded = [unicode](const std::string& text) {
+            return unicode ? Utf16WithMark(testing_support::FromCp1252(text)) : text;
+        };
+        const std::string path = FreshFile();
+        under_->PutFile(path, encoded(before));
+        for (const int byte : EveryByte::Bytes()) {
+            EXPECT_EQ(under_->Read(path, "1", EveryByte::Key(byte), "def", 20), EveryByte::Value(byte)) << byte;
+        }
+        EXPECT_TRUE(under_->Write(path, "1", "all", all));
+        EXPECT_EQ(under_->FileBytes(path), encoded(before + "all=" + all + "\r\n"));
+        EXPECT_EQ(under_->Read(path, "1", "all", "def", 300), all);
+    }
+}
+
 TEST_P(ProfileContract, FileNamesMatchWithoutRegardToCase) {
     const std::string folder = under_->Folder();
     under_->Write(folder + "\\SetServer.ini", "1", "detail2", "de_dust");

@@ -228,6 +228,35 @@ TEST_F(Presets, ThreeCreateSavesAreListedInSlotOrderAndASaveUnderTheSecondNameRe
     EXPECT_EQ(ShownCreateFields(kestrova), (CreateFields{"de_aztec", "32", "x y"}));
 }
 
+// The slot search reads names cut to 19 characters: "My Favourite Server"
+// must not take the slot of a stored name that only begins with it, on
+// either side, while a stored name of exactly those 19 characters keeps its
+// slot at the next save.
+TEST_F(Presets, ASaveNeverTakesTheSlotOfALongerNameThatBeginsWithItsName) {
+    const std::string name = "My Favourite Server";
+    const Details createA{"ConstKSTV", "de_dust", "a", "10", name + " A"};
+    const Details createLan{"ConstKSTV", "cs_office", "b", "20", name + " on the LAN upstairs, by the window"};
+    const Details joinA{"ConstKSTV", "127.0.0.1", "27015", "a", name + " A"};
+    const Details joinLan{"ConstKSTV", "127.0.0.2", "27016", "", name + " on the LAN upstairs, by the window"};
+    WriteFileBytes(GetServer(), PresetText({joinA, joinLan}));
+    App& kestrova = Start(PresetText({createA, createLan}));
+
+    Fill(kestrova, {"de_aztec", "12", "c"});
+    EXPECT_EQ(SaveAs(kestrova, ids::kSavecreatemenu, name), "");
+    ExpectSlots(SetServer(), {createA, createLan, {"ConstKSTV", "de_aztec", "c", "12", name}});
+    Fill(kestrova, {"de_dust", "14", ""});
+    EXPECT_EQ(SaveAs(kestrova, ids::kSavecreatemenu, name), name);
+    ExpectSlots(SetServer(), {createA, createLan, {"ConstKSTV", "de_dust", "", "14", name}});
+
+    kestrova.SetText(ids::kIptoconnect, "127.0.0.3");
+    kestrova.SetText(ids::kIpport, "27017");
+    EXPECT_EQ(SaveAs(kestrova, ids::kSavegetmenu, name), "");
+    ExpectSlots(GetServer(), {joinA, joinLan, {"ConstKSTV", "127.0.0.3", "27017", "", name}});
+    kestrova.SetText(ids::kPasswordjoin, "e");
+    EXPECT_EQ(SaveAs(kestrova, ids::kSavegetmenu, name), name);
+    ExpectSlots(GetServer(), {joinA, joinLan, {"ConstKSTV", "127.0.0.3", "27017", "e", name}});
+}
+
 TEST_F(Presets, BlankParametersResetsBothFramesAndTheNextSaveProposesNoName) {
     App& kestrova = Start(PresetText({{"ConstKSTV", "de_dust", "pw", "12", "Dust"}}));
     ChooseAndWait(kestrova, kCreateMenu, 1, ids::kFrame2, "Create Server - Dust");
@@ -403,6 +432,9 @@ constexpr char kNulPresets[] =
 const UnusualFile kUnusualFiles[] = {
     {"NulBytes", std::string(kNulPresets, sizeof kNulPresets - 1)},
     {"Utf16", testing_support::Utf16WithMark(kTwoPresets)},
+    {"Utf16WithNul",
+     testing_support::Utf16WithMark(std::u16string(kTwoPresets).insert(kTwoPresets.size() - 2, 1, u'\0'))},
+    {"Utf16BigEndian", testing_support::Utf16WithMark(kTwoPresets, true)},
     {"Utf8", testing_support::Utf8WithMark(kTwoPresets)},
 };
 

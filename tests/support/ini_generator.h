@@ -249,13 +249,6 @@ private:
         }
     }
 
-    static char32_t Cp1252(int byte) {
-        static constexpr std::u32string_view kHigh =
-            U"\u20ac\u0081\u201a\u0192\u201e\u2026\u2020\u2021\u02c6\u2030\u0160\u2039\u0152\u008d\u017d\u008f"
-            U"\u0090\u2018\u2019\u201c\u201d\u2022\u2013\u2014\u02dc\u2122\u0161\u203a\u0153\u009d\u017e\u0178";
-        return byte >= 0x80 && byte < 0xA0 ? kHigh[static_cast<std::size_t>(byte - 0x80)] : static_cast<char32_t>(byte);
-    }
-
     std::u32string LineEnd(bool last) {
         static const std::array<std::u32string_view, 5> kEnds = {U"\r\n", U"\n", U"\r", U"\r\n\r\n", U"\n\r"};
         if (last && Pick(3) == 0) {

@@ -2,10 +2,23 @@
 // byte-order mark.
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrova::testing_support {
+
+// The character of one byte of code page 1252; the five bytes it leaves
+// undefined stand for the control characters of the same number, as
+// Windows converts them.
+inline char32_t Cp1252(int byte) {
+    static constexpr std::u32string_view kHigh =
+        U"\u20ac\u0081\u201a\u0192\u201e\u2026\u2020\u2021\u02c6\u2030\u0160\u2039\u0152\u008d\u017d\u008f"
+        U"\u0090\u2018\u2019\u201c\u201d\u2022\u2013\u2014\u02dc\u2122\u0161\u203a\u0153\u009d\u017e\u0178";
+    return byte >= 0x80 && byte < 0xA0 ? kHigh[static_cast<std::size_t>(byte - 0x80)] : static_cast<char32_t>(byte);
+}
 
 inline void AppendUtf8(std::string& bytes, char32_t c) {
     const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
@@ -52,5 +65,50 @@ inline std::string Utf8WithMark(std::u16string_view text) {
     }
     return bytes;
 }
+
+// ANSI text of code page 1252 as the Unicode text it stands for.
+inline std::u16string FromCp1252(std::string_view ansi) {
+    std::u16string text;
+    for (const char c : ansi) {
+        text += static_cast<char16_t>(Cp1252(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// Every byte from 0x01 to 0xFF but the line ends CR and LF, each in a value
+// "x<byte>x" of its own, where a blank or a quote stays part of the value.
+struct EveryByte {
+    static std::vector<int> Bytes() {
+        std::vector<int> bytes;
+        for (int byte = 0x01; byte <= 0xFF; ++byte) {
+            if (byte != '\r' && byte != '\n') {
+                bytes.push_back(byte);
+            }
+        }
+        return bytes;
+    }
+    static std::string Key(int byte) {
+        char key[8];
+        std::snprintf(key, sizeof key, "k%02X", static_cast<unsigned>(byte));
+        return key;
+    }
+    static std::string Value(int byte) { return std::string("x") + static_cast<char>(byte) + "x"; }
+    // One "key=value" line per byte, each ending in CR LF.
+    static std::string Lines() {
+        std::string lines;
+        for (const int byte : Bytes()) {
+            lines += Key(byte) + "=" + Value(byte) + "\r\n";
+        }
+        return lines;
+    }
+    // All of them in one value, between two letters.
+    static std::string InOneValue() {
+        std::string value = "x";
+        for (const int byte : Bytes()) {
+            value += static_cast<char>(byte);
+        }
+        return value + "x";
+    }
+};
 
 }  // namespace kestrova::testing_support

@@ -9,6 +9,7 @@
 #include "unit/fake_main_controls.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_profile.h"
+#include "platform/ini_document.h"
 
 namespace kestrova::launch {
 namespace {
@@ -86,14 +87,15 @@ struct RecordingProfile : platform::Profile {
         ++writes;
         return true;
     }
+    std::string AnsiText(std::u16string_view text) override { return platform::IniDocument::AnsiText(text); }
     std::vector<std::tuple<std::string, std::string, std::string, std::size_t>> reads;
     int writes = 0;
 };
 
-// A file that is not plain ANSI text (here UTF-16) is read through the profile functions.
+// A file that the one read does not answer (here UTF-16BE) is read through the profile functions.
 TEST(LaunchOptionsRestore, ReadsTheFourKeysInOrderWithTheirDefaults) {
     FakeFileSystem files;
-    files.AddFile(kGetServer, std::string("\xFF\xFE[\0P\0]\0", 8));
+    files.AddFile(kGetServer, std::string("\xFE\xFF\0[\0P\0]", 8));
     RecordingProfile profile;
     presets::PresetFile getServer{profile, kGetServer};
     testing_support::FakeMainControls window;

@@ -322,6 +322,68 @@ TEST_F(Presets, TheSlotSearchTakesTheFirstSlotWithTheNameOrFree) {
     }
 }
 
+// The search reads names cut to 19 characters; a stored name that is longer
+// is another preset, however it begins, and is never overwritten. Both sides,
+// on a plain file (the one-read snapshot) and on one with a NUL byte after
+// the presets (read key by key through the profile).
+TEST_F(Presets, OnlyAWholeStoredNameMatchesOnEitherSide) {
+    using namespace std::string_literals;
+    const std::string name = "My Favourite Server";  // 19 characters
+    const struct {
+        Strings stored;
+        std::string saved;
+        const char* slot;
+    } cases[] = {
+        {{name + " A"}, name, "2"},
+        {{name + " on the LAN behind the kitchen, second floor"}, name, "2"},
+        {{name}, name, "1"},
+        {{name + " A", name}, name, "2"},
+        {{"\"" + name + " A\""}, name, "2"},              // read at capacity 20 as the 19 characters within
+        {{"\"" + name + "!\""}, name, "2"},               // and at capacity 21 too
+        {{"\"" + name + "\""}, name.substr(0, 18), "2"},  // read at capacity 20 as its first 18
+        {{"\"" + name.substr(0, 18) + "\""}, name.substr(0, 18), "1"},
+        {{name + " A"}, name + " A", "2"},  // 20 characters never match
+    };
+    const std::pair<const char*, void (PresetSaving::*)()> sides[] = {{kSetServer, &PresetSaving::FindCreateSlot},
+                                                                      {kGetServer, &PresetSaving::FindJoinSlot}};
+    for (const auto& [path, find] : sides) {
+        for (const std::string& tail : {""s, "[9]\r\nnote=\0\r\n"s}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(testing::Message() << path << ", stored " << testing::PrintToString(c.stored) << ", saved "
+                                                << c.saved << (tail.empty() ? "" : ", NUL byte"));
+                disk.AddFile(path, CreateFile(c.stored) + tail);
+                state.servername = state.servernamejoin = c.saved;
+                (saving.*find)();
+                EXPECT_EQ(state.anumber, c.slot);
+            }
+        }
+    }
+}
+
+TEST_F(Presets, ASaveUnderAShorterNameLeavesTheLongerOneAlone) {
+    InstallMaps({"de_dust.bsp", "cs_office.bsp"});
+    const std::string longer = "My Favourite Server A";
+    disk.AddFile(kSetServer, CreateFile({longer}));
+    disk.AddFile(kGetServer, CreateFile({longer}));
+    SaveCreate("My Favourite Server", "cs_office");
+    SaveCreate("My Favourite Server", "cs_office");
+    iptoconnect.SetText("127.0.0.2");
+    for (int save = 0; save < 2; ++save) {
+        dialogs.InputNext("My Favourite Server");
+        dialogs.AnswerNext(Answer::Yes);
+        saving.savegetmenu_Click();
+    }
+
+    for (const char* file : {kSetServer, kGetServer}) {
+        EXPECT_EQ(Read(file, 1, "detail5"), longer) << file;
+        EXPECT_EQ(Read(file, 1, "detail2"), "de_dust") << file;
+        EXPECT_EQ(Read(file, 2, "detail5"), "My Favourite Server") << file;
+        EXPECT_EQ(Read(file, 3, "detail1"), "(absent)") << file;
+    }
+    EXPECT_EQ(Read(kSetServer, 2, "detail2"), "cs_office");
+    EXPECT_EQ(Read(kGetServer, 2, "detail2"), "127.0.0.2");
+}
+
 TEST_F(Presets, TheJoinSlotSearchComparesTheJoinName) {
     disk.AddFile(kGetServer, CreateFile({"Home", "Lan"}));
     state.servername = "Home";
@@ -330,26 +392,35 @@ TEST_F(Presets, TheJoinSlotSearchComparesTheJoinName) {
     EXPECT_EQ(state.anumber, "2");
 }
 
-// A file with a NUL byte or a byte-order mark is read key by key through the
-// profile functions, as the platform reads it: the menu scan and the slot
-// search see what loading sees.
+// A file with a NUL character, a UTF-8 mark or in UTF-16BE is read key by
+// key through the profile functions, as the platform reads it; a UTF-16LE
+// file as Notepad saves it is read once, like ANSI text. Either way the menu
+// scan and the slot search see what loading sees.
 TEST_F(Presets, FilesWithNulBytesOrAMarkAreListedAndSearchedAsTheProfileReadsThem) {
     using namespace std::string_literals;
+    using testing_support::Utf16WithMark;
     const std::u16string twoPresets =
         u"[1]\r\ndetail1=ConstKSTV\r\ndetail5=Dust\r\n[2]\r\ndetail1=ConstKSTV\r\ndetail5=Caf\u00e9\r\n";
     const Strings menu = {"Blank Parameters", "Dust", "Caf\xE9"};
     const struct {
         std::string file;
         Strings captions;
+        bool readOnce;
     } cases[] = {
         {"[1]\r\ndetail1=ConstKSTV\0x\r\ndetail5=Dust\0 y\r\n[2\0]\r\ndetail1=ConstKSTV\r\ndetail5=Caf\xE9\r\n"
          "[3]\r\ndetail5=null\0\r\n"s,
-         menu},
-        {testing_support::Utf16WithMark(twoPresets), menu},
-        {testing_support::Utf16WithMark(twoPresets, true), menu},
-        {testing_support::Utf8WithMark(twoPresets), menu},
+         menu, false},
+        {Utf16WithMark(twoPresets), menu, true},
+        {Utf16WithMark(twoPresets + u"[3]\r\ndetail5=null\u0000\r\n"s), menu, false},
+        {Utf16WithMark(twoPresets) + "x", menu, false},  // an odd byte count
+        {Utf16WithMark(u"[1]\r\ndetail1=ConstKSTV\r\ndetail5=\u0100\u4e2d\U0001F600\u00ff\r\n"),
+         {"Blank Parameters", "????\xFF"},
+         true},
+        {Utf16WithMark(twoPresets, true), menu, false},
+        {testing_support::Utf8WithMark(twoPresets), menu, false},
         {"\xEF\xBB\xBF[1]\r\ndetail1=ConstKSTV\r\ndetail5=Caf\xC3\xA9 \xE4\xB8\xAD\r\n",
-         {"Blank Parameters", "Caf\xE9 ?"}},
+         {"Blank Parameters", "Caf\xE9 ?"},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.file));
@@ -357,8 +428,8 @@ TEST_F(Presets, FilesWithNulBytesOrAMarkAreListedAndSearchedAsTheProfileReadsThe
         files.reads = 0;
         menus.loadgetmenu_Click();
         EXPECT_EQ(loadjoin.Captions(), c.captions);
-        // One read of the snapshot, then one per slot through the profile.
-        EXPECT_EQ(files.reads, 1 + static_cast<int>(c.captions.size()));
+        // One read of the snapshot, and unless it answers, one per slot through the profile.
+        EXPECT_EQ(files.reads, c.readOnce ? 1 : 1 + static_cast<int>(c.captions.size()));
         for (const auto& [name, slot] :
              {std::pair{c.captions.back(), c.captions.size() - 1}, std::pair{std::string("New"), c.captions.size()}}) {
             state.servernamejoin = name;

@@ -5,6 +5,8 @@
 // dialogs are scripted, so that nothing waits for a user. Prints the median of
 // each figure and the ratio 10,000 : 1,000 (10 is linear; the bound is 15),
 // and what the platform's menus alone cost, which grows with the square.
+// Then the same 1,000 presets in files that Notepad saved as "Unicode"
+// (UTF-16LE) against the ANSI files, as the ratio UTF-16LE : ANSI (bound 1.5).
 #include <windows.h>
 // windows.h maps ReplaceFile to ReplaceFileA; the file system's member keeps its name.
 #undef ReplaceFile
@@ -40,6 +42,7 @@ namespace fake = kestrova::platform::fake;
 constexpr int kRuns = 5;
 constexpr double kBound = 15.0;
 constexpr int kSizes[] = {10, 1000, 10000};
+constexpr double kUnicodeBound = 1.5;
 
 // The real file system with a program folder of the benchmark's choosing.
 class BenchFiles : public win32::Win32FileSystem {
@@ -66,24 +69,33 @@ std::string Presets(int count, bool join) {
         text += "[" + n + "]\r\ndetail1=ConstKSTV\r\n";
         text += join ? "detail2=127.0.0.1\r\ndetail3=27015\r\ndetail4=\r\n"
                      : "detail2=de_dust\r\ndetail3=secret\r\ndetail4=16\r\n";
-        text += "detail5=Preset number " + n + "\r\n";
+        text += "detail5=Pr\xE9set num\xE9ro " + n + "\r\n";  // a name that needs the code page
     }
     return text;
 }
 
+// Text of ASCII and the letters of code page 1252 from 0xA0 up (which are
+// U+00A0 to U+00FF) as Notepad saves it in "Unicode": UTF-16LE after its mark.
+std::string Utf16Le(const std::string& latin) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : latin) {
+        bytes += {c, '\0'};
+    }
+    return bytes;
+}
+
 // A program folder with both INI files and a game install with one map.
 struct Install {
-    explicit Install(int presets) {
+    Install(int count, bool inUnicode) : presets(count), unicode(inUnicode) {
         char temp[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, temp);
         root = std::string(temp) + "kestrova-presets-bench-" + std::to_string(GetCurrentProcessId()) + "-" +
-               std::to_string(presets);
+               std::to_string(presets) + (unicode ? "-utf16" : "");
         for (const char* folder : {"", "\\Program", "\\Game", "\\Game\\cstrike", "\\Game\\cstrike\\maps"}) {
             CreateDirectoryA((root + folder).c_str(), nullptr);
         }
         WriteBytes(root + "\\Game\\hl.exe", "");
         WriteBytes(root + "\\Game\\cstrike\\maps\\de_dust.bsp", "BSP");
-        setServer = Presets(presets, false);
         Restore();
     }
     ~Install() {
@@ -97,13 +109,16 @@ struct Install {
     }
     // Puts the files back as they were before a save added to them.
     void Restore() const {
-        WriteBytes(root + "\\Program\\SetServer.ini", setServer);
-        WriteBytes(root + "\\Program\\GetServer.ini",
-                   Presets(static_cast<int>(std::count(setServer.begin(), setServer.end(), '[')), true));
+        for (const bool join : {false, true}) {
+            const std::string text = Presets(presets, join);
+            WriteBytes(root + (join ? "\\Program\\GetServer.ini" : "\\Program\\SetServer.ini"),
+                       unicode ? Utf16Le(text) : text);
+        }
     }
 
     std::string root;
-    std::string setServer;
+    int presets;
+    bool unicode;
 };
 
 // The window's controls, with the window itself left hidden (start-up shows
@@ -187,6 +202,8 @@ struct Figures {
     double menuFloor;
     // Start-up with the two Load menus in memory: the program's own share.
     double ownStartUp;
+    // The Load menu opened at once after the save, while the file is new.
+    double openAfterSave;
 };
 
 // What the platform alone takes to build start-up's two Load menus: every
@@ -205,34 +222,60 @@ double MenuFloor(int presets) {
     });
 }
 
-Figures Measure(int presets) {
-    const Install install(presets);
-    std::vector<double> startUp, openLoadMenu, saveNew, menuFloor, ownStartUp;
-    for (int run = 0; run < kRuns; ++run) {
-        menuFloor.push_back(MenuFloor(presets));
-        install.Restore();
-        Program inMemory(install, false);
-        ownStartUp.push_back(Milliseconds([&] { inMemory.Main().Main_Load(); }));
-        Program program(install, true);
-        startUp.push_back(Milliseconds([&] { program.Main().Main_Load(); }));
-        if (program.Controls().loadcreate.Count() != presets + 1) {
-            Fail("start-up", presets);
-        }
-        openLoadMenu.push_back(Milliseconds([&] { program.Main().loadcreatemenu_Click(); }));
+// One run on the install's files as they were: start-up, opening the Create
+// Load menu, a save under a new name and opening the menu again.
+Figures Sample(const Install& install, int run) {
+    const int presets = install.presets;
+    Figures figures{};
+    figures.menuFloor = MenuFloor(presets);
+    install.Restore();
+    Program inMemory(install, false);
+    figures.ownStartUp = Milliseconds([&] { inMemory.Main().Main_Load(); });
+    Program program(install, true);
+    figures.startUp = Milliseconds([&] { program.Main().Main_Load(); });
+    if (program.Controls().loadcreate.Count() != presets + 1) {
+        Fail("start-up", presets);
+    }
+    figures.openLoadMenu = Milliseconds([&] { program.Main().loadcreatemenu_Click(); });
 
-        const std::string name = "New preset " + std::to_string(run);
-        program.Controls().mapname.SetText("de_dust");
-        program.Dialogs().InputNext(name);
-        program.Dialogs().AnswerNext(kestrova::platform::Answer::Yes);
-        saveNew.push_back(Milliseconds([&] { program.Main().savecreatemenu_Click(); }));
-        // The new preset is stored in the next slot, and the menu lists it.
-        if (program.Controls().loadcreate.Count() != presets + 2 ||
-            program.Controls().loadcreate.Caption(presets + 1) != name ||
-            program.Dialogs().Messages().size() != 1) {  // the confirmation alone
-            Fail("the save", presets);
+    const std::string name = "New preset " + std::to_string(run);
+    program.Controls().mapname.SetText("de_dust");
+    program.Dialogs().InputNext(name);
+    program.Dialogs().AnswerNext(kestrova::platform::Answer::Yes);
+    figures.saveNew = Milliseconds([&] { program.Main().savecreatemenu_Click(); });
+    // The new preset is stored in the next slot, and the menu lists it.
+    if (program.Controls().loadcreate.Count() != presets + 2 ||
+        program.Controls().loadcreate.Caption(presets + 1) != name ||
+        program.Dialogs().Messages().size() != 1) {  // the confirmation alone
+        Fail("the save", presets);
+    }
+    figures.openAfterSave = Milliseconds([&] { program.Main().loadcreatemenu_Click(); });
+    return figures;
+}
+
+// The median of each figure over kRuns runs on each install; the installs
+// take their runs in turns, so that none is favoured by the machine's state.
+std::vector<Figures> Measure(const std::vector<const Install*>& installs) {
+    std::vector<std::vector<Figures>> samples(installs.size());
+    for (int run = 0; run < kRuns; ++run) {
+        for (std::size_t k = 0; k < installs.size(); ++k) {
+            samples[k].push_back(Sample(*installs[k], run));
         }
     }
-    return {Median(startUp), Median(openLoadMenu), Median(saveNew), Median(menuFloor), Median(ownStartUp)};
+    std::vector<Figures> medians;
+    for (const std::vector<Figures>& runs : samples) {
+        Figures median{};
+        for (double Figures::*figure : {&Figures::startUp, &Figures::openLoadMenu, &Figures::saveNew,
+                                        &Figures::menuFloor, &Figures::ownStartUp, &Figures::openAfterSave}) {
+            std::vector<double> values;
+            for (const Figures& one : runs) {
+                values.push_back(one.*figure);
+            }
+            median.*figure = Median(values);
+        }
+        medians.push_back(median);
+    }
+    return medians;
 }
 
 // Prints one row; false when `bound` and its ratio exceeds the bound.
@@ -244,12 +287,24 @@ bool PrintRow(const char* name, double Figures::*figure, const std::vector<Figur
     return !over;
 }
 
+// Prints one row of the UTF-16LE files against the ANSI ones; false when
+// the ratio exceeds its bound.
+bool PrintUnicodeRow(const char* name, double Figures::*figure, const Figures& ansi, const Figures& unicode,
+                     bool bound = true) {
+    const double ratio = unicode.*figure / ansi.*figure;
+    const bool over = bound && ratio > kUnicodeBound;
+    std::printf("%-30s %10.2f ms %10.2f ms %10.2f%s\n", name, ansi.*figure, unicode.*figure, ratio,
+                over ? "  OVER THE BOUND" : "");
+    return !over;
+}
+
 }  // namespace
 
 int main() {
     std::vector<Figures> figures;
     for (const int presets : kSizes) {
-        figures.push_back(Measure(presets));
+        const Install install(presets, false);
+        figures.push_back(Measure({&install})[0]);
     }
     std::printf("Presets per file, median of %d runs:   %10d %13d %13d   10,000 : 1,000 (bound %.0f)\n", kRuns,
                 kSizes[0], kSizes[1], kSizes[2], kBound);
@@ -262,5 +317,16 @@ int main() {
     bool within = PrintRow("start-up, menus in memory", &Figures::ownStartUp, figures);
     within = PrintRow("opening Load...", &Figures::openLoadMenu, figures) && within;
     within = PrintRow("save under a new name", &Figures::saveNew, figures) && within;
+    PrintRow("opening Load... after it", &Figures::openAfterSave, figures, false);
+
+    const Install ansiFiles(kSizes[1], false);
+    const Install unicodeFiles(kSizes[1], true);
+    const std::vector<Figures> both = Measure({&ansiFiles, &unicodeFiles});
+    std::printf("\n%d presets per file, median of %d runs:       ANSI      UTF-16LE   UTF-16LE : ANSI (bound %.1f)\n",
+                kSizes[1], kRuns, kUnicodeBound);
+    within = PrintUnicodeRow("opening Load...", &Figures::openLoadMenu, both[0], both[1]) && within;
+    within = PrintUnicodeRow("save under a new name", &Figures::saveNew, both[0], both[1]) && within;
+    within = PrintUnicodeRow("opening Load... after the save", &Figures::openAfterSave, both[0], both[1]) && within;
+    PrintUnicodeRow("start-up (Main_Load)", &Figures::startUp, both[0], both[1], false);
     return within ? 0 : 1;
 }

@@ -20,4 +20,6 @@ bool FakeProfile::WriteString(const std::string& file, const std::string& sectio
     return !document.Write(section, key, value) || files_.ReplaceFile(file, document.Bytes());
 }
 
+std::string FakeProfile::AnsiText(std::u16string_view text) { return IniDocument::AnsiText(text); }
+
 }  // namespace kestrova::platform::fake

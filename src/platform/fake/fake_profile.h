@@ -15,6 +15,8 @@ public:
                            const std::string& defaultText, std::size_t capacity) override;
     bool WriteString(const std::string& file, const std::string& section, const std::string& key,
                      const std::string& value) override;
+    // Code page 1252.
+    std::string AnsiText(std::u16string_view text) override;
 
 private:
     FileSystem& files_;
