@@ -3,13 +3,13 @@
 // own inet_addr and sockets.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/fake/fake_network.h"
 #include "server_script.h"
+#include "support/implementation.h"
 
 #ifdef KESTROVA_WIN32_CONTRACTS
 #include "udp_responder.h"
@@ -20,11 +20,11 @@ namespace kestrova::platform {
 namespace {
 
 using fake::NetworkOrder;
-using Factory = std::function<std::unique_ptr<Reachability>()>;
+using ReachabilityUnderTest = testing_support::Implementation<Reachability>;
 
-class InetAddrContract : public testing::TestWithParam<Factory> {
+class InetAddrContract : public testing::TestWithParam<ReachabilityUnderTest> {
 protected:
-    void SetUp() override { reachability = GetParam()(); }
+    void SetUp() override { reachability = GetParam().make(); }
     std::unique_ptr<Reachability> reachability;
 };
 
@@ -67,11 +67,13 @@ TEST_P(InetAddrContract, ReadsTheDottedForms) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fake, InetAddrContract,
-                         testing::Values(Factory([] { return std::make_unique<fake::FakeReachability>(); })));
+                         testing::Values(ReachabilityUnderTest{
+                             "Fake", [] { return std::make_unique<fake::FakeReachability>(); }}));
 
 #ifdef KESTROVA_WIN32_CONTRACTS
 INSTANTIATE_TEST_SUITE_P(Win32, InetAddrContract,
-                         testing::Values(Factory([] { return std::make_unique<win32::Win32Reachability>(); })));
+                         testing::Values(ReachabilityUnderTest{
+                             "Win32", [] { return std::make_unique<win32::Win32Reachability>(); }}));
 #endif
 
 using standin::Bytes;
@@ -139,12 +141,12 @@ struct Win32Network : DatagramNetwork {
 };
 #endif
 
-using NetworkFactory = std::function<std::unique_ptr<DatagramNetwork>()>;
+using NetworkUnderTest = testing_support::Implementation<DatagramNetwork>;
 
-class DatagramContract : public testing::TestWithParam<NetworkFactory> {
+class DatagramContract : public testing::TestWithParam<NetworkUnderTest> {
 protected:
     void SetUp() override {
-        net = GetParam()();
+        net = GetParam().make();
         socket = net->Get().OpenDatagramSocket();
         ASSERT_NE(socket, nullptr);
     }
@@ -228,11 +230,11 @@ TEST_P(DatagramContract, AnAnswerEndsTheWaitAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fake, DatagramContract,
-                         testing::Values(NetworkFactory([] { return std::make_unique<FakeNetwork>(); })));
+                         testing::Values(NetworkUnderTest{"Fake", [] { return std::make_unique<FakeNetwork>(); }}));
 
 #ifdef KESTROVA_WIN32_CONTRACTS
 INSTANTIATE_TEST_SUITE_P(Win32, DatagramContract,
-                         testing::Values(NetworkFactory([] { return std::make_unique<Win32Network>(); })));
+                         testing::Values(NetworkUnderTest{"Win32", [] { return std::make_unique<Win32Network>(); }}));
 #endif
 
 }  // namespace
