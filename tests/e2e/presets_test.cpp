@@ -105,12 +105,6 @@ std::string PresetText(const std::vector<Details>& slots) {
     return text;
 }
 
-std::string ProfileString(const std::string& file, const std::string& section, const std::string& key) {
-    char value[256] = {};
-    GetPrivateProfileStringA(section.c_str(), key.c_str(), "(absent)", value, sizeof value, file.c_str());
-    return value;
-}
-
 std::vector<std::string> ProfileSectionNames(const std::string& file) {
     std::vector<char> names(65536, '\0');
     GetPrivateProfileSectionNamesA(names.data(), static_cast<DWORD>(names.size()), file.c_str());
@@ -162,7 +156,7 @@ void ExpectSlots(const std::string& file, const std::vector<Details>& slots) {
     for (const auto& [section, keys] : parsed) {
         names.push_back(section);
         for (const auto& [key, value] : keys) {
-            EXPECT_EQ(ProfileString(file, section, key), value) << "[" << section << "] " << key;
+            EXPECT_EQ(ProfileValue(file, section, key), value) << "[" << section << "] " << key;
         }
     }
     EXPECT_EQ(ProfileSectionNames(file), names);
