@@ -6,16 +6,15 @@
 #   stop_wine PREFIX...  (registered by the caller's trap)
 
 # Configures and builds build/ARCH (i686 or x86_64) with MinGW-w64, the given
-# targets or everything, and makes the build's Wine prefix if it has none.
+# targets or everything, and makes the build's Wine prefix or brings it up to
+# date.
 build_for_wine() {
     local arch=$1
     shift
     cmake -S . -B "build/$arch" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" >/dev/null
     ninja -C "build/$arch" "$@"
-    if [ ! -f "build/$arch/wineprefix/system.reg" ]; then
-        WINEARCH=$([ "$arch" = i686 ] && echo win32 || echo win64) \
-            scripts/wine-prefix.sh "$PWD/build/$arch/wineprefix" >/dev/null 2>&1
-    fi
+    WINEARCH=$([ "$arch" = i686 ] && echo win32 || echo win64) \
+        scripts/wine-prefix.sh "$PWD/build/$arch/wineprefix" >/dev/null 2>&1
 }
 
 KESTROVA_XVFB_PID=""

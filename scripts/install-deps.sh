@@ -37,6 +37,8 @@ need nft nftables
 if ! dpkg -s wine32:i386 >/dev/null 2>&1; then
     packages+=(wine wine32:i386)
 fi
+# Wine's own fonts, which the scripts copy into every prefix they make.
+need /usr/share/wine/fonts/marlett.ttf fonts-wine
 
 if [ ${#packages[@]} -eq 0 ]; then
     exit 0

@@ -27,7 +27,7 @@ done <tools/demo/maps.txt
 [ -e "$game/cstrike/config.cfg" ] || cp tools/demo/config.cfg "$game/cstrike/config.cfg"
 
 export WINEPREFIX="$demo/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
-[ -f "$WINEPREFIX/system.reg" ] || scripts/wine-prefix.sh "$WINEPREFIX" >/dev/null 2>&1
+scripts/wine-prefix.sh "$WINEPREFIX" >/dev/null 2>&1
 windows_path="Z:$(printf '%s' "$game" | tr '/' '\\')"
 wine reg add 'HKCU\Software\Valve\Half-Life' /v installpath /t REG_SZ /d "$windows_path" /f >/dev/null
 echo "Starting Kestrova (demo game folder: $game)"

@@ -41,9 +41,7 @@ table inet kestrova_no_ping {
 }
 RULES
 
-if [ ! -f "$prefix/system.reg" ]; then
-    inside "$root/scripts/wine-prefix.sh" "$prefix" >/dev/null 2>&1
-fi
+inside "$root/scripts/wine-prefix.sh" "$prefix" >/dev/null 2>&1
 inside wineserver -p
 inside wine "$@" &
 program_pid=$!

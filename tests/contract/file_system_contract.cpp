@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 
 #include "platform/fake/fake_file_system.h"
+#include "support/implementation.h"
 
 #ifdef KESTROVA_WIN32_CONTRACTS
 #include <windows.h>
@@ -122,11 +122,11 @@ private:
 };
 #endif
 
-using Factory = std::function<std::unique_ptr<FileSystemUnderTest>()>;
+using Implementation = testing_support::Implementation<FileSystemUnderTest>;
 
-class FileSystemContract : public testing::TestWithParam<Factory> {
+class FileSystemContract : public testing::TestWithParam<Implementation> {
 protected:
-    void SetUp() override { impl = GetParam()(); }
+    void SetUp() override { impl = GetParam().make(); }
 
     FileSystem& files() { return impl->Get(); }
     std::string At(const std::string& name) const { return impl->Root() + "\\" + name; }
@@ -323,10 +323,10 @@ TEST_P(FileSystemContract, ProgramAndCurrentFolderCanBeListedAndHaveNoTrailingSe
 }
 
 INSTANTIATE_TEST_SUITE_P(Fake, FileSystemContract,
-                         testing::Values(Factory([] { return std::make_unique<FakeUnderTest>(); })));
+                         testing::Values(Implementation{"Fake", [] { return std::make_unique<FakeUnderTest>(); }}));
 #ifdef KESTROVA_WIN32_CONTRACTS
 INSTANTIATE_TEST_SUITE_P(Win32, FileSystemContract,
-                         testing::Values(Factory([] { return std::make_unique<Win32UnderTest>(); })));
+                         testing::Values(Implementation{"Win32", [] { return std::make_unique<Win32UnderTest>(); }}));
 #endif
 
 }  // namespace

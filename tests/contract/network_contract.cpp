@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/fake/fake_network.h"
 #include "server_script.h"
+#include "support/implementation.h"
 
 #ifdef KESTROVA_WIN32_CONTRACTS
 #include "udp_responder.h"
@@ -21,11 +21,11 @@ namespace kestrova::platform {
 namespace {
 
 using fake::NetworkOrder;
-using Factory = std::function<std::unique_ptr<Reachability>()>;
+using ReachabilityUnderTest = testing_support::Implementation<Reachability>;
 
-class InetAddrContract : public testing::TestWithParam<Factory> {
+class InetAddrContract : public testing::TestWithParam<ReachabilityUnderTest> {
 protected:
-    void SetUp() override { reachability = GetParam()(); }
+    void SetUp() override { reachability = GetParam().make(); }
     std::unique_ptr<Reachability> reachability;
 };
 
@@ -68,11 +68,13 @@ TEST_P(InetAddrContract, ReadsTheDottedForms) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fake, InetAddrContract,
-                         testing::Values(Factory([] { return std::make_unique<fake::FakeReachability>(); })));
+                         testing::Values(ReachabilityUnderTest{
+                             "Fake", [] { return std::make_unique<fake::FakeReachability>(); }}));
 
 #ifdef KESTROVA_WIN32_CONTRACTS
 INSTANTIATE_TEST_SUITE_P(Win32, InetAddrContract,
-                         testing::Values(Factory([] { return std::make_unique<win32::Win32Reachability>(); })));
+                         testing::Values(ReachabilityUnderTest{
+                             "Win32", [] { return std::make_unique<win32::Win32Reachability>(); }}));
 #endif
 
 // One network under test with an address that answers ping and, where the
@@ -106,16 +108,16 @@ struct Win32EchoNetwork : EchoNetwork {
 };
 #endif
 
-using EchoFactory = std::function<std::unique_ptr<EchoNetwork>()>;
+using EchoNetworkUnderTest = testing_support::Implementation<EchoNetwork>;
 
 // How late a real wait may come back after its time-out, on a busy machine.
 constexpr std::uint32_t kLateMs = 500;
 // GetTickCount moves in steps of up to 16 ms on Windows.
 constexpr std::uint32_t kTickMs = 16;
 
-class EchoContract : public testing::TestWithParam<EchoFactory> {
+class EchoContract : public testing::TestWithParam<EchoNetworkUnderTest> {
 protected:
-    void SetUp() override { net = GetParam()(); }
+    void SetUp() override { net = GetParam().make(); }
     std::uint32_t Dropping() const { return net->Dropping().value_or(0); }
     // Waits with `timeoutMs` and measures the time it took on the network's own clock.
     PendingEcho::Outcome WaitTimed(PendingEcho& echo, std::uint32_t timeoutMs, std::uint32_t& elapsed) {
@@ -172,11 +174,13 @@ TEST_P(EchoContract, AnEchoEndedBeforeItsTimeOutLetsGoAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fake, EchoContract,
-                         testing::Values(EchoFactory([] { return std::make_unique<FakeEchoNetwork>(); })));
+                         testing::Values(EchoNetworkUnderTest{"Fake",
+                                                              [] { return std::make_unique<FakeEchoNetwork>(); }}));
 
 #ifdef KESTROVA_WIN32_CONTRACTS
 INSTANTIATE_TEST_SUITE_P(Win32, EchoContract,
-                         testing::Values(EchoFactory([] { return std::make_unique<Win32EchoNetwork>(); })));
+                         testing::Values(EchoNetworkUnderTest{"Win32",
+                                                              [] { return std::make_unique<Win32EchoNetwork>(); }}));
 #endif
 
 using standin::Bytes;
@@ -244,12 +248,12 @@ struct Win32Network : DatagramNetwork {
 };
 #endif
 
-using NetworkFactory = std::function<std::unique_ptr<DatagramNetwork>()>;
+using NetworkUnderTest = testing_support::Implementation<DatagramNetwork>;
 
-class DatagramContract : public testing::TestWithParam<NetworkFactory> {
+class DatagramContract : public testing::TestWithParam<NetworkUnderTest> {
 protected:
     void SetUp() override {
-        net = GetParam()();
+        net = GetParam().make();
         socket = net->Get().OpenDatagramSocket();
         ASSERT_NE(socket, nullptr);
     }
@@ -328,11 +332,11 @@ TEST_P(DatagramContract, AnAnswerEndsTheWaitAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fake, DatagramContract,
-                         testing::Values(NetworkFactory([] { return std::make_unique<FakeNetwork>(); })));
+                         testing::Values(NetworkUnderTest{"Fake", [] { return std::make_unique<FakeNetwork>(); }}));
 
 #ifdef KESTROVA_WIN32_CONTRACTS
 INSTANTIATE_TEST_SUITE_P(Win32, DatagramContract,
-                         testing::Values(NetworkFactory([] { return std::make_unique<Win32Network>(); })));
+                         testing::Values(NetworkUnderTest{"Win32", [] { return std::make_unique<Win32Network>(); }}));
 #endif
 
 }  // namespace

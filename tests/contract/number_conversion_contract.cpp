@@ -2,11 +2,11 @@
 // build, of Windows' own VarI4FromStr and VarR8FromStr.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 #include "launch/basic_number_conversion.h"
+#include "support/implementation.h"
 
 #ifdef KESTROVA_WIN32_CONTRACTS
 #include "win32_number_conversion.h"
@@ -15,11 +15,11 @@
 namespace kestrova::platform {
 namespace {
 
-using Factory = std::function<std::unique_ptr<NumberConversion>()>;
+using Implementation = testing_support::Implementation<NumberConversion>;
 
-class NumberConversionContract : public testing::TestWithParam<Factory> {
+class NumberConversionContract : public testing::TestWithParam<Implementation> {
 protected:
-    void SetUp() override { numbers = GetParam()(); }
+    void SetUp() override { numbers = GetParam().make(); }
     std::unique_ptr<NumberConversion> numbers;
 };
 
@@ -122,11 +122,13 @@ TEST_P(NumberConversionContract, ConvertsByTheBasicRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Portable, NumberConversionContract,
-                         testing::Values(Factory([] { return std::make_unique<launch::BasicNumberConversion>(); })));
+                         testing::Values(Implementation{
+                             "Portable", [] { return std::make_unique<launch::BasicNumberConversion>(); }}));
 
 #ifdef KESTROVA_WIN32_CONTRACTS
 INSTANTIATE_TEST_SUITE_P(Win32, NumberConversionContract,
-                         testing::Values(Factory([] { return std::make_unique<win32::Win32NumberConversion>(); })));
+                         testing::Values(Implementation{
+                             "Win32", [] { return std::make_unique<win32::Win32NumberConversion>(); }}));
 #endif
 
 }  // namespace

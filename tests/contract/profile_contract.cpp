@@ -5,7 +5,6 @@
 // are what Windows (measured under Wine) reads and writes.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "platform/fake/fake_profile.h"
 #include "presets/preset_file.h"
 #include "presets/preset_snapshot.h"
+#include "support/implementation.h"
 #include "support/unicode_files.h"
 
 #ifdef KESTROVA_WIN32_CONTRACTS
@@ -124,12 +124,7 @@ struct Win32UnderTest : Win32Parts, ReadsThrough {
 };
 #endif
 
-struct Implementation {
-    std::string name;
-    std::function<std::unique_ptr<ProfileUnderTest>()> make;
-};
-
-void PrintTo(const Implementation& implementation, std::ostream* out) { *out << implementation.name; }
+using Implementation = testing_support::Implementation<ProfileUnderTest>;
 
 class ProfileContract : public ::testing::TestWithParam<Implementation> {
 protected:

@@ -2,10 +2,10 @@
 // in the Wine build, against Windows' own registry.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 #include "platform/fake/fake_registry.h"
+#include "support/implementation.h"
 
 #ifdef KESTROVA_WIN32_CONTRACTS
 #include <windows.h>
@@ -57,11 +57,11 @@ struct Win32UnderTest : RegistryUnderTest {
 };
 #endif
 
-using Factory = std::function<std::unique_ptr<RegistryUnderTest>()>;
+using Implementation = testing_support::Implementation<RegistryUnderTest>;
 
-class RegistryContract : public testing::TestWithParam<Factory> {
+class RegistryContract : public testing::TestWithParam<Implementation> {
 protected:
-    void SetUp() override { impl = GetParam()(); }
+    void SetUp() override { impl = GetParam().make(); }
 
     // Reads a value as the program does: open, size, data, close.
     std::optional<std::string> ReadAll(const std::string& keyPath, const std::string& valueName) {
@@ -132,10 +132,10 @@ TEST_P(RegistryContract, DataDoesNotFitASmallerBuffer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fake, RegistryContract,
-                         testing::Values(Factory([] { return std::make_unique<FakeUnderTest>(); })));
+                         testing::Values(Implementation{"Fake", [] { return std::make_unique<FakeUnderTest>(); }}));
 #ifdef KESTROVA_WIN32_CONTRACTS
 INSTANTIATE_TEST_SUITE_P(Win32, RegistryContract,
-                         testing::Values(Factory([] { return std::make_unique<Win32UnderTest>(); })));
+                         testing::Values(Implementation{"Win32", [] { return std::make_unique<Win32UnderTest>(); }}));
 #endif
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <random>
 
 #include "platform/fake/fake_text_order.h"
+#include "support/implementation.h"
 
 #ifdef KESTROVA_WIN32_CONTRACTS
 #include <windows.h>
@@ -68,11 +68,11 @@ const Texts kEqualGroups[] = {
     {"Ecole", "ecole"},
 };
 
-using Factory = std::function<std::unique_ptr<TextOrder>()>;
+using Implementation = testing_support::Implementation<TextOrder>;
 
-class TextOrderContract : public testing::TestWithParam<Factory> {
+class TextOrderContract : public testing::TestWithParam<Implementation> {
 protected:
-    void SetUp() override { order = GetParam()(); }
+    void SetUp() override { order = GetParam().make(); }
     Texts Sorted(Texts texts) {
         order->Sort(texts);
         return texts;
@@ -109,11 +109,13 @@ TEST_P(TextOrderContract, KeepsEveryTextAndCopies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fake, TextOrderContract,
-                         testing::Values(Factory([] { return std::make_unique<fake::FakeTextOrder>(); })));
+                         testing::Values(Implementation{"Fake",
+                                                        [] { return std::make_unique<fake::FakeTextOrder>(); }}));
 
 #ifdef KESTROVA_WIN32_CONTRACTS
 INSTANTIATE_TEST_SUITE_P(Win32, TextOrderContract,
-                         testing::Values(Factory([] { return std::make_unique<win32::Win32TextOrder>(); })));
+                         testing::Values(Implementation{"Win32",
+                                                        [] { return std::make_unique<win32::Win32TextOrder>(); }}));
 
 using testing_support::ListBoxOrder;
 

@@ -90,24 +90,6 @@ protected:
         return sandbox.GameStarts().back();
     }
 
-    // Names the preset and confirms it with Yes.
-    void SaveAs(int saveCommand, const std::string& name) {
-        app->Command(saveCommand);
-        const auto nameBox = app->WaitForInputBox();
-        ASSERT_TRUE(nameBox.has_value());
-        app->Answer(*nameBox, name);
-        const auto confirm = app->WaitForMessageBox();
-        ASSERT_TRUE(confirm.has_value());
-        app->Press(*confirm, "&Yes");
-        app->Sync();
-    }
-
-    void ChooseAndWait(int barItem, int moves, int captionId, const std::string& caption, DWORD timeoutMs = 10000) {
-        app->ChooseFromLoadMenu(barItem, moves);
-        EXPECT_TRUE(WaitUntil([&] { return app->Text(captionId) == caption; }, timeoutMs)) << app->Text(captionId);
-        app->Sync();
-    }
-
     void ExpectNoMessageBox() {
         const auto box = app->WaitForMessageBox(0);
         EXPECT_FALSE(box.has_value()) << box->text;
@@ -174,11 +156,11 @@ TEST_F(Faults, APresetSaveIntoAnUnwritableFileShowsNoMessageAndTheCaptionTheNewN
     app->SetText(ids::kIptoconnect, "127.0.0.1");
     for (const auto& side : sides) {
         SCOPED_TRACE(side.base);
-        SaveAs(side.save, "Office");
+        SaveAs(*app, side.save, "Office");
         ExpectNoMessageBox();
         EXPECT_EQ(app->Text(side.caption), std::string(side.base) + " - Office");
         // The menu rebuilt after the save lists what the file holds: the stored preset alone.
-        ChooseAndWait(side.menu, -1, side.caption, std::string(side.base) + " - " + side.stored);
+        ChooseAndWait(*app, side.menu, -1, side.caption, std::string(side.base) + " - " + side.stored);
     }
     EXPECT_EQ(ReadFileBytes(SetServer()), createFile);
     EXPECT_EQ(ReadFileBytes(GetServer()), joinFile);
@@ -276,10 +258,10 @@ TEST_F(Faults, TwentyThousandPresetsAreListedLoadedAndSavedWithTheRestKept) {
     }
     WriteFileBytes(SetServer(), file);
     Start(kBigFileTimeoutMs);
-    ChooseAndWait(kCreateMenu, -1, ids::kFrame2, "Create Server - P20000", kBigFileTimeoutMs);
+    ChooseAndWait(*app, kCreateMenu, -1, ids::kFrame2, "Create Server - P20000", kBigFileTimeoutMs);
     EXPECT_EQ(app->Text(ids::kPassword), "pw20000");
 
-    SaveAs(ids::kSavecreatemenu, "Newest");
+    SaveAs(*app, ids::kSavecreatemenu, "Newest");
     EXPECT_EQ(app->Text(ids::kFrame2), "Create Server - Newest");
     const std::string added = Preset(kPresets + 1, "de_dust", "pw20000", "1", "Newest");
     EXPECT_TRUE(ReadFileBytes(SetServer()) == file + added) << "other lines of the file changed";
@@ -312,7 +294,7 @@ TEST_F(Faults, OptionsAndPresetsAreFoundBehindAHundredThousandLinesAndAMegabyteV
     EXPECT_EQ(ProfileValue(GetServer(), "1", "detail5", longName.size() + 2), longName);
 
     Restart(kBigFileTimeoutMs);
-    ChooseAndWait(kJoinMenu, 1, ids::kFrame3, "Join Server - " + longName.substr(0, 39));
+    ChooseAndWait(*app, kJoinMenu, 1, ids::kFrame3, "Join Server - " + longName.substr(0, 39));
     EXPECT_EQ(Launch(), CreateLine({true, true, false, false}));
 }
 
@@ -322,12 +304,12 @@ TEST_F(Faults, AMegabyteNameIsListedCutTo39CharactersAndASaveKeepsIt) {
     const std::string file = Preset(1, "de_dust", "", "4", longName) + Preset(2, longMap, "", "8", "Two");
     WriteFileBytes(SetServer(), file);
     Start(kBigFileTimeoutMs);
-    ChooseAndWait(kCreateMenu, 1, ids::kFrame2, "Create Server - " + longName.substr(0, 39));
-    ChooseAndWait(kCreateMenu, 2, ids::kFrame2, "Create Server - Two");
+    ChooseAndWait(*app, kCreateMenu, 1, ids::kFrame2, "Create Server - " + longName.substr(0, 39));
+    ChooseAndWait(*app, kCreateMenu, 2, ids::kFrame2, "Create Server - Two");
     EXPECT_EQ(app->Text(ids::kMapname), longMap.substr(0, 39));
 
     app->SetText(ids::kMapname, "de_dust");
-    SaveAs(ids::kSavecreatemenu, "Three");
+    SaveAs(*app, ids::kSavecreatemenu, "Three");
     ExpectNoMessageBox();
     EXPECT_TRUE(ReadFileBytes(SetServer()) == file + Preset(3, "de_dust", "", "8", "Three")) << "other lines changed";
     EXPECT_EQ(ProfileValue(SetServer(), "1", "detail5", longName.size() + 2), longName);

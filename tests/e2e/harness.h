@@ -147,6 +147,15 @@ private:
     HWND main_ = nullptr;
 };
 
+// Saves a preset as a user does (harness_dialogs.cpp): the menu item
+// `saveCommand`, `name` into the name box and Yes to the confirmation, whose
+// texts it checks; returns the name that the box proposed.
+std::string SaveAs(App& app, int saveCommand, const std::string& name);
+// Chooses from a Load menu (App::ChooseFromLoadMenu) and waits until the
+// frame `captionId` shows `caption`.
+void ChooseAndWait(App& app, int barItem, int moves, int captionId, const std::string& caption,
+                   DWORD timeoutMs = 10000);
+
 // Waits until `condition` holds, pumping nothing; false after the time-out.
 template <typename Condition>
 bool WaitUntil(Condition condition, DWORD timeoutMs = 10000) {

@@ -140,4 +140,34 @@ void App::DoubleClickItem(HWND list, int index) {
     PostMessageA(list, WM_LBUTTONUP, 0, point);
 }
 
+std::string SaveAs(App& app, int saveCommand, const std::string& name) {
+    app.Command(saveCommand);
+    const auto nameBox = app.WaitForInputBox();
+    if (!nameBox) {
+        ADD_FAILURE() << "no name box";
+        return {};
+    }
+    EXPECT_EQ(nameBox->title, "Save Parameters");
+    EXPECT_EQ(nameBox->prompt, "Save As...");
+    app.Answer(*nameBox, name);
+    const auto confirm = app.WaitForMessageBox();
+    if (!confirm) {
+        ADD_FAILURE() << "no confirmation";
+        return nameBox->text;
+    }
+    EXPECT_EQ(confirm->text, "Are you sure you want to save these options under the name of : " + name + "?");
+    EXPECT_EQ(confirm->title, "Confirm");
+    EXPECT_EQ(confirm->buttons, (std::vector<std::string>{"&Yes", "&No"}));
+    EXPECT_FALSE(confirm->hasIcon);
+    app.Press(*confirm, "&Yes");
+    app.Sync();  // the save has written its slot and rebuilt its menu
+    return nameBox->text;
+}
+
+void ChooseAndWait(App& app, int barItem, int moves, int captionId, const std::string& caption, DWORD timeoutMs) {
+    app.ChooseFromLoadMenu(barItem, moves);
+    EXPECT_TRUE(WaitUntil([&] { return app.Text(captionId) == caption; }, timeoutMs)) << app.Text(captionId);
+    app.Sync();
+}
+
 }  // namespace kestrova::e2e

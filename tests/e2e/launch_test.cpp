@@ -178,10 +178,7 @@ TEST_F(LaunchTest, AGameRemovedAfterStartUpIsReportedClearly) {
 }
 
 std::string StoredOption(const Sandbox& sandbox, const char* key) {
-    char value[64] = {};
-    GetPrivateProfileStringA("Parameters", key, "(missing)", value, sizeof value,
-                             sandbox.ProgramFile("GetServer.ini").c_str());
-    return value;
+    return ProfileValue(sandbox.ProgramFile("GetServer.ini"), "Parameters", key);
 }
 
 TEST_F(LaunchTest, EachOptionToggleIsStoredAtOnceAndRestoredAtTheNextStart) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "control_ids.h"
 #include "e2e/harness.h"
@@ -124,6 +125,76 @@ TEST_F(MainWindowTest, EveryControlHasItsPlaceSizeAndText) {
     };
     check(kCreateControls, kCreateLeft);
     check(kJoinControls, kJoinLeft);
+}
+
+// How wide a text is in the default GUI font, which the program's controls use.
+class GuiFont {
+public:
+    GuiFont() : dc_(GetDC(nullptr)), old_(SelectObject(dc_, GetStockObject(DEFAULT_GUI_FONT))) {}
+    ~GuiFont() {
+        SelectObject(dc_, old_);
+        ReleaseDC(nullptr, dc_);
+    }
+    GuiFont(const GuiFont&) = delete;
+    GuiFont& operator=(const GuiFont&) = delete;
+    LONG Width(const std::string& text) const {
+        SIZE size{};
+        GetTextExtentPoint32A(dc_, text.c_str(), static_cast<int>(text.size()), &size);
+        return size.cx;
+    }
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
+LONG ClientWidth(HWND control) {
+    RECT client{};
+    GetClientRect(control, &client);
+    return client.right;
+}
+
+// What a user sees cut where the fonts are wider than the layout allows (as
+// under Wine without Windows' fonts): a label or caption, the start of
+// "MapName", or the menu bar wrapped onto a second line.
+TEST_F(MainWindowTest, EveryTextIsWholeAndTheMenuBarTakesOneLine) {
+    const GuiFont font;
+    std::vector<std::pair<int, std::string>> texts;
+    for (const Frame& frame : kFrames) {
+        texts.emplace_back(frame.id, frame.caption);
+    }
+    const auto add = [&texts](const auto& controls) {
+        for (const Placed& placed : controls) {
+            texts.emplace_back(placed.id, placed.text);
+        }
+    };
+    add(kCreateControls);
+    add(kJoinControls);
+    for (const auto& [id, text] : texts) {
+        const HWND control = app_.Control(id);
+        const std::string kind = ClassName(control);
+        // A button's caption and a frame's keep clear of their edges.
+        const LONG margin = kind == "Button" ? 2 * GetSystemMetrics(SM_CXEDGE) : 0;
+        if (kind == "Static" || kind == "Button") {
+            EXPECT_LE(font.Width(text) + margin, ClientWidth(control)) << text;
+        }
+    }
+
+    const HWND mapText = FindWindowExA(app_.Control(ids::kMapname), nullptr, "Edit", nullptr);
+    ASSERT_NE(mapText, nullptr);
+    EXPECT_EQ(SendMessageA(mapText, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "the start of MapName is scrolled away";
+    const auto selection = static_cast<DWORD>(SendMessageA(mapText, EM_GETSEL, 0, 0));
+    EXPECT_EQ(LOWORD(selection), 0);
+    EXPECT_EQ(HIWORD(selection), 7) << "MapName is selected whole";
+
+    RECT client{};
+    GetClientRect(Main(), &client);
+    RECT oneLine = client;
+    AdjustWindowRectEx(&oneLine, static_cast<DWORD>(GetWindowLongA(Main(), GWL_STYLE)), TRUE,
+                       static_cast<DWORD>(GetWindowLongA(Main(), GWL_EXSTYLE)));
+    RECT outer{};
+    GetWindowRect(Main(), &outer);
+    EXPECT_EQ(outer.bottom - outer.top, oneLine.bottom - oneLine.top) << "the menu bar wraps";
 }
 
 TEST_F(MainWindowTest, HasItsTitleAFixedBorderNoMaximiseBoxAndSitsInTheCentre) {

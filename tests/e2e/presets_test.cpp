@@ -46,32 +46,6 @@ void PrintTo(const CreateFields& fields, std::ostream* out) {
     *out << "{" << fields.map << ", " << fields.limit << ", " << fields.password << "}";
 }
 
-// Answers the name box with `name` and the confirmation with Yes; returns the
-// name that the box proposed.
-std::string SaveAs(App& app, int saveCommand, const std::string& name) {
-    app.Command(saveCommand);
-    const auto nameBox = app.WaitForInputBox();
-    if (!nameBox) {
-        ADD_FAILURE() << "no name box";
-        return {};
-    }
-    EXPECT_EQ(nameBox->title, "Save Parameters");
-    EXPECT_EQ(nameBox->prompt, "Save As...");
-    app.Answer(*nameBox, name);
-    const auto confirm = app.WaitForMessageBox();
-    if (!confirm) {
-        ADD_FAILURE() << "no confirmation";
-        return nameBox->text;
-    }
-    EXPECT_EQ(confirm->text, "Are you sure you want to save these options under the name of : " + name + "?");
-    EXPECT_EQ(confirm->title, "Confirm");
-    EXPECT_EQ(confirm->buttons, (std::vector<std::string>{"&Yes", "&No"}));
-    EXPECT_FALSE(confirm->hasIcon);
-    app.Press(*confirm, "&Yes");
-    app.Sync();  // the save has written its slot and rebuilt its menu
-    return nameBox->text;
-}
-
 // The message a save shows, once it is shown; presses its OK.
 std::string SaveMessage(App& app, int saveCommand) {
     app.Command(saveCommand);
@@ -88,12 +62,6 @@ std::string SaveMessage(App& app, int saveCommand) {
     return box->text;
 }
 
-void ChooseAndWait(App& app, int barItem, int moves, int captionId, const std::string& caption) {
-    app.ChooseFromLoadMenu(barItem, moves);
-    EXPECT_TRUE(WaitUntil([&] { return app.Text(captionId) == caption; })) << app.Text(captionId);
-    app.Sync();
-}
-
 std::string PresetText(const std::vector<Details>& slots) {
     std::string text;
     for (std::size_t slot = 0; slot < slots.size(); ++slot) {
@@ -103,12 +71,6 @@ std::string PresetText(const std::vector<Details>& slots) {
         }
     }
     return text;
-}
-
-std::string ProfileString(const std::string& file, const std::string& section, const std::string& key) {
-    char value[256] = {};
-    GetPrivateProfileStringA(section.c_str(), key.c_str(), "(absent)", value, sizeof value, file.c_str());
-    return value;
 }
 
 std::vector<std::string> ProfileSectionNames(const std::string& file) {
@@ -162,7 +124,7 @@ void ExpectSlots(const std::string& file, const std::vector<Details>& slots) {
     for (const auto& [section, keys] : parsed) {
         names.push_back(section);
         for (const auto& [key, value] : keys) {
-            EXPECT_EQ(ProfileString(file, section, key), value) << "[" << section << "] " << key;
+            EXPECT_EQ(ProfileValue(file, section, key), value) << "[" << section << "] " << key;
         }
     }
     EXPECT_EQ(ProfileSectionNames(file), names);
