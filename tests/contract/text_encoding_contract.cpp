@@ -3,10 +3,10 @@
 // 1252.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 #include "platform/fake/fake_text_encoding.h"
+#include "support/implementation.h"
 
 #ifdef KESTROVA_WIN32_CONTRACTS
 #include "win32_text_encoding.h"
@@ -17,11 +17,11 @@ namespace {
 
 using namespace std::string_literals;
 using Outcome = AnsiText::Outcome;
-using Factory = std::function<std::unique_ptr<TextEncoding>()>;
+using Implementation = testing_support::Implementation<TextEncoding>;
 
-class TextEncodingContract : public testing::TestWithParam<Factory> {
+class TextEncodingContract : public testing::TestWithParam<Implementation> {
 protected:
-    void SetUp() override { encoding = GetParam()(); }
+    void SetUp() override { encoding = GetParam().make(); }
     std::unique_ptr<TextEncoding> encoding;
 };
 
@@ -71,11 +71,13 @@ TEST_P(TextEncodingContract, ConvertsOnlyWhatTheCodePageHolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fake, TextEncodingContract,
-                         testing::Values(Factory([] { return std::make_unique<fake::FakeTextEncoding>(); })));
+                         testing::Values(Implementation{"Fake",
+                                                        [] { return std::make_unique<fake::FakeTextEncoding>(); }}));
 
 #ifdef KESTROVA_WIN32_CONTRACTS
 INSTANTIATE_TEST_SUITE_P(Win32, TextEncodingContract,
-                         testing::Values(Factory([] { return std::make_unique<win32::Win32TextEncoding>(); })));
+                         testing::Values(Implementation{"Win32",
+                                                        [] { return std::make_unique<win32::Win32TextEncoding>(); }}));
 #endif
 
 // The fake's second code page, which the Wine tests do not run in.
