@@ -98,8 +98,20 @@ public:
     // Every datagram sent, in order, by every socket.
     const std::vector<SentDatagram>& Sent() const { return sent_; }
 
+    // A socket that may send to broadcast addresses: a datagram to
+    // 255.255.255.255, or to an address made one by Broadcasts, reaches every
+    // server on its port, which answers from its own address. Other sockets
+    // fail to send there, as sendto does without SO_BROADCAST.
+    std::unique_ptr<DatagramSocket> OpenBroadcastSocket();
+    void Broadcasts(std::uint32_t address) { broadcasts_.insert(address); }
+    // Sends to `address` fail from now on.
+    void FailSendsTo(std::uint32_t address) { failingSends_.insert(address); }
+
 private:
     friend class FakeDatagramSocket;
+
+    std::set<std::uint32_t> broadcasts_{0xFFFFFFFFu};
+    std::set<std::uint32_t> failingSends_;
 
     std::set<std::uint32_t> replying_;
     std::optional<std::uint32_t> echoMs_;
@@ -114,7 +126,8 @@ private:
 // arrival until received.
 class FakeDatagramSocket : public DatagramSocket {
 public:
-    explicit FakeDatagramSocket(FakeReachability& network) : network_(network) {}
+    explicit FakeDatagramSocket(FakeReachability& network, bool broadcast = false)
+        : network_(network), broadcast_(broadcast) {}
     bool SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override;
     // Moves the clock on to the next arrival, or by the whole time-out.
     std::optional<Datagram> Receive(std::uint32_t timeoutMs) override;
@@ -126,7 +139,30 @@ private:
         Datagram datagram;
     };
     FakeReachability& network_;
+    bool broadcast_;
     std::vector<Arrival> arriving_;
+};
+
+// The local network of FakeReachability's servers, with the adapters a test
+// gives it. It counts its open sockets, and receiving a datagram can be made
+// to take time, as it does under a flood of answers.
+class FakeLanNetwork : public LanNetwork {
+public:
+    explicit FakeLanNetwork(FakeReachability& network) : network_(network) {}
+    std::unique_ptr<DatagramSocket> OpenBroadcastSocket() override;
+    std::vector<AdapterAddress> AdapterAddresses() override { return adapters; }
+    std::uint32_t Milliseconds() override { return network_.Milliseconds(); }
+
+    void ReceiveTakes(std::uint32_t ms) { receiveMs_ = ms; }
+    int OpenSockets() const { return openSockets_; }
+
+    std::vector<AdapterAddress> adapters;
+
+private:
+    class Socket;
+    FakeReachability& network_;
+    std::uint32_t receiveMs_ = 0;
+    int openSockets_ = 0;
 };
 
 }  // namespace kestrova::platform::fake
