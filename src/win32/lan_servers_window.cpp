@@ -39,7 +39,7 @@ struct ListColumn {
 
 // In the order of lan::Column.
 constexpr ListColumn kColumns[lan::kColumns] = {
-    {"Server", 2100}, {"Map", 1150}, {"Players", 800}, {"Password", 950}, {"Address", 1600}, {"Ping", 700},
+    {"Server", 1900}, {"Map", 1150}, {"Players", 900}, {"Password", 1050}, {"Address", 1600}, {"Ping", 700},
 };
 
 using Handler = void (lan::LanServersEvents::*)();

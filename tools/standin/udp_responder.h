@@ -1,11 +1,14 @@
-// A UDP server on 127.0.0.1 for the tests and the stand-in game server: a
-// thread of its own answers each datagram by a script, from the server's
-// port or, when the script says so, from a second socket with another port.
+// A UDP server on 127.0.0.1 (or on every address of its network) for the
+// tests and the stand-in game server: a thread of its own answers each
+// datagram by a script, from the server's port or, when the script says so,
+// from a second socket with another port. It builds with Windows Sockets and
+// with the sockets of POSIX systems alike.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,8 +18,9 @@ namespace kestrova::standin {
 
 class UdpResponder {
 public:
-    // `port` 0 takes any free port.
-    UdpResponder(std::uint16_t port, Script script);
+    // `port` 0 takes any free port; `anyAddress` listens on every address,
+    // broadcast addresses included, instead of 127.0.0.1.
+    UdpResponder(std::uint16_t port, Script script, bool anyAddress = false);
     ~UdpResponder();
     UdpResponder(const UdpResponder&) = delete;
     UdpResponder& operator=(const UdpResponder&) = delete;
@@ -49,6 +53,15 @@ enum class GameAnswer {
     Old,        // the info answer of older servers ('m')
 };
 
-Script GameServer(GameAnswer answer);
+// What the server's info answer says of it.
+struct ServerDetails {
+    std::string name = "Stand-in Server";
+    std::string map = "de_dust";
+    std::uint8_t players = 3;
+    std::uint8_t limit = 16;
+    std::uint8_t password = 0;  // the visibility byte: 1 when joining needs a password
+};
+
+Script GameServer(GameAnswer answer, const ServerDetails& details = {});
 
 }  // namespace kestrova::standin
