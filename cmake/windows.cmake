@@ -39,7 +39,7 @@ set_target_properties(hl PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
 
 # The stand-in game server: answers the server query on 127.0.0.1. Its
 # responder also serves the Wine tests of the program's UDP.
-add_library(standin_responder STATIC tools/standin/udp_responder.cpp)
+add_library(standin_responder STATIC tools/standin/udp_responder.cpp tools/standin/server_script.cpp)
 target_include_directories(standin_responder PUBLIC tools/standin)
 target_link_libraries(standin_responder PUBLIC wsock32)
 target_compile_options(standin_responder PRIVATE ${KESTROVA_WARNINGS})
@@ -107,9 +107,10 @@ add_custom_command(OUTPUT ${KESTROVA_HOST_GAME_SERVER}
     COMMAND ${KESTROVA_HOST_CXX} -std=c++20 -O2 -pthread -Wall -Wextra -Wpedantic -Wshadow -Wconversion
         -Wno-sign-conversion -Werror -I${CMAKE_SOURCE_DIR}/tools/standin
         ${CMAKE_SOURCE_DIR}/tools/standin/game_server.cpp ${CMAKE_SOURCE_DIR}/tools/standin/udp_responder.cpp
+        ${CMAKE_SOURCE_DIR}/tools/standin/server_script.cpp
         -o ${KESTROVA_HOST_GAME_SERVER}
     DEPENDS tools/standin/game_server.cpp tools/standin/udp_responder.cpp tools/standin/udp_responder.h
-        tools/standin/server_script.h
+        tools/standin/server_script.cpp tools/standin/server_script.h
     COMMENT "Stand-in game server for the build machine"
     VERBATIM)
 add_custom_target(game_server_host ALL DEPENDS ${KESTROVA_HOST_GAME_SERVER})

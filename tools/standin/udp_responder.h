@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -45,23 +44,5 @@ private:
     std::vector<Bytes> requests_;
     std::thread thread_;
 };
-
-// How the stand-in game server answers the server query.
-enum class GameAnswer {
-    Info,       // the info answer ('I') at once
-    Challenge,  // a challenge first, the info answer only to a request that carries it
-    Old,        // the info answer of older servers ('m')
-};
-
-// What the server's info answer says of it.
-struct ServerDetails {
-    std::string name = "Stand-in Server";
-    std::string map = "de_dust";
-    std::uint8_t players = 3;
-    std::uint8_t limit = 16;
-    std::uint8_t password = 0;  // the visibility byte: 1 when joining needs a password
-};
-
-Script GameServer(GameAnswer answer, const ServerDetails& details = {});
 
 }  // namespace kestrova::standin
