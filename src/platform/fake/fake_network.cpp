@@ -154,7 +154,8 @@ bool FakeDatagramSocket::SendTo(std::uint32_t address, std::uint16_t port, const
     }
     network_.sent_.push_back({address, port, bytes});
     for (auto& [where, server] : network_.servers_) {
-        const auto [serverAddress, serverPort] = where;
+        const std::uint32_t serverAddress = where.first;
+        const std::uint16_t serverPort = where.second;
         if (serverPort != port || (serverAddress != address && !toBroadcast)) {
             continue;
         }
