@@ -19,8 +19,8 @@
 #include "control_ids.h"
 #include "e2e/harness.h"
 #include "lan/lan_search.h"
+#include "support/notified_window.h"
 #include "win32_network.h"
-#include "win32_window.h"
 
 namespace kestrova::e2e {
 namespace {
@@ -69,46 +69,22 @@ Rows Sorted(Rows rows) {
     return rows;
 }
 
-// A hidden window that counts the search socket's messages.
-class Notified : public win32::Window {
-public:
-    static constexpr UINT kMessage = WM_APP + 7;
-    Notified() {
-        RegisterWindowClass(GetModuleHandleA(nullptr), "Kestrova.Test.Notified");
-        Create(GetModuleHandleA(nullptr), "Kestrova.Test.Notified", "", WS_POPUP, nullptr, nullptr, 10, 10);
-    }
-    ~Notified() override { DestroyHandle(); }
-    int arrivals = 0;
-
-private:
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == kMessage) {
-            ++arrivals;
-            return 0;
-        }
-        return Window::HandleMessage(message, wParam, lParam);
-    }
-};
-
 TEST(LanNetwork, TheAdapterListHoldsTheTestsOwnAddressOnly) {
     const std::vector<platform::AdapterAddress> expected{{Address("198.18.0.1"), 24}};
     EXPECT_EQ(win32::UpAdapterAddresses(), expected);
 }
 
 TEST(LanNetwork, TheBroadcastSocketReachesEveryServerAndPostsItsArrivals) {
-    Notified window;
+    testing_support::NotifiedWindow window;
     ASSERT_TRUE(window.Exists());
-    win32::Win32LanNetwork network(window, Notified::kMessage);
+    win32::Win32LanNetwork network(window, testing_support::NotifiedWindow::kMessage);
     lan::LanSearch search(network);
     std::set<lan::Sender> found;
     std::uint32_t slowest = 0;
 
     ASSERT_TRUE(search.Start());
     while (search.Running()) {
-        MSG message{};
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            DispatchMessageA(&message);
-        }
+        window.Pump();
         search.Poll([&](const lan::FoundServer& server) {
             found.insert(server.sender);
             slowest = std::max(slowest, server.pingMs);
