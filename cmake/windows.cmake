@@ -161,6 +161,14 @@ target_compile_options(startup_bench PRIVATE ${KESTROVA_WARNINGS})
 target_link_libraries(startup_bench PRIVATE kestrova_e2e_harness kestrova_win32 psapi)
 add_dependencies(startup_bench Kestrova hl minimal_window fair_floor)
 
+# The LAN search on a network of its own (scripts/bench-lan.sh); its name
+# keeps it out of the benchmarks that scripts/bench.sh runs on any network.
+add_executable(lan_search_benchmark tools/bench/lan_search_benchmark.cpp)
+target_include_directories(lan_search_benchmark PRIVATE tests src/win32)
+target_compile_options(lan_search_benchmark PRIVATE ${KESTROVA_WARNINGS})
+target_link_libraries(lan_search_benchmark PRIVATE kestrova_e2e_harness kestrova_win32)
+add_dependencies(lan_search_benchmark Kestrova hl game_server_host)
+
 # The preset menus and saves at 10, 1,000 and 10,000 presets per file, in-process.
 add_executable(presets_bench tools/bench/presets_bench.cpp)
 target_include_directories(presets_bench PRIVATE src/win32)

@@ -40,7 +40,7 @@ public:
     static constexpr std::uint32_t kLengthMs = 1500;
     // The longest one Poll reads answers, so that the window goes on
     // answering input and painting under a flood of them.
-    static constexpr std::uint32_t kSliceMs = 15;
+    static constexpr std::uint32_t kSliceMs = 5;
     static constexpr int kChallengesPerServer = 2;
     static constexpr std::size_t kMostServers = 256;
 

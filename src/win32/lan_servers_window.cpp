@@ -14,6 +14,11 @@ constexpr const char* kClassName = "Kestrova.LanServers";
 constexpr int kClientWidth = 7800;  // twips
 constexpr int kClientHeight = 4275;
 constexpr UINT_PTR kSearchTimer = 1;
+// Under Wine a list view takes some 40 ms to fit its scroll bar to new rows
+// once it has one; paid for every row, a flood of answers would hold the
+// window up for seconds. While a search runs the list draws its new rows at
+// most this often.
+constexpr DWORD kRedrawMs = 100;
 
 constexpr TwipRect kListPlace{120, 120, 7560, 3180};
 constexpr TwipRect kStatusPlace{120, 3390, 7560, 255};
@@ -157,12 +162,16 @@ LRESULT LanServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
         return MAKELRESULT(ids::kLanOk, DC_HASDEFID);
     case WM_TIMER:
         if (wParam == kSearchTimer && events_ != nullptr) {
+            PauseRedraw();
             events_->SearchTimer_Timer();
+            ResumeRedrawWhenDue();
         }
         return 0;
     case kSocketMessage:
         if (events_ != nullptr) {
+            PauseRedraw();
             events_->SearchSocket_DataArrival();
+            ResumeRedrawWhenDue();
         }
         return 0;
     case WM_CLOSE:
@@ -249,6 +258,28 @@ void LanServersWindow::SelectRow(int index) {
 
 void LanServersWindow::SetStatus(const std::string& text) { SetWindowTextA(status_, text.c_str()); }
 
+void LanServersWindow::PauseRedraw() {
+    if (!redrawPaused_) {
+        SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
+        redrawPaused_ = true;
+        pausedAt_ = GetTickCount();
+    }
+}
+
+void LanServersWindow::ResumeRedraw() {
+    if (redrawPaused_) {
+        redrawPaused_ = false;
+        SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list_, nullptr, FALSE);
+    }
+}
+
+void LanServersWindow::ResumeRedrawWhenDue() {
+    if (!timing_ || GetTickCount() - pausedAt_ >= kRedrawMs) {
+        ResumeRedraw();
+    }
+}
+
 void LanServersWindow::StartTimer(std::uint32_t intervalMs) {
     timing_ = SetTimer(Handle(), kSearchTimer, intervalMs, nullptr) != 0;
 }
@@ -258,6 +289,7 @@ void LanServersWindow::StopTimer() {
         KillTimer(Handle(), kSearchTimer);
         timing_ = false;
     }
+    ResumeRedraw();  // the search has ended: every row shows
 }
 
 }  // namespace kestrova::win32

@@ -42,6 +42,10 @@ private:
     void OnCommand(int id, int code);
     void OnNotify(const NMHDR& header, LPARAM lParam);
     void SetCells(int index, const lan::RowTexts& row);
+    // The list's drawing while a search adds rows (see kRedrawMs).
+    void PauseRedraw();
+    void ResumeRedraw();
+    void ResumeRedrawWhenDue();
 
     HINSTANCE instance_;
     const Window& owner_;
@@ -50,6 +54,8 @@ private:
     HWND status_ = nullptr;
     bool open_ = false;
     bool timing_ = false;
+    bool redrawPaused_ = false;
+    DWORD pausedAt_ = 0;
 };
 
 }  // namespace kestrova::win32

@@ -10,6 +10,7 @@
 #include <winsock.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <regex>
 #include <set>
@@ -20,6 +21,7 @@
 #include "e2e/harness.h"
 #include "lan/lan_search.h"
 #include "support/notified_window.h"
+#include "support/test_network.h"
 #include "win32_network.h"
 
 namespace kestrova::e2e {
@@ -29,6 +31,19 @@ namespace ids = win32::ids;
 using Rows = std::vector<std::vector<std::string>>;
 
 std::uint32_t Address(const char* text) { return inet_addr(text); }
+
+// Nothing here may broadcast on any other network: outside the namespaces of
+// scripts/lan-servers.sh the whole run stops before its first test.
+class OnTheTestsOwnNetwork : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (!testing_support::InsideTheTestNetwork()) {
+            std::cerr << "run inside the network of scripts/lan-servers.sh\n";
+            std::exit(1);
+        }
+    }
+};
+const auto* const kOnTheTestsOwnNetwork = ::testing::AddGlobalTestEnvironment(new OnTheTestsOwnNetwork);
 
 // The stand-in servers of tests/lan/servers.txt, as the dialog lists them,
 // without the ping.
