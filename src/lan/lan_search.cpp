@@ -74,20 +74,26 @@ void LanSearch::SendRound() {
 
 void LanSearch::Poll(const std::function<void(const FoundServer&)>& found) {
     const std::uint32_t pollStart = network_.Milliseconds();
+    // Right after a round the answers of the local network are a millisecond
+    // or two away: waiting for them here, within the slice, reads them before
+    // the window paints, and so gives them their true ping.
+    bool roundSent = network_.Milliseconds() - roundAt_ < kSliceMs;
     while (socket_) {
         const std::uint32_t now = network_.Milliseconds();
         if (!secondRoundSent_ && now - startedAt_ >= kSecondRoundMs) {
             secondRoundSent_ = true;
             SendRound();
+            roundSent = true;
         }
         if (now - startedAt_ >= kLengthMs) {
             Stop();
             return;
         }
-        if (now - pollStart >= kSliceMs) {
+        const std::uint32_t spent = now - pollStart;
+        if (spent >= kSliceMs) {
             return;
         }
-        const auto datagram = socket_->Receive(0);
+        const auto datagram = socket_->Receive(roundSent ? kSliceMs - spent : 0);
         if (!datagram) {
             return;
         }

@@ -51,6 +51,7 @@ public:
     bool Start();
     // Reads what has arrived, for at most kSliceMs, and keeps the second
     // round and the end by the clock, which it looks at before each read.
+    // Within kSliceMs of a round it waits for answers, the rest of the slice.
     // Each info answer, from a new sender or again from a known one, goes to
     // `found`. Does nothing once the search has ended.
     void Poll(const std::function<void(const FoundServer&)>& found);

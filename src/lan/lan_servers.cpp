@@ -73,6 +73,7 @@ void LanServers::StartSearch() {
     }
     view_.SetStatus(kSearching);
     view_.StartTimer(kTimerMs);
+    Poll();  // the first answers, before the window paints
 }
 
 void LanServers::Poll() {

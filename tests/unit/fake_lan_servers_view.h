@@ -68,6 +68,7 @@ public:
     void ClearRows() override {
         rows.clear();
         selected = -1;
+        ++clears;
     }
     int SelectedRow() const override { return selected; }
     void SelectRow(int index) override { selected = index; }
@@ -86,6 +87,7 @@ public:
 
     bool open = false;
     int shows = 0;
+    int clears = 0;
     std::vector<lan::RowTexts> rows;
     int selected = -1;
     std::string status;

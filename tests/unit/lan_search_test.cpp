@@ -158,6 +158,24 @@ TEST_F(LanSearchTest, ThePingRunsFromTheLatestRequestTheServerCouldHaveAnswered)
     EXPECT_EQ(pings[Sender(b, 27015)], (std::vector<std::uint32_t>{25, 25}));
 }
 
+TEST_F(LanSearchTest, RightAfterARoundAPollWaitsForTheAnswersOfItsSlice) {
+    network.Serve(NetworkOrder(10, 1, 2, 4), 27015, StandIn(standin::GameAnswer::Info, {.name = "Near"}, 2));
+    network.Serve(NetworkOrder(10, 1, 2, 5), 27015,
+                  StandIn(standin::GameAnswer::Info, {.name = "Far"}, LanSearch::kSliceMs + 2));
+    ASSERT_TRUE(search.Start());
+    std::vector<FoundServer> first;
+    search.Poll([&](const FoundServer& server) { first.push_back(server); });
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].info.name, "Near");
+    EXPECT_EQ(first[0].pingMs, 2u);
+    EXPECT_EQ(network.Milliseconds(), LanSearch::kSliceMs) << "the whole slice, no more";
+
+    std::vector<FoundServer> later;
+    search.Poll([&](const FoundServer& server) { later.push_back(server); });
+    EXPECT_TRUE(later.empty()) << "away from a round, a poll only looks";
+    EXPECT_EQ(network.Milliseconds(), LanSearch::kSliceMs);
+}
+
 TEST_F(LanSearchTest, AnAnswerCountsUntilTheSearchEnds) {
     const struct {
         std::uint32_t delayMs;

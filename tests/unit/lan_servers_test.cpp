@@ -55,8 +55,8 @@ struct LanServersTest : ::testing::Test {
     void ServeThree() {
         Serve(4, 27015, standin::GameAnswer::Challenge, {.name = "Alpha", .players = 3, .limit = 16, .password = 1},
               20);
-        Serve(4, 27017, standin::GameAnswer::Info, {.name = "gamma", .map = "cs_office", .players = 0, .limit = 12}, 5);
-        Serve(5, 27015, standin::GameAnswer::Old, {.name = "Beta", .map = "de_aztec", .players = 7, .limit = 20}, 5);
+        Serve(4, 27017, standin::GameAnswer::Info, {.name = "gamma", .map = "cs_office", .players = 0, .limit = 12}, 3);
+        Serve(5, 27015, standin::GameAnswer::Old, {.name = "Beta", .map = "de_aztec", .players = 7, .limit = 20}, 3);
     }
     // Lets `ms` pass, a millisecond at a time: the socket tells of each
     // arrival at once, and the search's timer ticks.
@@ -89,17 +89,17 @@ TEST_F(LanServersTest, ListsTheServersAsTheyAnswerAndCountsThemAtTheEnd) {
     ServeThree();
     Open([&] {
         EXPECT_EQ(program.lanView.status, kSearching);
-        EXPECT_TRUE(program.lanView.rows.empty());
-        Pass(10);
-        EXPECT_EQ(Cells(Column::Server), (Texts{"Beta", "gamma"})) << "rows as answers arrive";
+        EXPECT_EQ(Cells(Column::Server), (Texts{"Beta", "gamma"})) << "the answers of the first few milliseconds";
+        Pass(40);
+        EXPECT_EQ(Cells(Column::Server), (Texts{"Beta", "gamma", "Alpha"})) << "rows as answers arrive";
         PassTheSearch();
         EXPECT_EQ(program.lanView.status, "3 servers found.");
         EXPECT_FALSE(program.lanView.timerMs.has_value());
         EXPECT_EQ(program.lanNetwork.OpenSockets(), 0) << "the search has ended";
         // By ping rising, then by name.
         EXPECT_EQ(program.lanView.rows, (std::vector<RowTexts>{
-                                            {"Beta", "de_aztec", "7/20", "", "10.1.2.5:27015", "5 ms"},
-                                            {"gamma", "cs_office", "0/12", "", "10.1.2.4:27017", "5 ms"},
+                                            {"Beta", "de_aztec", "7/20", "", "10.1.2.5:27015", "3 ms"},
+                                            {"gamma", "cs_office", "0/12", "", "10.1.2.4:27017", "3 ms"},
                                             {"Alpha", "de_dust", "3/16", "yes", "10.1.2.4:27015", "20 ms"},
                                         }));
         EXPECT_EQ(program.lanView.selected, -1);
@@ -215,8 +215,10 @@ TEST_F(LanServersTest, RefreshEmptiesTheListAndSearchesAgainInTheOrderChosen) {
         program.reachability.Serve(NetworkOrder(10, 1, 2, 4), 27017, [](const Bytes&) {
             return std::vector<FakeAnswer>{};  // gamma has stopped
         });
+        const int clears = program.lanView.clears;
         events().RefreshButton_Click();
-        EXPECT_TRUE(program.lanView.rows.empty());
+        EXPECT_EQ(program.lanView.clears, clears + 1);
+        EXPECT_EQ(Cells(Column::Server), Texts{"Beta"}) << "emptied, then the first answer";
         EXPECT_EQ(program.lanView.status, kSearching);
         EXPECT_TRUE(program.lanView.timerMs.has_value());
         EXPECT_EQ(program.lanNetwork.OpenSockets(), 1);
@@ -258,8 +260,8 @@ TEST_F(LanServersTest, AColumnSortsRisingThenFallingAndKeepsTheSelection) {
             {Column::Address,
              Column::Address,
              {"10.1.2.4:27015", "10.1.2.4:27017", "10.1.2.5:27015", "10.1.2.6:27020"}},
-            {Column::Ping, Column::Ping, {"5 ms", "5 ms", "9 ms", "20 ms"}},
-            {Column::Ping, Column::Ping, {"20 ms", "9 ms", "5 ms", "5 ms"}},
+            {Column::Ping, Column::Ping, {"3 ms", "3 ms", "9 ms", "20 ms"}},
+            {Column::Ping, Column::Ping, {"20 ms", "9 ms", "3 ms", "3 ms"}},
         };
         for (const auto& click : clicks) {
             events().ServerList_ColumnClick(click.column);

@@ -1,6 +1,8 @@
 // The LAN search of the real Kestrova.exe, measured: the time from the menu
 // item "Find LAN Servers..." to the first broadcast the stand-in servers
-// receive, from that broadcast to each server's row, and, with hundreds of
+// receive, from that broadcast to each server's row as another program sees
+// it (which waits while the dialog paints) and the ping the row shows (which
+// the program measures itself), and, with hundreds of
 // servers, whether every one is listed and how long the dialog takes to
 // answer a message meanwhile. It runs only on the network of
 // scripts/lan-servers.sh (scripts/bench-lan.sh starts it there), whose
@@ -10,6 +12,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -84,6 +87,7 @@ double Median(std::vector<double> values) {
 int Few(e2e::App& app, const std::string& logFolder) {
     std::vector<double> toBroadcast;
     std::map<std::string, std::vector<double>> toRow;
+    std::map<std::string, std::vector<double>> pings;  // as the dialog shows them
     for (int run = 0; run < kFewRuns; ++run) {
         const double menu = WallMs();
         const Dialog dialog = Open(app);
@@ -100,6 +104,9 @@ int Few(e2e::App& app, const std::string& logFolder) {
             }
             Sleep(1);
         }
+        for (const auto& row : app.ListViewRows(dialog.list)) {
+            pings[row.at(4)].push_back(std::atof(row.at(5).c_str()));
+        }
         const auto broadcast = FirstRequest(logFolder, menu);
         if (!broadcast) {
             std::printf("no server logged a request\n");
@@ -114,8 +121,10 @@ int Few(e2e::App& app, const std::string& logFolder) {
     std::printf("LAN search, %d runs, medians:\n", kFewRuns);
     std::printf("  menu item to the first broadcast: %.1f ms\n", Median(toBroadcast));
     for (const auto& [address, times] : toRow) {
-        std::printf("  first broadcast to the row of %s: %.1f ms (%zu of %d runs listed it)\n", address.c_str(),
-                    Median(times), times.size(), kFewRuns);
+        std::printf(
+            "  first broadcast to the row of %s seen from outside: %.1f ms (%zu of %d runs listed it); "
+            "its ping shown: %.0f ms\n",
+            address.c_str(), Median(times), times.size(), kFewRuns, Median(pings[address]));
     }
     return 0;
 }
