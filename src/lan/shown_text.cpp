@@ -1,5 +1,6 @@
 #include "lan/shown_text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kestrova::lan {
@@ -96,12 +97,8 @@ char32_t Folded(char32_t p) {
 }  // namespace
 
 std::string ShownText(std::string_view bytes) {
-    std::vector<char32_t> points;
-    for (const char32_t point : Decode(bytes)) {
-        if (!IsControl(point)) {
-            points.push_back(point);
-        }
-    }
+    std::vector<char32_t> points = Decode(bytes);
+    points.erase(std::remove_if(points.begin(), points.end(), IsControl), points.end());
     const bool cut = points.size() > kShownLength;
     if (cut) {
         points.resize(kShownLength - 3);
