@@ -21,24 +21,21 @@ servers_file=$4
 shift 4
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
+source "$root/scripts/wine-in-namespace.sh"
+
 base="kl$$"  # short: interface names hold 15 characters
 client="kestrova-lan-$$"
 hosts=()
 server_pids=()
-program_pid=""
 work=$(mktemp -d)
 inside() { ip netns exec "$client" "$@"; }
 cleanup() {
     local pid ns
-    if [ -n "$program_pid" ]; then
-        kill "$program_pid" 2>/dev/null || true
-        wait "$program_pid" 2>/dev/null || true
-    fi
+    end_wine_inside
     for pid in "${server_pids[@]}"; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
-    wineserver -k 2>/dev/null || true
     for ns in "${hosts[@]}"; do
         ip netns del "$ns" 2>/dev/null || true
     done
@@ -70,11 +67,13 @@ add_host() {
     ip -n "$ns" link set eth0 up
 }
 
+declare -A added=()
 count=0
 while read -r host port answer options; do
     case "$host" in '' | '#'*) continue ;; esac
-    if ! ip netns list | grep -q "^$(host_namespace "$host")\b"; then
+    if [ -z "${added[$host]:-}" ]; then
         add_host "$host"
+        added[$host]=1
     fi
     count=$((count + 1))
     ready="$work/server-$count.ready"
@@ -96,13 +95,6 @@ if [ "$(find "$work" -name '*.ready' | wc -l)" -ne "$count" ]; then
     exit 1
 fi
 
-if [ ! -f "$prefix/system.reg" ]; then
-    inside "$root/scripts/wine-prefix.sh" "$prefix" >/dev/null 2>&1
-fi
-inside wineserver -p
-inside wine "$@" &
-program_pid=$!
 status=0
-wait "$program_pid" || status=$?
-program_pid=""
+run_wine_inside "$client" "$@" || status=$?
 exit "$status"

@@ -161,18 +161,12 @@ LRESULT LanServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
     case DM_GETDEFID:
         return MAKELRESULT(ids::kLanOk, DC_HASDEFID);
     case WM_TIMER:
-        if (wParam == kSearchTimer && events_ != nullptr) {
-            PauseRedraw();
-            events_->SearchTimer_Timer();
-            ResumeRedrawWhenDue();
+        if (wParam == kSearchTimer) {
+            OnSearch(&lan::LanServersEvents::SearchTimer_Timer);
         }
         return 0;
     case kSocketMessage:
-        if (events_ != nullptr) {
-            PauseRedraw();
-            events_->SearchSocket_DataArrival();
-            ResumeRedrawWhenDue();
-        }
+        OnSearch(&lan::LanServersEvents::SearchSocket_DataArrival);
         return 0;
     case WM_CLOSE:
         if (events_ != nullptr) {
@@ -189,6 +183,15 @@ LRESULT LanServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
         break;
     }
     return Window::HandleMessage(message, wParam, lParam);
+}
+
+void LanServersWindow::OnSearch(void (lan::LanServersEvents::*event)()) {
+    if (events_ == nullptr) {
+        return;
+    }
+    PauseRedraw();
+    (events_->*event)();
+    ResumeRedrawWhenDue();
 }
 
 void LanServersWindow::OnCommand(int id, int code) {

@@ -40,6 +40,8 @@ private:
     void PlaceOverOwner();
     void RunModalLoop();
     void OnCommand(int id, int code);
+    // The search's timer and socket messages: its new rows drawn together.
+    void OnSearch(void (lan::LanServersEvents::*event)());
     void OnNotify(const NMHDR& header, LPARAM lParam);
     void SetCells(int index, const lan::RowTexts& row);
     // The list's drawing while a search adds rows (see kRedrawMs).
