@@ -6,14 +6,12 @@
 
 wine_inside_pid=""
 
-# Makes the prefix in there if it has none, starts its wineserver and the
-# program in the namespace, and waits for the program.
+# Makes (or brings up to date) the prefix in there, starts its wineserver and
+# the program in the namespace, and waits for the program.
 run_wine_inside() {
     local namespace=$1 status=0
     shift
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        ip netns exec "$namespace" "$root/scripts/wine-prefix.sh" "$WINEPREFIX" >/dev/null 2>&1
-    fi
+    ip netns exec "$namespace" "$root/scripts/wine-prefix.sh" "$WINEPREFIX" >/dev/null 2>&1
     ip netns exec "$namespace" wineserver -p
     ip netns exec "$namespace" wine "$@" &
     wine_inside_pid=$!

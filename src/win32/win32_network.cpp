@@ -17,9 +17,6 @@
 namespace kestrova::win32 {
 
 namespace {
-// Room for the answers of hundreds of servers that come at once.
-constexpr int kSearchReceiveRoom = 1 << 20;
-
 class IcmpHandle {
 public:
     IcmpHandle() : handle_(IcmpCreateFile()) {}
@@ -67,7 +64,7 @@ public:
     // non-blocking; Receive waits in select as before).
     bool ServeSearch(HWND window, UINT message) {
         const BOOL on = TRUE;
-        const int room = kSearchReceiveRoom;
+        const int room = 1 << 20;  // for the answers of hundreds of servers that come at once
         return setsockopt(socket_, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on) == 0 &&
                setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&room), sizeof room) == 0 &&
                WSAAsyncSelect(socket_, window, message, FD_READ) == 0;

@@ -8,7 +8,6 @@
 #include <iphlpapi.h>
 
 #include <algorithm>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -191,7 +190,6 @@ TEST(Win32LanNetwork, TheAdaptersThatAreUpAreThoseThePlatformListsWithTheirMasks
             << std::hex << adapter.address << "/" << std::dec << adapter.prefixLength;
         EXPECT_NE(adapter.address & 0xFF, 127u) << "loopback is left out";
     }
-    std::cout << up.size() << " adapter addresses up of " << listed.size() << " listed\n";
 }
 
 }  // namespace

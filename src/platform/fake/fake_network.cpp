@@ -140,7 +140,9 @@ std::unique_ptr<DatagramSocket> FakeReachability::OpenBroadcastSocket() {
     if (failSockets_) {
         return nullptr;
     }
-    return std::make_unique<FakeDatagramSocket>(*this, true);
+    auto socket = std::make_unique<FakeDatagramSocket>(*this);
+    socket->AllowBroadcast();
+    return socket;
 }
 
 void FakeReachability::Serve(std::uint32_t address, std::uint16_t port, FakeServer server) {

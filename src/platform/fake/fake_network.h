@@ -110,13 +110,12 @@ public:
 private:
     friend class FakeDatagramSocket;
 
-    std::set<std::uint32_t> broadcasts_{0xFFFFFFFFu};
-    std::set<std::uint32_t> failingSends_;
-
     std::set<std::uint32_t> replying_;
     std::optional<std::uint32_t> echoMs_;
     std::map<std::pair<std::uint32_t, std::uint16_t>, FakeServer> servers_;
     bool failSockets_ = false;
+    std::set<std::uint32_t> broadcasts_{0xFFFFFFFFu};
+    std::set<std::uint32_t> failingSends_;
     std::uint32_t now_ = 0;
     std::vector<std::uint32_t> probed_;
     std::vector<SentDatagram> sent_;
@@ -126,8 +125,7 @@ private:
 // arrival until received.
 class FakeDatagramSocket : public DatagramSocket {
 public:
-    explicit FakeDatagramSocket(FakeReachability& network, bool broadcast = false)
-        : network_(network), broadcast_(broadcast) {}
+    explicit FakeDatagramSocket(FakeReachability& network) : network_(network) {}
     bool SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override;
     // Moves the clock on to the next arrival, or by the whole time-out.
     std::optional<Datagram> Receive(std::uint32_t timeoutMs) override;
@@ -139,8 +137,14 @@ private:
         Datagram datagram;
     };
     FakeReachability& network_;
-    bool broadcast_;
     std::vector<Arrival> arriving_;
+
+public:
+    // Lets it send to broadcast addresses, as SO_BROADCAST does.
+    void AllowBroadcast() { broadcast_ = true; }
+
+private:
+    bool broadcast_ = false;
 };
 
 // The local network of FakeReachability's servers, with the adapters a test
