@@ -43,7 +43,7 @@ set_target_properties(hl PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
 
 # The stand-in game server: answers the server query on 127.0.0.1. Its
 # responder also serves the Wine tests of the program's UDP.
-add_library(standin_responder STATIC tools/standin/udp_responder.cpp)
+add_library(standin_responder STATIC tools/standin/udp_responder.cpp tools/standin/server_script.cpp)
 target_include_directories(standin_responder PUBLIC tools/standin)
 target_link_libraries(standin_responder PUBLIC wsock32)
 target_compile_options(standin_responder PRIVATE ${KESTROVA_WARNINGS})
@@ -109,6 +109,38 @@ set_tests_properties(echo_without_ping PROPERTIES TIMEOUT 120 RESOURCE_LOCK wine
     ENVIRONMENT KESTROVA_PING_DROPPED=1)
 endif()
 
+# The stand-in game server built for this machine, to serve in the network
+# namespaces of the LAN test without Wine.
+find_program(KESTROVA_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
+set(KESTROVA_HOST_GAME_SERVER ${CMAKE_BINARY_DIR}/standin/game_server_host)
+add_custom_command(OUTPUT ${KESTROVA_HOST_GAME_SERVER}
+    COMMAND ${KESTROVA_HOST_CXX} -std=c++20 -O2 -pthread -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+        -Wno-sign-conversion -Werror -I${CMAKE_SOURCE_DIR}/tools/standin
+        ${CMAKE_SOURCE_DIR}/tools/standin/game_server.cpp ${CMAKE_SOURCE_DIR}/tools/standin/udp_responder.cpp
+        ${CMAKE_SOURCE_DIR}/tools/standin/server_script.cpp
+        -o ${KESTROVA_HOST_GAME_SERVER}
+    DEPENDS tools/standin/game_server.cpp tools/standin/udp_responder.cpp tools/standin/udp_responder.h
+        tools/standin/server_script.cpp tools/standin/server_script.h
+    COMMENT "Stand-in game server for the build machine"
+    VERBATIM)
+add_custom_target(game_server_host ALL DEPENDS ${KESTROVA_HOST_GAME_SERVER})
+
+# Find LAN Servers on a network of the test's own: the Wine session in a
+# namespace bridged to the namespaces of stand-in game servers, made by
+# scripts/lan-servers.sh.
+if(CMAKE_CROSSCOMPILING)
+add_executable(kestrova_lan_tests tests/lan/lan_servers_test.cpp)
+target_include_directories(kestrova_lan_tests PRIVATE src/win32)
+target_link_libraries(kestrova_lan_tests PRIVATE kestrova_e2e_harness kestrova_win32 GTest::gtest_main wsock32)
+target_compile_options(kestrova_lan_tests PRIVATE ${KESTROVA_WARNINGS})
+add_dependencies(kestrova_lan_tests Kestrova hl game_server_host)
+add_test(NAME lan_servers
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/lan-servers.sh ${CMAKE_BINARY_DIR}/wineprefix-lan ${KESTROVA_WINEARCH}
+        ${KESTROVA_HOST_GAME_SERVER} ${CMAKE_SOURCE_DIR}/tests/lan/servers.txt
+        $<TARGET_FILE:kestrova_lan_tests> --gtest_brief=1)
+set_tests_properties(lan_servers PROPERTIES TIMEOUT 300)
+endif()
+
 # The program's INI reader and the in-memory profile against
 # GetPrivateProfileStringA on 100,000 random files, in worker processes.
 add_executable(kestrova_profile_differential tests/differential/profile_differential.cpp)
@@ -138,6 +170,14 @@ add_executable(startup_bench tools/bench/startup_bench.cpp)
 target_compile_options(startup_bench PRIVATE ${KESTROVA_WARNINGS})
 target_link_libraries(startup_bench PRIVATE kestrova_e2e_harness kestrova_win32 psapi)
 add_dependencies(startup_bench Kestrova hl minimal_window fair_floor)
+
+# The LAN search on a network of its own (scripts/bench-lan.sh); its name
+# keeps it out of the benchmarks that scripts/bench.sh runs on any network.
+add_executable(lan_search_benchmark tools/bench/lan_search_benchmark.cpp)
+target_include_directories(lan_search_benchmark PRIVATE tests src/win32)
+target_compile_options(lan_search_benchmark PRIVATE ${KESTROVA_WARNINGS})
+target_link_libraries(lan_search_benchmark PRIVATE kestrova_e2e_harness kestrova_win32)
+add_dependencies(lan_search_benchmark Kestrova hl game_server_host)
 
 # The preset menus and saves at 10, 1,000 and 10,000 presets per file, in-process.
 add_executable(presets_bench tools/bench/presets_bench.cpp)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs Kestrova's benchmarks under Wine on a private display and prints their
 # figures: start-up time and peak working set against the fair floor and a
-# bare Win32 window, the size of Kestrova.exe, and the cost of the preset
-# menus and saves at scale and in UTF-16LE files against ANSI ones.
+# bare Win32 window, the size of Kestrova.exe, the cost of the preset menus
+# and saves at scale and in UTF-16LE files against ANSI ones, and the LAN
+# search (scripts/bench-lan.sh).
 #   KESTROVA_BENCH_OTHER=path/to/Kestrova.exe scripts/bench.sh   also measures another build beside it
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,3 +27,9 @@ build/i686/wine-run build/i686/startup_bench.exe "Z:$(realpath "$released" | tr 
 for bench in build/i686/*_bench.exe; do
     [ "$(basename "$bench")" = startup_bench.exe ] || build/i686/wine-run "$bench"
 done
+# The LAN search, on a network of its own (network namespaces; root only).
+if [ "$(id -u)" -eq 0 ]; then
+    scripts/bench-lan.sh
+else
+    echo "LAN search benchmark skipped: it needs root for its network namespaces"
+fi

@@ -14,15 +14,12 @@ export WINEARCH=$2
 shift 2
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
+source "$root/scripts/wine-in-namespace.sh"
+
 namespace="kestrova-noping-$$"
-program_pid=""
 inside() { ip netns exec "$namespace" "$@"; }
 cleanup() {
-    if [ -n "$program_pid" ]; then
-        kill "$program_pid" 2>/dev/null || true
-        wait "$program_pid" 2>/dev/null || true
-    fi
-    wineserver -k 2>/dev/null || true
+    end_wine_inside
     ip netns del "$namespace" 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -41,11 +38,6 @@ table inet kestrova_no_ping {
 }
 RULES
 
-inside "$root/scripts/wine-prefix.sh" "$prefix" >/dev/null 2>&1
-inside wineserver -p
-inside wine "$@" &
-program_pid=$!
 status=0
-wait "$program_pid" || status=$?
-program_pid=""
+run_wine_inside "$namespace" "$@" || status=$?
 exit "$status"

@@ -26,7 +26,8 @@ std::string AboutText() {
 }
 }  // namespace
 
-Main::Main(platform::Services& services, window::MainControls& controls, editors::MapEditView& mapEditView)
+Main::Main(platform::Services& services, window::MainControls& controls, editors::MapEditView& mapEditView,
+           lan::LanServersView& lanView, platform::LanNetwork& lanNetwork, window::MainFocus& focus)
     : services_(services),
       controls_(controls),
       mapEditView_(mapEditView),
@@ -44,7 +45,8 @@ Main::Main(platform::Services& services, window::MainControls& controls, editors
                     services.numbers, services.events),
       mapEdit_(mapEditView, state_, services.files, services.dialogs),
       screenNameEditor_(state_, services.files, services.dialogs),
-      localAddress_(services.sockets, services.dialogs) {}
+      localAddress_(services.sockets, services.dialogs),
+      lanServers_(lanView, lanNetwork, controls, focus) {}
 
 void Main::Main_Load() {
     Guarded([&] { launchOptions_.RestoreLaunchOptions(); });

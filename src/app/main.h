@@ -6,6 +6,7 @@
 #include "app/install_location.h"
 #include "editors/map_edit.h"
 #include "editors/screen_name_editor.h"
+#include "lan/lan_servers.h"
 #include "launch/entry_field_rules.h"
 #include "launch/launch_commands.h"
 #include "launch/launch_options.h"
@@ -22,7 +23,10 @@ namespace kestrova::app {
 
 class Main : public window::MainEvents {
 public:
-    Main(platform::Services& services, window::MainControls& controls, editors::MapEditView& mapEditView);
+    // The dialog "LAN Servers" searches `lanNetwork` and sends the focus
+    // back through `focus` when it closes.
+    Main(platform::Services& services, window::MainControls& controls, editors::MapEditView& mapEditView,
+         lan::LanServersView& lanView, platform::LanNetwork& lanNetwork, window::MainFocus& focus);
 
     void Main_Load() override;
     void Main_Unload() override;
@@ -33,6 +37,7 @@ public:
     void loadgetmenu_Click() override { presetMenus_.loadgetmenu_Click(); }
     void loadjoin_Click(std::int16_t index) override { presetMenus_.loadjoin_Click(index); }
     void savegetmenu_Click() override { presetSaving_.savegetmenu_Click(); }
+    void findlanmenu_Click() override { lanServers_.findlanmenu_Click(); }
     void IPXmenu_Click() override { launchOptions_.IPXmenu_Click(); }
     void joystickmenu_Click() override { launchOptions_.joystickmenu_Click(); }
     void Usingdialupmenu_Click() override { launchOptions_.Usingdialupmenu_Click(); }
@@ -52,6 +57,8 @@ public:
 
     // The events of the map-cycle editor window.
     editors::MapEditEvents& MapEdit() { return mapEdit_; }
+    // The events of the dialog "LAN Servers".
+    lan::LanServersEvents& LanServers() { return lanServers_; }
     const window::MainState& State() const { return state_; }
 
 private:
@@ -73,6 +80,7 @@ private:
     editors::MapEdit mapEdit_;
     editors::ScreenNameEditor screenNameEditor_;
     net::LocalAddress localAddress_;
+    lan::LanServers lanServers_;
 };
 
 }  // namespace kestrova::app

@@ -1,4 +1,5 @@
-// Windows Sockets 1.1, the ICMP echo probe and UDP datagrams.
+// Windows Sockets 1.1, the ICMP echo probe, UDP datagrams and the adapters
+// of the local network.
 #pragma once
 
 #include <cstdint>
@@ -75,6 +76,29 @@ public:
     virtual std::unique_ptr<PendingEcho> StartEcho(std::uint32_t address, std::uint32_t timeoutMs) = 0;
     // A new UDP socket, or nothing when none can be opened.
     virtual std::unique_ptr<DatagramSocket> OpenDatagramSocket() = 0;
+    // Milliseconds since some start; wraps around after 2^32.
+    virtual std::uint32_t Milliseconds() = 0;
+};
+
+// An IPv4 address of a network adapter that is up, with the length of its
+// network prefix (24 for a mask of 255.255.255.0).
+struct AdapterAddress {
+    std::uint32_t address = 0;  // network byte order
+    int prefixLength = 0;
+    bool operator==(const AdapterAddress&) const = default;
+};
+
+// What a search of the local network needs: a socket that may send to
+// broadcast addresses, the adapters' addresses, and a clock.
+class LanNetwork {
+public:
+    virtual ~LanNetwork() = default;
+
+    // A new UDP socket with SO_BROADCAST set, or nothing when none can be
+    // opened. Receive(0) only looks whether a datagram is there.
+    virtual std::unique_ptr<DatagramSocket> OpenBroadcastSocket() = 0;
+    // The IPv4 addresses of the adapters that are up, loopback left out.
+    virtual std::vector<AdapterAddress> AdapterAddresses() = 0;
     // Milliseconds since some start; wraps around after 2^32.
     virtual std::uint32_t Milliseconds() = 0;
 };

@@ -1,6 +1,6 @@
 // The game's server query (A2S_INFO over UDP): the request, and what an
-// answer says about the server. Only what decides whether a server is there
-// is read; the answer's other fields are left alone.
+// answer says about the server: whether one is there, and what its info
+// answer says of it.
 #pragma once
 
 #include <array>
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace kestrova::query {
@@ -34,5 +35,25 @@ struct InfoAnswer {
 
 // Safe on any bytes.
 InfoAnswer ReadInfoAnswer(std::span<const std::uint8_t> datagram);
+
+// What an info answer ('I', or 'm' from older servers) says of the server:
+// the texts as sent (UTF-8 by the game's habit, but any bytes), the players
+// and the limit, and whether joining needs a password.
+struct ServerInfo {
+    bool oldStyle = false;  // 'm'
+    std::string name;
+    std::string map;
+    std::string folder;
+    std::string game;
+    int players = 0;
+    int maxPlayers = 0;
+    bool password = false;  // the visibility byte is not 0
+};
+
+// The info answer of one datagram: every field up to and including the
+// visibility byte, each text ending in a NUL inside the datagram; the fields
+// after it may be missing and are not read. Nothing for a datagram longer
+// than kLongestAnswer or of another kind. Safe on any bytes.
+std::optional<ServerInfo> ReadServerInfo(std::span<const std::uint8_t> datagram);
 
 }  // namespace kestrova::query

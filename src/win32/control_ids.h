@@ -35,6 +35,7 @@ inline constexpr int kDisplayip = 206;
 inline constexpr int kMapcycle = 207;
 inline constexpr int kScreenname = 208;
 inline constexpr int kAboutbox = 209;
+inline constexpr int kFindlanmenu = 210;  // "Find LAN Servers..."
 
 // Item arrays: every item of an array has the array's command; the menu tells
 // the window the chosen item's position (MNS_NOTIFYBYPOS).
@@ -53,5 +54,13 @@ inline constexpr int kEditCommand2 = 312;  // "<- Remove"
 inline constexpr int kEditCommand3 = 313;  // "<- Remove All"
 inline constexpr int kEditCommand4 = 314;  // "Ok"
 inline constexpr int kEditCommand5 = 315;  // "Cancel"
+
+// The dialog "LAN Servers": OK and Cancel are the dialog's own commands, as
+// Enter and Esc give them.
+inline constexpr int kLanOk = 1;      // IDOK
+inline constexpr int kLanCancel = 2;  // IDCANCEL
+inline constexpr int kLanRefresh = 400;
+inline constexpr int kLanServerList = 401;
+inline constexpr int kLanStatus = 402;
 
 }  // namespace kestrova::win32::ids

@@ -140,6 +140,7 @@ constexpr Command kCommands[] = {
     {ids::kCommand6, &window::MainEvents::Command6_Click},
     {ids::kSavecreatemenu, &window::MainEvents::savecreatemenu_Click},
     {ids::kSavegetmenu, &window::MainEvents::savegetmenu_Click},
+    {ids::kFindlanmenu, &window::MainEvents::findlanmenu_Click},
     {ids::kIPXmenu, &window::MainEvents::IPXmenu_Click},
     {ids::kJoystickmenu, &window::MainEvents::joystickmenu_Click},
     {ids::kUsingdialupmenu, &window::MainEvents::Usingdialupmenu_Click},
@@ -232,6 +233,7 @@ MainWindow::Menus MainWindow::BuildMenus() {
     menus.loadjoin = AddSubmenu(join, "Load");
     AddItem(menus.loadjoin, ids::kLoadjoin, "Blank Parameters");
     AddItem(join, ids::kSavegetmenu, "Save...");
+    AddItem(join, ids::kFindlanmenu, "Find LAN Servers...");
 
     menus.extra = AddSubmenu(menus.bar, "Extra Options");
     AddItem(menus.extra, ids::kIPXmenu, "IPX Support");
@@ -327,6 +329,11 @@ void MainWindow::ShowFirstTime() {
     // before the mouse rests on a painted field: the tooltips come after
     // start-up, with the first message the loop takes.
     PostMessageA(Handle(), kAddTooltips, 0, 0);
+}
+
+void MainWindow::Focus(window::MainField field) {
+    const int id = field == window::MainField::passwordjoin ? ids::kPasswordjoin : ids::kCommand6;
+    FocusControl(GetDlgItem(GetDlgItem(Handle(), ids::kPicture2), id));
 }
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -9,12 +9,13 @@
 
 #include "window/main_controls.h"
 #include "window/main_events.h"
+#include "window/main_focus.h"
 #include "win32_controls.h"
 #include "win32_window.h"
 
 namespace kestrova::win32 {
 
-class MainWindow : public Window {
+class MainWindow : public Window, public window::MainFocus {
 public:
     // Creates the window hidden, with all its controls and menus.
     explicit MainWindow(HINSTANCE instance);
@@ -27,6 +28,7 @@ public:
     // tooltips follow when the window's messages are next dispatched.
     void ShowFirstTime();
     HWND Tooltip() const { return tooltip_; }
+    void Focus(window::MainField field) override;
 
 private:
     struct Menus {

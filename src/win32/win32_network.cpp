@@ -119,6 +119,17 @@ public:
 
     bool Valid() const { return socket_ != INVALID_SOCKET; }
 
+    // May send to broadcast addresses, holds a flood of answers, and posts
+    // `message` to `window` when a datagram arrives (which makes it
+    // non-blocking; Receive waits in select as before).
+    bool ServeSearch(HWND window, UINT message) {
+        const BOOL on = TRUE;
+        const int room = 1 << 20;  // for the answers of hundreds of servers that come at once
+        return setsockopt(socket_, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on) == 0 &&
+               setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&room), sizeof room) == 0 &&
+               WSAAsyncSelect(socket_, window, message, FD_READ) == 0;
+    }
+
     bool SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override {
         sockaddr_in to{};
         to.sin_family = AF_INET;
@@ -204,5 +215,19 @@ std::unique_ptr<platform::DatagramSocket> Win32Reachability::OpenDatagramSocket(
 }
 
 std::uint32_t Win32Reachability::Milliseconds() { return GetTickCount(); }
+
+Win32LanNetwork::Win32LanNetwork(const Window& notified, UINT message) : notified_(notified), message_(message) {}
+
+std::unique_ptr<platform::DatagramSocket> Win32LanNetwork::OpenBroadcastSocket() {
+    auto socket = std::make_unique<Win32DatagramSocket>();
+    if (!socket->Valid() || !socket->ServeSearch(notified_.Handle(), message_)) {
+        return nullptr;
+    }
+    return socket;
+}
+
+std::vector<platform::AdapterAddress> Win32LanNetwork::AdapterAddresses() { return UpAdapterAddresses(); }
+
+std::uint32_t Win32LanNetwork::Milliseconds() { return GetTickCount(); }
 
 }  // namespace kestrova::win32

@@ -1,8 +1,12 @@
 // Windows Sockets 1.1 (wsock32): start-up, host names and UDP datagrams; the
-// ICMP echo probe (iphlpapi) and the tick count (kernel32).
+// ICMP echo probe and the adapters' addresses (iphlpapi) and the tick count
+// (kernel32).
 #pragma once
 
+#include <windows.h>
+
 #include "platform/network.h"
+#include "win32_window.h"
 
 namespace kestrova::win32 {
 
@@ -23,6 +27,26 @@ public:
     // A socket that starts Windows Sockets 1.1 for its own lifetime.
     std::unique_ptr<platform::DatagramSocket> OpenDatagramSocket() override;
     std::uint32_t Milliseconds() override;  // GetTickCount
+};
+
+// The adapters that are up and their IPv4 addresses (GetAdaptersAddresses),
+// loopback left out.
+std::vector<platform::AdapterAddress> UpAdapterAddresses();
+
+// The local network for the search of one window: its sockets post
+// `message` to `notified` as datagrams arrive (WSAAsyncSelect, FD_READ), so
+// they must be opened while that window exists.
+class Win32LanNetwork : public platform::LanNetwork {
+public:
+    Win32LanNetwork(const Window& notified, UINT message);
+    // A socket with SO_BROADCAST, in Windows Sockets 1.1 for its own lifetime.
+    std::unique_ptr<platform::DatagramSocket> OpenBroadcastSocket() override;
+    std::vector<platform::AdapterAddress> AdapterAddresses() override;
+    std::uint32_t Milliseconds() override;  // GetTickCount
+
+private:
+    const Window& notified_;
+    UINT message_;
 };
 
 }  // namespace kestrova::win32

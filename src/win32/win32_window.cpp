@@ -39,8 +39,8 @@ void Window::RegisterWindowClass(HINSTANCE instance, const char* className) {
 }
 
 bool Window::Create(HINSTANCE instance, const char* className, const char* title, DWORD style, HWND owner, HMENU menu,
-                    int clientWidth, int clientHeight) {
-    constexpr DWORD exStyle = WS_EX_CONTROLPARENT;
+                    int clientWidth, int clientHeight, DWORD extraExStyle) {
+    const DWORD exStyle = WS_EX_CONTROLPARENT | extraExStyle;
     RECT frame{0, 0, clientWidth, clientHeight};
     AdjustWindowRectEx(&frame, style, menu != nullptr, exStyle);
     const int width = frame.right - frame.left;
@@ -115,6 +115,11 @@ void Window::KeepClientSize(int width, int height) {
     const int left = (GetSystemMetrics(SM_CXSCREEN) - outerWidth) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - outerHeight) / 2;
     SetWindowPos(hwnd_, nullptr, left, top, outerWidth, outerHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Window::FocusControl(HWND control) {
+    lastFocus_ = control;
+    SetFocus(control);
 }
 
 bool Window::RememberFocus(bool active) {

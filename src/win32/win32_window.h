@@ -25,13 +25,17 @@ protected:
     static void RegisterWindowClass(HINSTANCE instance, const char* className);
     // Creates the window with the given client size, centred on the screen.
     bool Create(HINSTANCE instance, const char* className, const char* title, DWORD style, HWND owner, HMENU menu,
-                int clientWidth, int clientHeight);
+                int clientWidth, int clientHeight, DWORD extraExStyle = 0);
     // Destroys the window; derived destructors call it while their HandleMessage still exists.
     void DestroyHandle();
 
     // Paints the window's outline and keeps its focus while it is inactive;
     // everything else goes to the default procedure.
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Gives `control` the focus, also as the control to come back to when
+    // the window is next activated.
+    void FocusControl(HWND control);
 
 private:
     // Gives the window the client size again, centred, if the menu bar took some of it.

@@ -25,6 +25,7 @@ public:
     virtual void loadgetmenu_Click() = 0;  // as the "Load" submenu opens
     virtual void loadjoin_Click(std::int16_t index) = 0;
     virtual void savegetmenu_Click() = 0;
+    virtual void findlanmenu_Click() = 0;  // "Find LAN Servers..."
     // "Extra Options" menu
     virtual void IPXmenu_Click() = 0;
     virtual void joystickmenu_Click() = 0;

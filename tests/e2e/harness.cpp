@@ -354,7 +354,7 @@ private:
 };
 }  // namespace
 
-bool PictureHasContent(const std::string& bmp) {
+bool PictureHasContent(const std::string& bmp, double fromTop) {
     if (bmp.size() < 54) {
         return false;
     }
@@ -362,15 +362,18 @@ bool PictureHasContent(const std::string& bmp) {
     std::memcpy(&width, bmp.data() + 18, sizeof width);
     std::memcpy(&height, bmp.data() + 22, sizeof height);
     const auto rowBytes = static_cast<std::size_t>((width * 3 + 3) / 4 * 4);
-    const std::size_t middle = 54 + rowBytes * static_cast<std::size_t>(height / 2);
+    // The rows are stored from the bottom up.
+    const auto row =
+        std::min(static_cast<std::size_t>(height * (1.0 - fromTop)), static_cast<std::size_t>(std::max(height - 1, 0)));
+    const std::size_t middle = 54 + rowBytes * row;
     if (width < 10 || bmp.size() < middle + rowBytes) {
         return false;
     }
-    // The middle row, borders left out: one colour only when nothing was drawn.
-    const std::string row =
+    // The row, borders left out: one colour only when nothing was drawn.
+    const std::string pixels =
         bmp.substr(middle + static_cast<std::size_t>(width / 10) * 3, static_cast<std::size_t>(width * 8 / 10) * 3);
-    for (std::size_t pixel = 3; pixel + 3 <= row.size(); pixel += 3) {
-        if (row.compare(pixel, 3, row, 0, 3) != 0) {
+    for (std::size_t pixel = 3; pixel + 3 <= pixels.size(); pixel += 3) {
+        if (pixels.compare(pixel, 3, pixels, 0, 3) != 0) {
             return true;
         }
     }

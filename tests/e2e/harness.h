@@ -142,6 +142,14 @@ public:
     // Double-clicks item `index` of a list box with the left mouse button, as a user would.
     void DoubleClickItem(HWND list, int index);
 
+    // The texts of every row of a list view of the program, a cell each, in
+    // UTF-8 (harness_dialogs.cpp).
+    std::vector<std::vector<std::string>> ListViewRows(HWND list) const;
+    // Clicks row `index` of a list view with the left mouse button, once or twice.
+    void ClickListViewRow(HWND list, int index, bool twice = false);
+    // Clicks the header of column `column` of a list view.
+    void ClickListViewHeader(HWND list, int column);
+
 private:
     PROCESS_INFORMATION process_{};
     HWND main_ = nullptr;
@@ -176,8 +184,9 @@ std::string ClassName(HWND window);
 
 // Copies what the screen shows of `window` into a 24-bit BMP file.
 bool SaveWindowPicture(HWND window, const std::string& path);
-// False for a picture whose middle row is of one colour, as an unpainted window is.
-bool PictureHasContent(const std::string& bmp);
+// False for a picture whose middle row (or the row `fromTop` of its height
+// from the top) is of one colour, as an unpainted window is.
+bool PictureHasContent(const std::string& bmp, double fromTop = 0.5);
 
 // Keeps every process from writing a file while it lives (harness_files.cpp):
 // the file is made read-only and held open without write sharing. Under Wine,

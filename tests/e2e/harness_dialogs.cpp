@@ -1,6 +1,7 @@
 // The parts of the harness that drive the program's input box, its second
 // window and its menus through the keyboard, and read its folder picker.
 #include "e2e/harness.h"
+#include "e2e/harness_remote.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -22,25 +23,6 @@ void PostKey(HWND window, WPARAM key, int times = 1) {
         PostMessageA(window, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
     }
 }
-// Memory in another process, released again at the end: a tree view fills
-// a TVITEM only in its own process.
-class RemoteMemory {
-public:
-    RemoteMemory(HANDLE process, std::size_t size)
-        : process_(process), address_(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE)) {}
-    ~RemoteMemory() {
-        if (address_ != nullptr) {
-            VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
-        }
-    }
-    RemoteMemory(const RemoteMemory&) = delete;
-    RemoteMemory& operator=(const RemoteMemory&) = delete;
-    char* Address() const { return static_cast<char*>(address_); }
-
-private:
-    HANDLE process_;
-    void* address_;
-};
 }  // namespace
 
 std::vector<std::string> App::SelectedTreeItems(HWND tree) const {

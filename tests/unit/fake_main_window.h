@@ -15,6 +15,7 @@
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_text_encoding.h"
 #include "platform/fake/fake_text_order.h"
+#include "unit/fake_lan_servers_view.h"
 #include "unit/fake_main_controls.h"
 #include "unit/fake_map_edit_view.h"
 
@@ -41,7 +42,10 @@ struct FakeProgram : FakeMainControls {
                                 reachability, numbers, events, textOrder, encoding};
 
     FakeMapEditView mapEditView;
-    app::Main main{services, controls, mapEditView};
+    FakeLanServersView lanView;
+    FakeLanNetwork lanNetwork{reachability};
+    FakeMainFocus focus;
+    app::Main main{services, controls, mapEditView, lanView, lanNetwork, focus};
 
     static constexpr const char* kGame = "D:\\Games\\Half-Life";
     void AddMap(const std::string& fileName) { files.AddFile(std::string(kGame) + "\\cstrike\\maps\\" + fileName); }
@@ -56,6 +60,7 @@ inline FakeProgram::FakeProgram() {
     maxplayers.onChange = [this] { main.maxplayers_Change(); };
     ipport.onKeyPress = [this](std::int16_t& key) { main.ipport_KeyPress(key); };
     iptoconnect.onKeyPress = [this](std::int16_t& key) { main.iptoconnect_KeyPress(key); };
+    lanView.events = &main.LanServers();
 }
 
 }  // namespace kestrova::testing_support

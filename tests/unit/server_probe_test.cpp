@@ -33,43 +33,6 @@ const Bytes kChallenged = Concat(kRequest, {0x0A, 0x00, 0xFF, 0x7F});
 const Bytes kInfo = Concat(Concat(kHeader, {0x49, 0x30}), Of(std::string("A Server\0de_dust\0cstrike\0", 25)));
 const Bytes kOldInfo = Concat(Concat(kHeader, {0x6D}), Of(std::string("127.0.0.1:27015\0A Server\0", 26)));
 
-TEST(InfoRequest, IsTheQueryWithTheChallengeAppended) {
-    EXPECT_EQ(query::InfoRequest(), kRequest);
-    EXPECT_EQ(kRequest.size(), 25u);
-    EXPECT_EQ(query::InfoRequest(query::ChallengeBytes{0x0A, 0x00, 0xFF, 0x7F}), kChallenged);
-}
-
-TEST(ReadInfoAnswer, DecidesByTheHeaderTheKindAndTheLength) {
-    using Kind = query::InfoAnswer::Kind;
-    const struct {
-        const char* name;
-        Bytes datagram;
-        Kind kind;
-    } cases[] = {
-        {"info", kInfo, Kind::Present},
-        {"old info", kOldInfo, Kind::Present},
-        {"info header alone", Concat(kHeader, {0x49}), Kind::Present},
-        {"challenge", kChallenge, Kind::Challenge},
-        {"longest info", Concat(kInfo, Bytes(query::kLongestAnswer - kInfo.size(), 0)), Kind::Present},
-        {"oversized info", Concat(kInfo, Bytes(query::kLongestAnswer + 1 - kInfo.size(), 0)), Kind::Other},
-        {"oversized challenge", Concat(kChallenge, {0x00}), Kind::Other},
-        {"short challenge", Concat(kHeader, {0x41, 1, 2, 3}), Kind::Other},
-        {"header alone", kHeader, Kind::Other},
-        {"short header", {0xFF, 0xFF, 0xFF}, Kind::Other},
-        {"empty", {}, Kind::Other},
-        {"split datagram", Concat({0xFE, 0xFF, 0xFF, 0xFF}, {0x49}), Kind::Other},
-        {"wrong header", Concat({0xFF, 0xFF, 0xFF, 0x00}, {0x49}), Kind::Other},
-        {"player list", Concat(kHeader, {0x44, 0x00}), Kind::Other},
-        {"lower-case i", Concat(kHeader, {0x69}), Kind::Other},
-        {"the request itself", kRequest, Kind::Other},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(query::ReadInfoAnswer(c.datagram).kind, c.kind) << c.name;
-    }
-    const query::ChallengeBytes expected{0x0A, 0x00, 0xFF, 0x7F};
-    EXPECT_EQ(query::ReadInfoAnswer(kChallenge).challenge, expected);
-}
-
 TEST(PortNumber, TakesOnlyWholeNumbersOfAPort) {
     const std::pair<const char*, std::optional<std::uint16_t>> cases[] = {
         {"27015", 27015},

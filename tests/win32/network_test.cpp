@@ -1,16 +1,22 @@
-// Windows Sockets, the echo probe and the server query under Wine; only
-// loopback addresses are ever probed.
+// Windows Sockets, the echo probe, the server query and the LAN search's
+// socket and adapter list under Wine; only loopback addresses are ever probed
+// or sent to.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <winsock.h>
+#include <iphlpapi.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "launch/server_probe.h"
 #include "net/local_address.h"
 #include "platform/fake/fake_dialogs.h"
+#include "query/server_query.h"
+#include "support/notified_window.h"
 #include "udp_responder.h"
 #include "win32_network.h"
 
@@ -131,6 +137,60 @@ TEST_F(ServerQueryTest, APortWithoutServerIsNotThereWithinTheBudget) {
         standin::UdpResponder(0, [](const standin::Bytes&) { return std::vector<standin::Reply>{}; }).Port();
     EXPECT_FALSE(Probe(unused));
     EXPECT_LT(elapsed, 3000u);
+}
+
+TEST(Win32LanNetwork, ASocketPostsItsMessageAsADatagramArrives) {
+    testing_support::NotifiedWindow window;
+    ASSERT_TRUE(window.Exists());
+    Win32LanNetwork network(window, testing_support::NotifiedWindow::kMessage);
+    standin::UdpResponder server(0, standin::GameServer(standin::GameAnswer::Info));
+    ASSERT_TRUE(server.Listening());
+    const auto socket = network.OpenBroadcastSocket();
+    ASSERT_NE(socket, nullptr);
+
+    ASSERT_TRUE(socket->SendTo(inet_addr("127.0.0.1"), server.Port(), query::InfoRequest()));
+    const DWORD start = GetTickCount();
+    while (window.arrivals == 0 && GetTickCount() - start < 2000) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        window.Pump();
+    }
+    EXPECT_GT(window.arrivals, 0);
+    const auto datagram = socket->Receive(0);
+    ASSERT_TRUE(datagram.has_value());
+    EXPECT_TRUE(query::ReadServerInfo(datagram->bytes).has_value());
+}
+
+// The adapters that GetAdaptersInfo lists, each address with its mask.
+std::vector<platform::AdapterAddress> AdaptersInfoAddresses() {
+    ULONG size = 0;
+    GetAdaptersInfo(nullptr, &size);
+    std::vector<unsigned char> buffer(size == 0 ? 1 : size);
+    std::vector<platform::AdapterAddress> addresses;
+    if (GetAdaptersInfo(reinterpret_cast<IP_ADAPTER_INFO*>(buffer.data()), &size) != NO_ERROR) {
+        return addresses;
+    }
+    for (auto* adapter = reinterpret_cast<IP_ADAPTER_INFO*>(buffer.data()); adapter != nullptr;
+         adapter = adapter->Next) {
+        for (const IP_ADDR_STRING* ip = &adapter->IpAddressList; ip != nullptr; ip = ip->Next) {
+            const std::uint32_t mask = ntohl(inet_addr(ip->IpMask.String));
+            int prefix = 0;
+            while (prefix < 32 && (mask & (0x80000000u >> prefix)) != 0) {
+                ++prefix;
+            }
+            addresses.push_back({inet_addr(ip->IpAddress.String), prefix});
+        }
+    }
+    return addresses;
+}
+
+TEST(Win32LanNetwork, TheAdaptersThatAreUpAreThoseThePlatformListsWithTheirMasks) {
+    const std::vector<platform::AdapterAddress> listed = AdaptersInfoAddresses();
+    const std::vector<platform::AdapterAddress> up = UpAdapterAddresses();
+    for (const platform::AdapterAddress& adapter : up) {
+        EXPECT_NE(std::find(listed.begin(), listed.end(), adapter), listed.end())
+            << std::hex << adapter.address << "/" << std::dec << adapter.prefixLength;
+        EXPECT_NE(adapter.address & 0xFF, 127u) << "loopback is left out";
+    }
 }
 
 }  // namespace

@@ -212,19 +212,19 @@ TEST_F(MainWindowTest, MenuBarHoldsFiveMenusWithTheirItemsAndCommands) {
     std::vector<std::string> items;
     CollectMenu(GetMenu(Main()), "", items);
     const auto id = [](int command) { return " #" + std::to_string(command); };
-    EXPECT_THAT(items, ElementsAre("Create Server >", "Create Server/Load... >",
-                                   "Create Server/Load.../Blank Parameters" + id(ids::kLoadcreate),
-                                   "Create Server/Save..." + id(ids::kSavecreatemenu), "Join Server >",
-                                   "Join Server/Load >", "Join Server/Load/Blank Parameters" + id(ids::kLoadjoin),
-                                   "Join Server/Save..." + id(ids::kSavegetmenu), "Extra Options >",
-                                   "Extra Options/IPX Support" + id(ids::kIPXmenu),
-                                   "Extra Options/Joystick Support" + id(ids::kJoystickmenu),
-                                   "Extra Options/Using Dialup" + id(ids::kUsingdialupmenu),
-                                   "Extra Options/Logging" + id(ids::kLoggingmenu),
-                                   "Extra Options/Display My IP" + id(ids::kDisplayip), "Advanced >",
-                                   "Advanced/Edit Mapcycle.." + id(ids::kMapcycle),
-                                   "Advanced/Change Screen Name..." + id(ids::kScreenname), "About >",
-                                   "About/Kestrova" + id(ids::kAboutbox)));
+    EXPECT_THAT(
+        items,
+        ElementsAre(
+            "Create Server >", "Create Server/Load... >",
+            "Create Server/Load.../Blank Parameters" + id(ids::kLoadcreate),
+            "Create Server/Save..." + id(ids::kSavecreatemenu), "Join Server >", "Join Server/Load >",
+            "Join Server/Load/Blank Parameters" + id(ids::kLoadjoin), "Join Server/Save..." + id(ids::kSavegetmenu),
+            "Join Server/Find LAN Servers..." + id(ids::kFindlanmenu), "Extra Options >",
+            "Extra Options/IPX Support" + id(ids::kIPXmenu), "Extra Options/Joystick Support" + id(ids::kJoystickmenu),
+            "Extra Options/Using Dialup" + id(ids::kUsingdialupmenu), "Extra Options/Logging" + id(ids::kLoggingmenu),
+            "Extra Options/Display My IP" + id(ids::kDisplayip), "Advanced >",
+            "Advanced/Edit Mapcycle.." + id(ids::kMapcycle), "Advanced/Change Screen Name..." + id(ids::kScreenname),
+            "About >", "About/Kestrova" + id(ids::kAboutbox)));
 }
 
 TEST_F(MainWindowTest, CheckItemsShowAndReadTheirMarks) {
@@ -315,15 +315,31 @@ TEST_F(MainWindowTest, OpeningALoadSubmenuRunsItsClickBeforeTheItemsShow) {
 TEST_F(MainWindowTest, ButtonsAndMenuItemsRaiseTheirClicks) {
     SendMessageA(Control(ids::kCommand1), BM_CLICK, 0, 0);
     SendMessageA(Control(ids::kCommand6), BM_CLICK, 0, 0);
-    for (const int item :
-         {ids::kSavecreatemenu, ids::kSavegetmenu, ids::kIPXmenu, ids::kJoystickmenu, ids::kUsingdialupmenu,
-          ids::kLoggingmenu, ids::kDisplayip, ids::kMapcycle, ids::kScreenname, ids::kAboutbox, IDOK, IDCANCEL}) {
+    for (const int item : {ids::kSavecreatemenu, ids::kSavegetmenu, ids::kFindlanmenu, ids::kIPXmenu,
+                           ids::kJoystickmenu, ids::kUsingdialupmenu, ids::kLoggingmenu, ids::kDisplayip,
+                           ids::kMapcycle, ids::kScreenname, ids::kAboutbox, IDOK, IDCANCEL}) {
         SendMessageA(Main(), WM_COMMAND, static_cast<WPARAM>(item), 0);
     }
-    EXPECT_THAT(events.calls, ElementsAre("Command1_Click", "Command1_Click done", "Command6_Click",
-                                          "savecreatemenu_Click", "savegetmenu_Click", "IPXmenu_Click",
-                                          "joystickmenu_Click", "Usingdialupmenu_Click", "loggingmenu_Click",
-                                          "displayip_Click", "mapcycle_Click", "screenname_Click", "aboutbox_Click"));
+    EXPECT_THAT(events.calls,
+                ElementsAre("Command1_Click", "Command1_Click done", "Command6_Click", "savecreatemenu_Click",
+                            "savegetmenu_Click", "findlanmenu_Click", "IPXmenu_Click", "joystickmenu_Click",
+                            "Usingdialupmenu_Click", "loggingmenu_Click", "displayip_Click", "mapcycle_Click",
+                            "screenname_Click", "aboutbox_Click"));
+}
+
+TEST_F(MainWindowTest, TheFocusSentToAJoinFieldStaysThereWhenTheWindowIsActivatedAgain) {
+    main.ShowFirstTime();
+    const struct {
+        window::MainField field;
+        int id;
+    } cases[] = {{window::MainField::passwordjoin, ids::kPasswordjoin}, {window::MainField::Command6, ids::kCommand6}};
+    for (const auto& c : cases) {
+        main.Focus(c.field);
+        EXPECT_EQ(GetFocus(), Control(c.id));
+        SendMessageA(Main(), WM_ACTIVATE, WA_INACTIVE, 0);
+        SendMessageA(Main(), WM_ACTIVATE, WA_ACTIVE, 0);
+        EXPECT_EQ(GetFocus(), Control(c.id));
+    }
 }
 
 TEST_F(MainWindowTest, KeyPressSeesTypedCharactersAndCanDiscardThem) {

@@ -1,51 +1,130 @@
-// A stand-in game server: answers the server query on 127.0.0.1 until it is
-// ended.
-//   game_server.exe PORT info|challenge|old [READY-FILE]
+// A stand-in game server: answers the server query until it is ended or
+// receives FF FF FF FF "quit".
+//   game_server PORT info|challenge|old [READY-FILE] [OPTION...]
 // Once it listens it writes READY-FILE, so that a test knows when to go on.
-#include <windows.h>
-
+// Options, each NAME=VALUE or a flag:
+//   name=TEXT map=TEXT players=N limit=N  what its info answer says
+//   password                             the answer says a password is needed
+//   any                                  listens on every address of its network,
+//                                        broadcasts included, not on 127.0.0.1
+//   log=FILE                             appends "MILLISECONDS SIZE" for each
+//                                        request, on the system's wall clock
+// It builds for Windows and, to serve in network namespaces, for the build machine.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
+#include <fstream>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <thread>
 
 #include "udp_responder.h"
 
 namespace {
-std::optional<kestrova::standin::GameAnswer> AnswerNamed(const char* name) {
-    using kestrova::standin::GameAnswer;
-    if (std::strcmp(name, "info") == 0) {
-        return GameAnswer::Info;
+namespace standin = kestrova::standin;
+
+std::optional<standin::GameAnswer> AnswerNamed(const std::string& name) {
+    if (name == "info") {
+        return standin::GameAnswer::Info;
     }
-    if (std::strcmp(name, "challenge") == 0) {
-        return GameAnswer::Challenge;
+    if (name == "challenge") {
+        return standin::GameAnswer::Challenge;
     }
-    if (std::strcmp(name, "old") == 0) {
-        return GameAnswer::Old;
+    if (name == "old") {
+        return standin::GameAnswer::Old;
     }
     return std::nullopt;
 }
+
+struct Options {
+    standin::ServerDetails details;
+    bool anyAddress = false;
+    std::string readyFile;
+    std::string logFile;
+};
+
+// False for an option it does not know.
+bool ReadOption(const std::string& option, Options& options) {
+    const std::size_t equals = option.find('=');
+    const std::string name = option.substr(0, equals);
+    const std::string value = equals == std::string::npos ? "" : option.substr(equals + 1);
+    if (name == "name") {
+        options.details.name = value;
+    } else if (name == "map") {
+        options.details.map = value;
+    } else if (name == "players") {
+        options.details.players = static_cast<std::uint8_t>(std::atoi(value.c_str()));
+    } else if (name == "limit") {
+        options.details.limit = static_cast<std::uint8_t>(std::atoi(value.c_str()));
+    } else if (name == "password" && equals == std::string::npos) {
+        options.details.password = 1;
+    } else if (name == "any" && equals == std::string::npos) {
+        options.anyAddress = true;
+    } else if (name == "log") {
+        options.logFile = value;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+const standin::Bytes kQuit{0xFF, 0xFF, 0xFF, 0xFF, 'q', 'u', 'i', 't'};
 }  // namespace
 
 int main(int argc, char** argv) {
     const int port = argc >= 3 ? std::atoi(argv[1]) : 0;
     const auto answer = argc >= 3 ? AnswerNamed(argv[2]) : std::nullopt;
-    if (port <= 0 || port > 65535 || !answer) {
-        std::fprintf(stderr, "usage: game_server PORT info|challenge|old [READY-FILE]\n");
-        return 2;
-    }
-    kestrova::standin::UdpResponder server(static_cast<std::uint16_t>(port), kestrova::standin::GameServer(*answer));
-    if (!server.Listening()) {
-        std::fprintf(stderr, "game_server: cannot listen on 127.0.0.1:%d\n", port);
-        return 1;
-    }
-    if (argc >= 4) {
-        HANDLE ready = CreateFileA(argv[3], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (ready != INVALID_HANDLE_VALUE) {
-            CloseHandle(ready);
+    Options options;
+    bool known = true;
+    for (int i = 3; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (i == 3 && argument.find('=') == std::string::npos && argument != "password" && argument != "any") {
+            options.readyFile = argument;
+        } else {
+            known = known && ReadOption(argument, options);
         }
     }
-    for (;;) {
-        Sleep(INFINITE);
+    if (port <= 0 || port > 65535 || !answer || !known) {
+        std::fprintf(stderr,
+                     "usage: game_server PORT info|challenge|old [READY-FILE] [name=TEXT] [map=TEXT] "
+                     "[players=N] [limit=N] [password] [any] [log=FILE]\n");
+        return 2;
     }
+    std::atomic<bool> quit{false};
+    std::mutex logMutex;
+    std::ofstream log;
+    if (!options.logFile.empty()) {
+        log.open(options.logFile, std::ios::app);
+    }
+    const standin::Script game = standin::GameServer(*answer, options.details);
+    standin::UdpResponder server(
+        static_cast<std::uint16_t>(port),
+        [&](const standin::Bytes& request) {
+            if (log.is_open()) {
+                const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::system_clock::now().time_since_epoch());
+                const std::lock_guard lock(logMutex);
+                log << now.count() << ' ' << request.size() << std::endl;
+            }
+            if (request == kQuit || quit) {  // nothing more once told to quit
+                quit = true;
+                return std::vector<standin::Reply>{};
+            }
+            return game(request);
+        },
+        options.anyAddress);
+    if (!server.Listening()) {
+        std::fprintf(stderr, "game_server: cannot listen on port %d\n", port);
+        return 1;
+    }
+    if (!options.readyFile.empty()) {
+        std::ofstream(options.readyFile).close();
+    }
+    while (!quit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
 }

@@ -1,10 +1,12 @@
 // How a scripted UDP server answers: the replies to each request, each from
-// the server's port or from another one. Plain C++, so that the fake network
-// of the native tests can play the same scripts as the real responder.
+// the server's port or from another one; and the stand-in game server's
+// script. Plain C++, so that the fake network of the native tests can play
+// the same scripts as the real responder.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace kestrova::standin {
@@ -18,5 +20,23 @@ struct Reply {
 
 // The replies to one request; none for a datagram to be lost.
 using Script = std::function<std::vector<Reply>(const Bytes& request)>;
+
+// How the stand-in game server answers the server query.
+enum class GameAnswer {
+    Info,       // the info answer ('I') at once
+    Challenge,  // a challenge first, the info answer only to a request that carries it
+    Old,        // the info answer of older servers ('m')
+};
+
+// What the server's info answer says of it.
+struct ServerDetails {
+    std::string name = "Stand-in Server";
+    std::string map = "de_dust";
+    std::uint8_t players = 3;
+    std::uint8_t limit = 16;
+    std::uint8_t password = 0;  // the visibility byte: 1 when joining needs a password
+};
+
+Script GameServer(GameAnswer answer, const ServerDetails& details = {});
 
 }  // namespace kestrova::standin

@@ -1,6 +1,8 @@
-// A UDP server on 127.0.0.1 for the tests and the stand-in game server: a
-// thread of its own answers each datagram by a script, from the server's
-// port or, when the script says so, from a second socket with another port.
+// A UDP server on 127.0.0.1 (or on every address of its network) for the
+// tests and the stand-in game server: a thread of its own answers each
+// datagram by a script, from the server's port or, when the script says so,
+// from a second socket with another port. It builds with Windows Sockets and
+// with the sockets of POSIX systems alike.
 #pragma once
 
 #include <atomic>
@@ -15,8 +17,9 @@ namespace kestrova::standin {
 
 class UdpResponder {
 public:
-    // `port` 0 takes any free port.
-    UdpResponder(std::uint16_t port, Script script);
+    // `port` 0 takes any free port; `anyAddress` listens on every address,
+    // broadcast addresses included, instead of 127.0.0.1.
+    UdpResponder(std::uint16_t port, Script script, bool anyAddress = false);
     ~UdpResponder();
     UdpResponder(const UdpResponder&) = delete;
     UdpResponder& operator=(const UdpResponder&) = delete;
@@ -41,14 +44,5 @@ private:
     std::vector<Bytes> requests_;
     std::thread thread_;
 };
-
-// How the stand-in game server answers the server query.
-enum class GameAnswer {
-    Info,       // the info answer ('I') at once
-    Challenge,  // a challenge first, the info answer only to a request that carries it
-    Old,        // the info answer of older servers ('m')
-};
-
-Script GameServer(GameAnswer answer);
 
 }  // namespace kestrova::standin

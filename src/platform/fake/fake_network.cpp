@@ -137,6 +137,15 @@ std::unique_ptr<DatagramSocket> FakeReachability::OpenDatagramSocket() {
     return std::make_unique<FakeDatagramSocket>(*this);
 }
 
+std::unique_ptr<DatagramSocket> FakeReachability::OpenBroadcastSocket() {
+    if (failSockets_) {
+        return nullptr;
+    }
+    auto socket = std::make_unique<FakeDatagramSocket>(*this);
+    socket->AllowBroadcast();
+    return socket;
+}
+
 void FakeReachability::Serve(std::uint32_t address, std::uint16_t port, FakeServer server) {
     servers_[{address, port}] = std::move(server);
 }
@@ -164,17 +173,25 @@ FakeDatagramSocket::FakeDatagramSocket(FakeReachability& network) : network_(net
 FakeDatagramSocket::~FakeDatagramSocket() { --network_.openSockets_; }
 
 bool FakeDatagramSocket::SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) {
-    network_.sent_.push_back({address, port, bytes});
-    const auto server = network_.servers_.find({address, port});
-    if (server == network_.servers_.end()) {
-        return true;
+    const bool toBroadcast = network_.broadcasts_.contains(address);
+    if ((toBroadcast && !broadcast_) || network_.failingSends_.contains(address)) {
+        return false;
     }
-    auto answers = server->second(bytes);
-    std::transform(answers.begin(), answers.end(), std::back_inserter(arriving_), [&](FakeAnswer& answer) {
-        return Arrival{answer.delayMs,
-                       network_.now_,
-                       {std::move(answer.bytes), answer.fromAddress.value_or(address), answer.fromPort.value_or(port)}};
-    });
+    network_.sent_.push_back({address, port, bytes});
+    for (auto& [where, server] : network_.servers_) {
+        const std::uint32_t serverAddress = where.first;
+        const std::uint16_t serverPort = where.second;
+        if (serverPort != port || (serverAddress != address && !toBroadcast)) {
+            continue;
+        }
+        auto answers = server(bytes);
+        std::transform(answers.begin(), answers.end(), std::back_inserter(arriving_), [&](FakeAnswer& answer) {
+            return Arrival{answer.delayMs,
+                           network_.now_,
+                           {std::move(answer.bytes), answer.fromAddress.value_or(serverAddress),
+                            answer.fromPort.value_or(serverPort)}};
+        });
+    }
     return true;
 }
 
@@ -198,6 +215,39 @@ std::optional<Datagram> FakeDatagramSocket::Receive(std::uint32_t timeoutMs) {
     Datagram datagram = std::move(next->datagram);
     arriving_.erase(next);
     return datagram;
+}
+
+class FakeLanNetwork::Socket : public DatagramSocket {
+public:
+    Socket(FakeLanNetwork& lan, std::unique_ptr<DatagramSocket> socket) : lan_(lan), socket_(std::move(socket)) {
+        ++lan_.openSockets_;
+    }
+    ~Socket() override { --lan_.openSockets_; }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+
+    bool SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override {
+        return socket_->SendTo(address, port, bytes);
+    }
+    std::optional<Datagram> Receive(std::uint32_t timeoutMs) override {
+        auto datagram = socket_->Receive(timeoutMs);
+        if (datagram) {
+            lan_.network_.SetClock(lan_.network_.Milliseconds() + lan_.receiveMs_);
+        }
+        return datagram;
+    }
+
+private:
+    FakeLanNetwork& lan_;
+    std::unique_ptr<DatagramSocket> socket_;
+};
+
+std::unique_ptr<DatagramSocket> FakeLanNetwork::OpenBroadcastSocket() {
+    auto socket = network_.OpenBroadcastSocket();
+    if (!socket) {
+        return nullptr;
+    }
+    return std::make_unique<Socket>(*this, std::move(socket));
 }
 
 }  // namespace kestrova::platform::fake

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,6 +105,15 @@ public:
     // Every datagram sent, in order, by every socket.
     const std::vector<SentDatagram>& Sent() const { return sent_; }
 
+    // A socket that may send to broadcast addresses: a datagram to
+    // 255.255.255.255, or to an address made one by Broadcasts, reaches every
+    // server on its port, which answers from its own address. Other sockets
+    // fail to send there, as sendto does without SO_BROADCAST.
+    std::unique_ptr<DatagramSocket> OpenBroadcastSocket();
+    void Broadcasts(std::uint32_t address) { broadcasts_.insert(address); }
+    // Sends to `address` fail from now on.
+    void FailSendsTo(std::uint32_t address) { failingSends_.insert(address); }
+
 private:
     friend class FakeDatagramSocket;
     friend class FakePendingEcho;
@@ -112,6 +122,8 @@ private:
     std::optional<std::uint32_t> echoMs_;
     std::map<std::pair<std::uint32_t, std::uint16_t>, FakeServer> servers_;
     bool failSockets_ = false;
+    std::set<std::uint32_t> broadcasts_{0xFFFFFFFFu};
+    std::set<std::uint32_t> failingSends_;
     std::uint32_t now_ = 0;
     std::vector<std::uint32_t> probed_;
     std::vector<std::uint32_t> echoTimeouts_;
@@ -158,6 +170,35 @@ private:
     };
     FakeReachability& network_;
     std::vector<Arrival> arriving_;
+
+public:
+    // Lets it send to broadcast addresses, as SO_BROADCAST does.
+    void AllowBroadcast() { broadcast_ = true; }
+
+private:
+    bool broadcast_ = false;
+};
+
+// The local network of FakeReachability's servers, with the adapters a test
+// gives it. It counts its open sockets, and receiving a datagram can be made
+// to take time, as it does under a flood of answers.
+class FakeLanNetwork : public LanNetwork {
+public:
+    explicit FakeLanNetwork(FakeReachability& network) : network_(network) {}
+    std::unique_ptr<DatagramSocket> OpenBroadcastSocket() override;
+    std::vector<AdapterAddress> AdapterAddresses() override { return adapters; }
+    std::uint32_t Milliseconds() override { return network_.Milliseconds(); }
+
+    void ReceiveTakes(std::uint32_t ms) { receiveMs_ = ms; }
+    int OpenSockets() const { return openSockets_; }
+
+    std::vector<AdapterAddress> adapters;
+
+private:
+    class Socket;
+    FakeReachability& network_;
+    std::uint32_t receiveMs_ = 0;
+    int openSockets_ = 0;
 };
 
 }  // namespace kestrova::platform::fake

@@ -1,0 +1,29 @@
+# Sourced by the scripts that run a whole Wine session in a network namespace
+# of their own (scripts/without-ping.sh, scripts/lan-servers.sh); needs
+# WINEPREFIX exported and root set to the repository.
+#   run_wine_inside NAMESPACE PROGRAM [ARGUMENTS...]  -> the program's exit status
+#   end_wine_inside   (for the caller's trap) ends the program and the prefix's wineserver
+
+wine_inside_pid=""
+
+# Makes (or brings up to date) the prefix in there, starts its wineserver and
+# the program in the namespace, and waits for the program.
+run_wine_inside() {
+    local namespace=$1 status=0
+    shift
+    ip netns exec "$namespace" "$root/scripts/wine-prefix.sh" "$WINEPREFIX" >/dev/null 2>&1
+    ip netns exec "$namespace" wineserver -p
+    ip netns exec "$namespace" wine "$@" &
+    wine_inside_pid=$!
+    wait "$wine_inside_pid" || status=$?
+    wine_inside_pid=""
+    return "$status"
+}
+
+end_wine_inside() {
+    if [ -n "$wine_inside_pid" ]; then
+        kill "$wine_inside_pid" 2>/dev/null || true
+        wait "$wine_inside_pid" 2>/dev/null || true
+    fi
+    wineserver -k 2>/dev/null || true
+}

@@ -1,0 +1,74 @@
+// The dialog "LAN Servers" of the Join Server menu: the servers of the local
+// network as they answer the search, sorted by a column; the chosen one's
+// address and port go into the Join Server frame.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lan/lan_search.h"
+#include "lan/lan_servers_view.h"
+#include "platform/network.h"
+#include "window/main_controls.h"
+#include "window/main_focus.h"
+
+namespace kestrova::lan {
+
+inline constexpr const char* kSearching = "Searching...";
+inline constexpr const char* kNoServer = "No server answered. A server on another network is joined by its address.";
+inline constexpr const char* kNoSocket = "The network could not be searched.";
+
+// "1 server found." or "N servers found."
+std::string FoundText(std::size_t count);
+// The dotted address and the port: "198.18.0.2:27015".
+std::string AddressText(const Sender& sender);
+
+class LanServers : public LanServersEvents {
+public:
+    // How often the search looks at the clock and its socket while it runs,
+    // besides each datagram's arrival.
+    static constexpr std::uint32_t kTimerMs = 10;
+
+    LanServers(LanServersView& view, platform::LanNetwork& network, window::MainControls& controls,
+               window::MainFocus& focus);
+
+    // The menu item "Find LAN Servers...": the dialog, until it closes.
+    void findlanmenu_Click();
+
+    void LanServers_Load() override { StartSearch(); }
+    void LanServers_Unload() override { view_.Close(); }
+    void OkButton_Click() override;
+    void RefreshButton_Click() override { StartSearch(); }
+    void CancelButton_Click() override { view_.Close(); }
+    void ServerList_DblClick() override { OkButton_Click(); }
+    void ServerList_ColumnClick(Column column) override;
+    void SearchTimer_Timer() override { Poll(); }
+    void SearchSocket_DataArrival() override { Poll(); }
+
+private:
+    struct Row {
+        Sender sender;
+        query::ServerInfo info;
+        std::uint32_t pingMs;
+        RowTexts texts;
+    };
+
+    void StartSearch();
+    void Poll();
+    void Show(const FoundServer& server);
+    // True when `a` comes before `b` in the order chosen.
+    bool Before(const Row& a, const Row& b) const;
+
+    LanServersView& view_;
+    window::MainControls& controls_;
+    window::MainFocus& focus_;
+    LanSearch search_;
+    std::vector<Row> rows_;             // in the list's order
+    std::optional<Column> sortColumn_;  // none: by ping, then by server name
+    bool descending_ = false;
+    std::optional<Row> chosen_;
+};
+
+}  // namespace kestrova::lan

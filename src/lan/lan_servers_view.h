@@ -1,0 +1,57 @@
+// The dialog "LAN Servers" as its logic sees it, and the events it raises.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace kestrova::lan {
+
+// The list's columns, in their order.
+enum class Column { Server, Map, Players, Password, Address, Ping };
+inline constexpr int kColumns = 6;
+
+// One row's texts, a column each, in UTF-8.
+using RowTexts = std::array<std::string, kColumns>;
+
+class LanServersView {
+public:
+    virtual ~LanServersView() = default;
+
+    // Makes the dialog, modal and centred on the main window, raises
+    // LanServers_Load, and returns once the dialog has been closed and the
+    // main window takes input again. The timer ends with the dialog.
+    virtual void ShowModal() = 0;
+    // Closes the dialog; ShowModal returns.
+    virtual void Close() = 0;
+
+    virtual void InsertRow(int index, const RowTexts& row) = 0;
+    virtual void SetRow(int index, const RowTexts& row) = 0;
+    virtual void RemoveRow(int index) = 0;
+    virtual void ClearRows() = 0;
+    virtual int SelectedRow() const = 0;  // -1: none
+    virtual void SelectRow(int index) = 0;
+    virtual void SetStatus(const std::string& text) = 0;
+    // SearchTimer_Timer every `intervalMs` from now on, until StopTimer.
+    virtual void StartTimer(std::uint32_t intervalMs) = 0;
+    virtual void StopTimer() = 0;
+};
+
+class LanServersEvents {
+public:
+    virtual ~LanServersEvents() = default;
+
+    virtual void LanServers_Load() = 0;
+    // The close box and Esc, as Cancel.
+    virtual void LanServers_Unload() = 0;
+    virtual void OkButton_Click() = 0;  // the default button: Enter on a row
+    virtual void RefreshButton_Click() = 0;
+    virtual void CancelButton_Click() = 0;
+    virtual void ServerList_DblClick() = 0;
+    virtual void ServerList_ColumnClick(Column column) = 0;
+    virtual void SearchTimer_Timer() = 0;
+    // A datagram has arrived at the search's socket.
+    virtual void SearchSocket_DataArrival() = 0;
+};
+
+}  // namespace kestrova::lan

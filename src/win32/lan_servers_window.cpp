@@ -1,0 +1,298 @@
+#include "lan_servers_window.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "control_ids.h"
+
+namespace kestrova::win32 {
+
+namespace {
+
+constexpr const char* kClassName = "Kestrova.LanServers";
+constexpr int kClientWidth = 7800;  // twips
+constexpr int kClientHeight = 4275;
+constexpr UINT_PTR kSearchTimer = 1;
+// Under Wine a list view takes some 40 ms to fit its scroll bar to new rows
+// once it has one; paid for every row, a flood of answers would hold the
+// window up for seconds. While a search runs the list draws its new rows at
+// most this often.
+constexpr DWORD kRedrawMs = 100;
+
+constexpr TwipRect kListPlace{120, 120, 7560, 3180};
+constexpr TwipRect kStatusPlace{120, 3390, 7560, 255};
+
+struct Button {
+    int id;
+    const char* text;
+    DWORD style;
+    TwipRect place;
+};
+
+// In Tab order, after the list.
+constexpr Button kButtons[] = {
+    {ids::kLanOk, "OK", BS_DEFPUSHBUTTON, {4155, 3780, 1095, 375}},
+    {ids::kLanRefresh, "Refresh", BS_PUSHBUTTON, {5370, 3780, 1095, 375}},
+    {ids::kLanCancel, "Cancel", BS_PUSHBUTTON, {6585, 3780, 1095, 375}},
+};
+
+struct ListColumn {
+    const char* caption;
+    int width;  // twips
+};
+
+// In the order of lan::Column.
+constexpr ListColumn kColumns[lan::kColumns] = {
+    {"Server", 1900}, {"Map", 1150}, {"Players", 900}, {"Password", 1050}, {"Address", 1600}, {"Ping", 700},
+};
+
+using Handler = void (lan::LanServersEvents::*)();
+struct Command {
+    int id;
+    Handler handler;
+};
+
+constexpr Command kCommands[] = {
+    {ids::kLanOk, &lan::LanServersEvents::OkButton_Click},
+    {ids::kLanRefresh, &lan::LanServersEvents::RefreshButton_Click},
+    {ids::kLanCancel, &lan::LanServersEvents::CancelButton_Click},
+};
+
+// Server names come in UTF-8; the list shows them as the wide functions take them.
+std::wstring FromUtf8(const std::string& text) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
+}  // namespace
+
+LanServersWindow::LanServersWindow(HINSTANCE instance, const Window& owner) : instance_(instance), owner_(owner) {}
+
+LanServersWindow::~LanServersWindow() { DestroyHandle(); }
+
+void LanServersWindow::ShowModal() {
+    RegisterWindowClass(instance_, kClassName);
+    const Scale scale;
+    if (!Create(instance_, kClassName, "LAN Servers", WS_POPUP | WS_CAPTION | WS_SYSMENU, owner_.Handle(), nullptr,
+                scale.X(kClientWidth), scale.Y(kClientHeight), WS_EX_DLGMODALFRAME)) {
+        return;
+    }
+    BuildControls();
+    PlaceOverOwner();
+    EnableWindow(owner_.Handle(), FALSE);
+    ShowWindow(Handle(), SW_SHOW);
+    FocusControl(list_);
+    open_ = true;
+    if (events_ != nullptr) {
+        events_->LanServers_Load();
+    }
+    RunModalLoop();
+    // The owner takes input again before this window goes, so that it is the
+    // window activated next.
+    EnableWindow(owner_.Handle(), TRUE);
+    DestroyHandle();
+}
+
+void LanServersWindow::RunModalLoop() {
+    MSG message{};
+    while (open_) {
+        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+        if (got <= 0) {
+            open_ = false;
+            if (got == 0) {
+                PostQuitMessage(static_cast<int>(message.wParam));  // for the program's own loop
+            }
+            break;
+        }
+        if (!IsDialogMessageA(Handle(), &message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+}
+
+void LanServersWindow::Close() {
+    StopTimer();
+    open_ = false;
+}
+
+void LanServersWindow::BuildControls() {
+    const Scale scale;
+    list_ = CreateChild(Handle(), WC_LISTVIEWA, "", WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                        WS_EX_CLIENTEDGE, ids::kLanServerList, kListPlace, scale);
+    SendMessageA(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    for (int i = 0; i < lan::kColumns; ++i) {
+        LVCOLUMNA column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        column.pszText = const_cast<char*>(kColumns[i].caption);
+        column.cx = scale.X(kColumns[i].width);
+        column.iSubItem = i;
+        SendMessageA(list_, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+    }
+    for (const Button& button : kButtons) {
+        CreateChild(Handle(), WC_BUTTONA, button.text, WS_TABSTOP | button.style, 0, button.id, button.place, scale);
+    }
+    status_ = CreateChild(Handle(), WC_STATICA, "", SS_LEFTNOWORDWRAP, 0, ids::kLanStatus, kStatusPlace, scale);
+}
+
+void LanServersWindow::PlaceOverOwner() {
+    RECT owner{};
+    RECT own{};
+    GetWindowRect(owner_.Handle(), &owner);
+    GetWindowRect(Handle(), &own);
+    const int width = own.right - own.left;
+    const int height = own.bottom - own.top;
+    const int left = owner.left + (owner.right - owner.left - width) / 2;
+    const int top = owner.top + (owner.bottom - owner.top - height) / 2;
+    SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT LanServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_NOTIFY:
+        OnNotify(*reinterpret_cast<const NMHDR*>(lParam), lParam);
+        return 0;
+    case DM_GETDEFID:
+        return MAKELRESULT(ids::kLanOk, DC_HASDEFID);
+    case WM_TIMER:
+        if (wParam == kSearchTimer) {
+            OnSearch(&lan::LanServersEvents::SearchTimer_Timer);
+        }
+        return 0;
+    case kSocketMessage:
+        OnSearch(&lan::LanServersEvents::SearchSocket_DataArrival);
+        return 0;
+    case WM_CLOSE:
+        if (events_ != nullptr) {
+            events_->LanServers_Unload();
+        }
+        return 0;
+    case WM_DESTROY:
+        StopTimer();
+        open_ = false;
+        list_ = nullptr;
+        status_ = nullptr;
+        return 0;
+    default:
+        break;
+    }
+    return Window::HandleMessage(message, wParam, lParam);
+}
+
+void LanServersWindow::OnSearch(void (lan::LanServersEvents::*event)()) {
+    if (events_ == nullptr) {
+        return;
+    }
+    PauseRedraw();
+    (events_->*event)();
+    ResumeRedrawWhenDue();
+}
+
+void LanServersWindow::OnCommand(int id, int code) {
+    if (events_ == nullptr || code != BN_CLICKED) {
+        return;
+    }
+    for (const Command& command : kCommands) {
+        if (command.id == id) {
+            (events_->*command.handler)();
+            return;
+        }
+    }
+}
+
+void LanServersWindow::OnNotify(const NMHDR& header, LPARAM lParam) {
+    if (events_ == nullptr || header.idFrom != static_cast<UINT_PTR>(ids::kLanServerList)) {
+        return;
+    }
+    if (header.code == NM_DBLCLK) {
+        events_->ServerList_DblClick();
+    } else if (header.code == LVN_COLUMNCLICK) {
+        const int column = reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem;
+        if (column >= 0 && column < lan::kColumns) {
+            events_->ServerList_ColumnClick(static_cast<lan::Column>(column));
+        }
+    }
+}
+
+void LanServersWindow::InsertRow(int index, const lan::RowTexts& row) {
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = index;
+    std::wstring first = FromUtf8(row[0]);
+    item.pszText = first.data();
+    const auto inserted = static_cast<int>(SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    if (inserted >= 0) {
+        SetCells(inserted, row);
+    }
+}
+
+void LanServersWindow::SetRow(int index, const lan::RowTexts& row) { SetCells(index, row); }
+
+void LanServersWindow::SetCells(int index, const lan::RowTexts& row) {
+    for (int column = 0; column < lan::kColumns; ++column) {
+        std::wstring text = FromUtf8(row[static_cast<std::size_t>(column)]);
+        LVITEMW item{};
+        item.iSubItem = column;
+        item.pszText = text.data();
+        SendMessageW(list_, LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void LanServersWindow::RemoveRow(int index) { SendMessageA(list_, LVM_DELETEITEM, static_cast<WPARAM>(index), 0); }
+
+void LanServersWindow::ClearRows() { SendMessageA(list_, LVM_DELETEALLITEMS, 0, 0); }
+
+int LanServersWindow::SelectedRow() const {
+    return static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void LanServersWindow::SelectRow(int index) {
+    LVITEMA item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+}
+
+void LanServersWindow::SetStatus(const std::string& text) { SetWindowTextA(status_, text.c_str()); }
+
+void LanServersWindow::PauseRedraw() {
+    if (!redrawPaused_) {
+        SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
+        redrawPaused_ = true;
+        pausedAt_ = GetTickCount();
+    }
+}
+
+void LanServersWindow::ResumeRedraw() {
+    if (redrawPaused_) {
+        redrawPaused_ = false;
+        SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list_, nullptr, FALSE);
+    }
+}
+
+void LanServersWindow::ResumeRedrawWhenDue() {
+    if (!timing_ || GetTickCount() - pausedAt_ >= kRedrawMs) {
+        ResumeRedraw();
+    }
+}
+
+void LanServersWindow::StartTimer(std::uint32_t intervalMs) {
+    timing_ = SetTimer(Handle(), kSearchTimer, intervalMs, nullptr) != 0;
+}
+
+void LanServersWindow::StopTimer() {
+    if (timing_) {
+        KillTimer(Handle(), kSearchTimer);
+        timing_ = false;
+    }
+    ResumeRedraw();  // the search has ended: every row shows
+}
+
+}  // namespace kestrova::win32

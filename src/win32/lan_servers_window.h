@@ -1,0 +1,63 @@
+// The modal dialog "LAN Servers": a list view of the servers found, a status
+// text and the buttons OK, Refresh and Cancel. It raises lan::LanServersEvents,
+// among them the search's timer and the arrival of its datagrams, all on the
+// user-interface thread.
+#pragma once
+
+#include <windows.h>
+
+#include "lan/lan_servers_view.h"
+#include "win32_window.h"
+
+namespace kestrova::win32 {
+
+class LanServersWindow : public Window, public lan::LanServersView {
+public:
+    // Posted to the dialog when a datagram reaches the search's socket.
+    static constexpr UINT kSocketMessage = WM_APP + 1;
+
+    LanServersWindow(HINSTANCE instance, const Window& owner);
+    ~LanServersWindow() override;
+
+    // Events are raised on `events` from now on; before, they are dropped.
+    void Connect(lan::LanServersEvents& events) { events_ = &events; }
+
+    void ShowModal() override;
+    void Close() override;
+    void InsertRow(int index, const lan::RowTexts& row) override;
+    void SetRow(int index, const lan::RowTexts& row) override;
+    void RemoveRow(int index) override;
+    void ClearRows() override;
+    int SelectedRow() const override;
+    void SelectRow(int index) override;
+    void SetStatus(const std::string& text) override;
+    void StartTimer(std::uint32_t intervalMs) override;
+    void StopTimer() override;
+
+private:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void BuildControls();
+    void PlaceOverOwner();
+    void RunModalLoop();
+    void OnCommand(int id, int code);
+    // The search's timer and socket messages: its new rows drawn together.
+    void OnSearch(void (lan::LanServersEvents::*event)());
+    void OnNotify(const NMHDR& header, LPARAM lParam);
+    void SetCells(int index, const lan::RowTexts& row);
+    // The list's drawing while a search adds rows (see kRedrawMs).
+    void PauseRedraw();
+    void ResumeRedraw();
+    void ResumeRedrawWhenDue();
+
+    HINSTANCE instance_;
+    const Window& owner_;
+    lan::LanServersEvents* events_ = nullptr;
+    HWND list_ = nullptr;
+    HWND status_ = nullptr;
+    bool open_ = false;
+    bool timing_ = false;
+    bool redrawPaused_ = false;
+    DWORD pausedAt_ = 0;
+};
+
+}  // namespace kestrova::win32

@@ -1,0 +1,134 @@
+// The LAN search's network, expected of the fake and, in the Wine build, of
+// Windows' own sockets and adapter list: the broadcast socket carries
+// datagrams to and from a server on 127.0.0.1 whole, with their sender, and
+// Receive(0) only looks; the adapter list leaves loopback out. Broadcasts
+// themselves are sent only inside the network namespaces of tests/lan.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/fake/fake_network.h"
+#include "server_script.h"
+
+#ifdef KESTROVA_WIN32_CONTRACTS
+#include "support/notified_window.h"
+#include "udp_responder.h"
+#include "win32_network.h"
+#endif
+
+namespace kestrova::platform {
+namespace {
+
+using standin::Bytes;
+using standin::Reply;
+
+const std::uint32_t kLoopback = fake::NetworkOrder(127, 0, 0, 1);
+
+// One network under test, with a server on 127.0.0.1 that echoes each
+// datagram twice.
+struct LanUnderTest {
+    virtual ~LanUnderTest() = default;
+    virtual LanNetwork& Get() = 0;
+    virtual std::uint16_t Port() const = 0;
+    // Lets `ms` pass.
+    virtual void Wait(std::uint32_t ms) = 0;
+};
+
+standin::Script EchoTwice() {
+    return [](const Bytes& request) { return std::vector<Reply>{{request}, {request}}; };
+}
+
+struct FakeLan : LanUnderTest {
+    FakeLan() {
+        const standin::Script echo = EchoTwice();
+        network.Serve(kLoopback, 27015, [echo](const Bytes& request) {
+            std::vector<fake::FakeAnswer> answers;
+            for (auto& reply : echo(request)) {
+                answers.push_back({.bytes = reply.bytes});
+            }
+            return answers;
+        });
+        lan.adapters = {{fake::NetworkOrder(10, 1, 2, 3), 24}};
+    }
+    LanNetwork& Get() override { return lan; }
+    std::uint16_t Port() const override { return 27015; }
+    void Wait(std::uint32_t ms) override { network.SetClock(network.Milliseconds() + ms); }
+    fake::FakeReachability network;
+    fake::FakeLanNetwork lan{network};
+};
+
+#ifdef KESTROVA_WIN32_CONTRACTS
+struct Win32Lan : LanUnderTest {
+    LanNetwork& Get() override { return lan; }
+    std::uint16_t Port() const override { return server.Port(); }
+    void Wait(std::uint32_t ms) override {
+        Sleep(ms);
+        window.Pump();
+    }
+    testing_support::NotifiedWindow window;
+    win32::Win32LanNetwork lan{window, testing_support::NotifiedWindow::kMessage};
+    standin::UdpResponder server{0, EchoTwice()};
+};
+#endif
+
+using Factory = std::function<std::unique_ptr<LanUnderTest>()>;
+
+class LanNetworkContract : public testing::TestWithParam<Factory> {
+protected:
+    void SetUp() override { net = GetParam()(); }
+    // The next datagram within two seconds, looked for every millisecond.
+    std::optional<Datagram> Next(DatagramSocket& socket) {
+        for (int i = 0; i < 2000; ++i) {
+            if (auto datagram = socket.Receive(0)) {
+                return datagram;
+            }
+            net->Wait(1);
+        }
+        return std::nullopt;
+    }
+    std::unique_ptr<LanUnderTest> net;
+};
+
+TEST_P(LanNetworkContract, TheBroadcastSocketCarriesDatagramsWholeWithTheirSender) {
+    const auto socket = net->Get().OpenBroadcastSocket();
+    ASSERT_NE(socket, nullptr);
+    const Bytes request{0xFF, 0xFF, 0xFF, 0xFF, 0x54, 0x00, 0x7F};
+    ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), request));
+    for (int i = 0; i < 2; ++i) {
+        const auto datagram = Next(*socket);
+        ASSERT_TRUE(datagram.has_value()) << i;
+        EXPECT_EQ(datagram->bytes, request);
+        EXPECT_EQ(datagram->address, kLoopback);
+        EXPECT_EQ(datagram->port, net->Port());
+    }
+}
+
+TEST_P(LanNetworkContract, ReceivingWithoutTimeOnlyLooks) {
+    const auto socket = net->Get().OpenBroadcastSocket();
+    ASSERT_NE(socket, nullptr);
+    const std::uint32_t start = net->Get().Milliseconds();
+    EXPECT_FALSE(socket->Receive(0).has_value());
+    EXPECT_LE(net->Get().Milliseconds() - start, 16u);  // GetTickCount's steps
+}
+
+TEST_P(LanNetworkContract, TheAdapterListLeavesLoopbackOut) {
+    for (const AdapterAddress& adapter : net->Get().AdapterAddresses()) {
+        EXPECT_NE(adapter.address & fake::NetworkOrder(255, 0, 0, 0), fake::NetworkOrder(127, 0, 0, 0));
+        EXPECT_GE(adapter.prefixLength, 0);
+        EXPECT_LE(adapter.prefixLength, 32);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fake, LanNetworkContract,
+                         testing::Values(Factory([] { return std::make_unique<FakeLan>(); })));
+
+#ifdef KESTROVA_WIN32_CONTRACTS
+INSTANTIATE_TEST_SUITE_P(Win32, LanNetworkContract,
+                         testing::Values(Factory([] { return std::make_unique<Win32Lan>(); })));
+#endif
+
+}  // namespace
+}  // namespace kestrova::platform

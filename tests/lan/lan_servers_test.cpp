@@ -1,0 +1,296 @@
+// "Find LAN Servers..." on a local network of the test's own:
+// scripts/lan-servers.sh runs this whole Wine session in a network namespace
+// whose only link is a bridge to the namespaces of the stand-in game servers
+// of tests/lan/servers.txt. The test stops servers as it goes (each takes a
+// datagram that says "quit"), so the test that does comes last.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <winsock.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "control_ids.h"
+#include "e2e/harness.h"
+#include "lan/lan_search.h"
+#include "support/notified_window.h"
+#include "support/test_network.h"
+#include "win32_network.h"
+
+namespace kestrova::e2e {
+namespace {
+
+namespace ids = win32::ids;
+using Rows = std::vector<std::vector<std::string>>;
+
+std::uint32_t Address(const char* text) { return inet_addr(text); }
+
+// Nothing here may broadcast on any other network: outside the namespaces of
+// scripts/lan-servers.sh the whole run stops before its first test.
+class OnTheTestsOwnNetwork : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (!testing_support::InsideTheTestNetwork()) {
+            std::cerr << "run inside the network of scripts/lan-servers.sh\n";
+            std::exit(1);
+        }
+    }
+};
+const auto* const kOnTheTestsOwnNetwork = ::testing::AddGlobalTestEnvironment(new OnTheTestsOwnNetwork);
+
+// The stand-in servers of tests/lan/servers.txt, as the dialog lists them,
+// without the ping.
+const std::vector<std::string> kAlpha{"Alpha", "de_dust2", "3/16", "yes", "198.18.0.2:27015"};
+const std::vector<std::string> kGamma{"G\xC3\xA4mma-\xE2\x98\x86", "cs_office", "0/12", "", "198.18.0.2:27017"};
+const std::vector<std::string> kBeta{"Beta", "de_aztec", "7/20", "", "198.18.0.3:27015"};
+
+// Sends the stand-in server at `address`:`port` the datagram that ends it.
+void StopServer(const char* address, std::uint16_t port) {
+    WSADATA data{};
+    ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
+    const SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = Address(address);
+    to.sin_port = htons(port);
+    const char quit[] = "\xFF\xFF\xFF\xFFquit";
+    EXPECT_EQ(sendto(s, quit, sizeof quit - 1, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to),
+              static_cast<int>(sizeof quit - 1));
+    closesocket(s);
+    WSACleanup();
+}
+
+// The rows without their ping, which is checked for its form and dropped.
+Rows WithoutPing(Rows rows) {
+    for (auto& row : rows) {
+        EXPECT_EQ(row.size(), 6u);
+        if (row.size() == 6) {
+            EXPECT_TRUE(std::regex_match(row[5], std::regex("[0-9]+ ms"))) << row[5];
+            row.pop_back();
+        }
+    }
+    return rows;
+}
+
+Rows Sorted(Rows rows) {
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a[4] < b[4]; });
+    return rows;
+}
+
+TEST(LanNetwork, TheAdapterListHoldsTheTestsOwnAddressOnly) {
+    const std::vector<platform::AdapterAddress> expected{{Address("198.18.0.1"), 24}};
+    EXPECT_EQ(win32::UpAdapterAddresses(), expected);
+}
+
+TEST(LanNetwork, TheBroadcastSocketReachesEveryServerAndPostsItsArrivals) {
+    testing_support::NotifiedWindow window;
+    ASSERT_TRUE(window.Exists());
+    win32::Win32LanNetwork network(window, testing_support::NotifiedWindow::kMessage);
+    lan::LanSearch search(network);
+    std::set<lan::Sender> found;
+    std::uint32_t slowest = 0;
+
+    ASSERT_TRUE(search.Start());
+    while (search.Running()) {
+        window.Pump();
+        search.Poll([&](const lan::FoundServer& server) {
+            found.insert(server.sender);
+            slowest = std::max(slowest, server.pingMs);
+        });
+        Sleep(2);
+    }
+
+    const std::set<lan::Sender> expected{
+        {Address("198.18.0.2"), 27015}, {Address("198.18.0.2"), 27017}, {Address("198.18.0.3"), 27015}};
+    EXPECT_EQ(found, expected);
+    EXPECT_GT(window.arrivals, 0);
+    EXPECT_LT(slowest, 300u);
+}
+
+class LanServersDialog : public ::testing::Test {
+protected:
+    LanServersDialog() : app_(sandbox_) {
+        EXPECT_NE(app_.WaitForMainWindow(), nullptr);
+        app_.SetText(ids::kIptoconnect, "10.0.0.9");
+        app_.SetText(ids::kIpport, "1234");
+        app_.SetText(ids::kPasswordjoin, "secret");
+    }
+
+    // Opens the dialog from the menu and waits until its search has ended.
+    HWND Open() {
+        app_.Command(ids::kFindlanmenu);
+        dialog_ = app_.WaitForWindow("LAN Servers");
+        EXPECT_NE(dialog_, nullptr);
+        list_ = GetDlgItem(dialog_, ids::kLanServerList);
+        WaitForStatus([](const std::string& status) { return status != "Searching..."; });
+        return dialog_;
+    }
+    std::string Status() const { return WindowText(GetDlgItem(dialog_, ids::kLanStatus)); }
+    template <typename Condition>
+    void WaitForStatus(Condition condition) {
+        EXPECT_TRUE(WaitUntil([&] { return condition(Status()); }, 5000)) << Status();
+    }
+    void WaitUntilClosed() {
+        EXPECT_TRUE(WaitUntil([&] { return IsWindow(dialog_) == FALSE; }));
+        EXPECT_TRUE(IsWindowEnabled(app_.MainWindow()));
+    }
+    int SelectedRow() const {
+        return static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    }
+    // The row of the server at `address` ("198.18.0.2:27015").
+    int RowOf(const std::string& address) const {
+        const Rows rows = app_.ListViewRows(list_);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].size() > 4 && rows[i][4] == address) {
+                return static_cast<int>(i);
+            }
+        }
+        ADD_FAILURE() << address << " is not listed";
+        return -1;
+    }
+    void SelectRow(const std::string& address) {
+        const int row = RowOf(address);
+        app_.ClickListViewRow(list_, row);
+        EXPECT_TRUE(WaitUntil([&] { return SelectedRow() == row; }));
+    }
+    HWND MainFocus() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(app_.MainWindow(), nullptr), &info);
+        return info.hwndFocus;
+    }
+    void ExpectJoinFields(const std::string& address, const std::string& port) {
+        EXPECT_EQ(app_.Text(ids::kIptoconnect), address);
+        EXPECT_EQ(app_.Text(ids::kIpport), port);
+        EXPECT_EQ(app_.Text(ids::kPasswordjoin), "secret");
+        EXPECT_EQ(app_.Text(ids::kFrame3), "Join Server");
+    }
+
+    Sandbox sandbox_;
+    App app_;
+    HWND dialog_ = nullptr;
+    HWND list_ = nullptr;
+};
+
+TEST_F(LanServersDialog, ListsExactlyTheStandInServersWithTheirFieldsAndSortsByAColumn) {
+    app_.Command(ids::kFindlanmenu);
+    dialog_ = app_.WaitForWindow("LAN Servers");
+    ASSERT_NE(dialog_, nullptr);
+    list_ = GetDlgItem(dialog_, ids::kLanServerList);
+    EXPECT_EQ(Status(), "Searching...");
+    EXPECT_EQ(GetWindow(dialog_, GW_OWNER), app_.MainWindow());
+    EXPECT_FALSE(IsWindowEnabled(app_.MainWindow()));
+    RECT main{};
+    RECT own{};
+    GetWindowRect(app_.MainWindow(), &main);
+    GetWindowRect(dialog_, &own);
+    EXPECT_LE(std::abs((main.left + main.right) - (own.left + own.right)), 2);
+    EXPECT_LE(std::abs((main.top + main.bottom) - (own.top + own.bottom)), 2);
+    EXPECT_EQ(SendMessageA(list_, WM_GETFONT, 0, 0), SendMessageA(app_.Control(ids::kIptoconnect), WM_GETFONT, 0, 0));
+    EXPECT_EQ(GetWindowLongA(dialog_, GWL_STYLE) & WS_THICKFRAME, 0);
+
+    WaitForStatus([](const std::string& status) { return status != "Searching..."; });
+    EXPECT_EQ(Status(), "3 servers found.");
+    EXPECT_EQ(Sorted(WithoutPing(app_.ListViewRows(list_))), (Rows{kAlpha, kGamma, kBeta}));
+    EXPECT_EQ(SelectedRow(), -1);
+
+    app_.Repaint(dialog_);
+    const std::string path = TestFolder() + "\\screenshots\\lan.bmp";
+    ASSERT_TRUE(SaveWindowPicture(dialog_, path)) << path;
+    // The row of the buttons: the list's empty part is of one colour.
+    EXPECT_TRUE(PictureHasContent(ReadFileBytes(path).value_or(""), 0.92));
+
+    const struct {
+        int column;
+        Rows rows;
+    } sorts[] = {
+        {0, {kAlpha, kBeta, kGamma}},  // server name, rising
+        {0, {kGamma, kBeta, kAlpha}},  // the same column again: falling
+        {2, {kGamma, kAlpha, kBeta}},  // players by number
+        {4, {kAlpha, kGamma, kBeta}},  // address
+    };
+    for (const auto& sort : sorts) {
+        SCOPED_TRACE(sort.column);
+        app_.ClickListViewHeader(list_, sort.column);
+        app_.Sync();
+        EXPECT_EQ(WithoutPing(app_.ListViewRows(list_)), sort.rows);
+    }
+
+    app_.ClickIn(dialog_, ids::kLanCancel);
+    WaitUntilClosed();
+    ExpectJoinFields("10.0.0.9", "1234");
+}
+
+TEST_F(LanServersDialog, OkFillsServerIpAndPortAndSendsTheFocusByThePassword) {
+    Open();
+    app_.ClickIn(dialog_, ids::kLanOk);  // no row selected: nothing happens
+    app_.Sync();
+    EXPECT_TRUE(IsWindow(dialog_));
+    SelectRow("198.18.0.2:27015");
+    app_.ClickIn(dialog_, ids::kLanOk);
+    WaitUntilClosed();
+    ExpectJoinFields("198.18.0.2", "27015");
+    const HWND passwordjoin = app_.Control(ids::kPasswordjoin);
+    EXPECT_TRUE(WaitUntil([&] { return MainFocus() == passwordjoin; })) << ClassName(MainFocus());
+
+    Open();  // a double click on a row is OK
+    app_.ClickListViewRow(list_, RowOf("198.18.0.3:27015"), true);
+    WaitUntilClosed();
+    ExpectJoinFields("198.18.0.3", "27015");
+    const HWND command6 = app_.Control(ids::kCommand6);
+    EXPECT_TRUE(WaitUntil([&] { return MainFocus() == command6; })) << ClassName(MainFocus());
+
+    Open();  // so is Enter
+    SelectRow("198.18.0.2:27017");
+    PostMessageA(list_, WM_KEYDOWN, VK_RETURN, 1);
+    WaitUntilClosed();
+    ExpectJoinFields("198.18.0.2", "27017");
+    EXPECT_TRUE(WaitUntil([&] { return MainFocus() == command6; })) << ClassName(MainFocus());
+}
+
+TEST_F(LanServersDialog, EscAndTheCloseBoxChangeNothing) {
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Esc");
+        Open();
+        SelectRow("198.18.0.3:27015");
+        if (closeBox) {
+            PostMessageA(dialog_, WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else {
+            PostMessageA(list_, WM_KEYDOWN, VK_ESCAPE, 1);
+        }
+        WaitUntilClosed();
+        ExpectJoinFields("10.0.0.9", "1234");
+    }
+}
+
+// Stops the servers: the last test.
+TEST_F(LanServersDialog, ZRefreshListsOnlyTheServersStillThereThenNone) {
+    Open();
+    ASSERT_EQ(Status(), "3 servers found.");
+    StopServer("198.18.0.2", 27017);
+    app_.ClickIn(dialog_, ids::kLanRefresh);
+    WaitForStatus([](const std::string& status) { return status == "Searching..."; });
+    WaitForStatus([](const std::string& status) { return status != "Searching..."; });
+    EXPECT_EQ(Status(), "2 servers found.");
+    EXPECT_EQ(Sorted(WithoutPing(app_.ListViewRows(list_))), (Rows{kAlpha, kBeta}));
+
+    StopServer("198.18.0.2", 27015);
+    StopServer("198.18.0.3", 27015);
+    app_.ClickIn(dialog_, ids::kLanRefresh);
+    WaitForStatus([](const std::string& status) { return status == "Searching..."; });
+    WaitForStatus([](const std::string& status) { return status != "Searching..."; });
+    EXPECT_EQ(Status(), "No server answered. A server on another network is joined by its address.");
+    EXPECT_TRUE(app_.ListViewRows(list_).empty());
+    app_.ClickIn(dialog_, ids::kLanCancel);
+    WaitUntilClosed();
+}
+
+}  // namespace
+}  // namespace kestrova::e2e

@@ -1,0 +1,103 @@
+// The dialog "LAN Servers" in memory, and the main window's focus as the
+// dialog leaves it. While the dialog is "open", a script of the test plays
+// the user and the passing time.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lan/lan_servers_view.h"
+#include "window/main_focus.h"
+
+namespace kestrova::testing_support {
+
+class FakeLanServersView : public lan::LanServersView {
+public:
+    // The handlers that the dialog's events go to.
+    lan::LanServersEvents* events = nullptr;
+    // Runs while the dialog is open, after LanServers_Load; it must close it.
+    std::function<void()> whileOpen;
+
+    void ShowModal() override {
+        ASSERT_NE(events, nullptr);
+        ASSERT_FALSE(open) << "the dialog is open already";
+        open = true;
+        ++shows;
+        rows.clear();
+        selected = -1;
+        events->LanServers_Load();
+        if (whileOpen) {
+            whileOpen();
+        }
+        EXPECT_FALSE(open) << "the dialog is still open";
+        open = false;
+        timerMs.reset();  // the timer ends with the dialog
+    }
+    void Close() override {
+        EXPECT_TRUE(open);
+        open = false;
+    }
+    void InsertRow(int index, const lan::RowTexts& row) override {
+        ASSERT_GE(index, 0);
+        ASSERT_LE(index, static_cast<int>(rows.size()));
+        rows.insert(rows.begin() + index, row);
+        if (selected >= index) {
+            ++selected;
+        }
+    }
+    void SetRow(int index, const lan::RowTexts& row) override {
+        ASSERT_GE(index, 0);
+        ASSERT_LT(index, static_cast<int>(rows.size()));
+        rows[static_cast<std::size_t>(index)] = row;
+    }
+    void RemoveRow(int index) override {
+        ASSERT_GE(index, 0);
+        ASSERT_LT(index, static_cast<int>(rows.size()));
+        rows.erase(rows.begin() + index);
+        if (selected == index) {
+            selected = -1;
+        } else if (selected > index) {
+            --selected;
+        }
+    }
+    void ClearRows() override {
+        rows.clear();
+        selected = -1;
+        ++clears;
+    }
+    int SelectedRow() const override { return selected; }
+    void SelectRow(int index) override { selected = index; }
+    void SetStatus(const std::string& text) override { status = text; }
+    void StartTimer(std::uint32_t intervalMs) override { timerMs = intervalMs; }
+    void StopTimer() override { timerMs.reset(); }
+
+    // The texts of one column, row by row.
+    std::vector<std::string> Column(lan::Column column) const {
+        std::vector<std::string> texts;
+        for (const lan::RowTexts& row : rows) {
+            texts.push_back(row[static_cast<std::size_t>(column)]);
+        }
+        return texts;
+    }
+
+    bool open = false;
+    int shows = 0;
+    int clears = 0;
+    std::vector<lan::RowTexts> rows;
+    int selected = -1;
+    std::string status;
+    std::optional<std::uint32_t> timerMs;
+};
+
+class FakeMainFocus : public window::MainFocus {
+public:
+    void Focus(window::MainField field) override { focused.push_back(field); }
+    std::vector<window::MainField> focused;
+};
+
+}  // namespace kestrova::testing_support

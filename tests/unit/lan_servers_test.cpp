@@ -1,0 +1,307 @@
+#include "lan/lan_servers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "server_script.h"
+#include "unit/fake_main_window.h"
+
+namespace kestrova::lan {
+namespace {
+
+using platform::fake::FakeAnswer;
+using platform::fake::NetworkOrder;
+using testing_support::FakeProgram;
+using window::MainField;
+using Bytes = std::vector<std::uint8_t>;
+using Texts = std::vector<std::string>;
+
+TEST(FoundText, CountsTheServers) {
+    EXPECT_EQ(FoundText(1), "1 server found.");
+    EXPECT_EQ(FoundText(2), "2 servers found.");
+    EXPECT_EQ(FoundText(256), "256 servers found.");
+}
+
+TEST(AddressText, IsTheDottedAddressAndThePort) {
+    EXPECT_EQ(AddressText({NetworkOrder(198, 18, 0, 2), 27015}), "198.18.0.2:27015");
+    EXPECT_EQ(AddressText({NetworkOrder(255, 0, 10, 1), 1}), "255.0.10.1:1");
+}
+
+// The whole program in memory, with stand-in servers on its local network
+// 10.1.2.0/24; the dialog's script plays the user and the passing time.
+struct LanServersTest : ::testing::Test {
+    LanServersTest() {
+        program.lanNetwork.adapters = {{NetworkOrder(10, 1, 2, 3), 24}};
+        program.iptoconnect.SetText("10.9.9.9");
+        program.passwordjoin.SetText("secret");
+    }
+
+    void Serve(std::uint8_t host, std::uint16_t port, standin::GameAnswer answer, const standin::ServerDetails& details,
+               std::uint32_t delayMs) {
+        const standin::Script script = standin::GameServer(answer, details);
+        program.reachability.Serve(NetworkOrder(10, 1, 2, host), port, [script, delayMs](const Bytes& request) {
+            std::vector<FakeAnswer> answers;
+            for (auto& reply : script(request)) {
+                answers.push_back({.bytes = reply.bytes, .delayMs = delayMs});
+            }
+            return answers;
+        });
+    }
+    // Alpha (password, challenge), Gamma and the old-style Beta.
+    void ServeThree() {
+        Serve(4, 27015, standin::GameAnswer::Challenge, {.name = "Alpha", .players = 3, .limit = 16, .password = 1},
+              20);
+        Serve(4, 27017, standin::GameAnswer::Info, {.name = "gamma", .map = "cs_office", .players = 0, .limit = 12}, 3);
+        Serve(5, 27015, standin::GameAnswer::Old, {.name = "Beta", .map = "de_aztec", .players = 7, .limit = 20}, 3);
+    }
+    // Lets `ms` pass, a millisecond at a time: the socket tells of each
+    // arrival at once, and the search's timer ticks.
+    void Pass(std::uint32_t ms) {
+        for (std::uint32_t passed = 1; passed <= ms; ++passed) {
+            program.reachability.SetClock(program.reachability.Milliseconds() + 1);
+            events().SearchSocket_DataArrival();
+            if (program.lanView.timerMs && passed % *program.lanView.timerMs == 0) {
+                events().SearchTimer_Timer();
+            }
+        }
+    }
+    void PassTheSearch() { Pass(LanSearch::kLengthMs + 20); }
+    // Opens the dialog with the menu item; `user` acts while it is open.
+    void Open(const std::function<void()>& user) {
+        program.lanView.whileOpen = user;
+        program.main.findlanmenu_Click();
+    }
+    LanServersEvents& events() { return program.main.LanServers(); }
+    Texts Cells(lan::Column column) const { return program.lanView.Column(column); }
+    int RowOf(const std::string& name) const {
+        const Texts names = Cells(Column::Server);
+        return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+    }
+
+    FakeProgram program;
+};
+
+TEST_F(LanServersTest, ListsTheServersAsTheyAnswerAndCountsThemAtTheEnd) {
+    ServeThree();
+    Open([&] {
+        EXPECT_EQ(program.lanView.status, kSearching);
+        EXPECT_EQ(Cells(Column::Server), (Texts{"Beta", "gamma"})) << "the answers of the first few milliseconds";
+        Pass(40);
+        EXPECT_EQ(Cells(Column::Server), (Texts{"Beta", "gamma", "Alpha"})) << "rows as answers arrive";
+        PassTheSearch();
+        EXPECT_EQ(program.lanView.status, "3 servers found.");
+        EXPECT_FALSE(program.lanView.timerMs.has_value());
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 0) << "the search has ended";
+        // By ping rising, then by name.
+        EXPECT_EQ(program.lanView.rows, (std::vector<RowTexts>{
+                                            {"Beta", "de_aztec", "7/20", "", "10.1.2.5:27015", "3 ms"},
+                                            {"gamma", "cs_office", "0/12", "", "10.1.2.4:27017", "3 ms"},
+                                            {"Alpha", "de_dust", "3/16", "yes", "10.1.2.4:27015", "20 ms"},
+                                        }));
+        EXPECT_EQ(program.lanView.selected, -1);
+        events().CancelButton_Click();
+    });
+    EXPECT_TRUE(program.dialogs.Shown().empty());
+}
+
+TEST_F(LanServersTest, ANamesBytesAreShownCleanedAndASecondAnswerReplacesTheRow) {
+    int asked = 0;
+    program.reachability.Serve(NetworkOrder(10, 1, 2, 4), 27015, [&](const Bytes& request) {
+        const std::string name = ++asked == 1 ? std::string("Caf\xC3\xA9\x01\xFF") + std::string(70, 'x') : "Later";
+        return std::vector<FakeAnswer>{
+            {.bytes = standin::GameServer(standin::GameAnswer::Info, {.name = name})(request).front().bytes}};
+    });
+    Open([&] {
+        Pass(100);
+        ASSERT_EQ(program.lanView.rows.size(), 1u);
+        EXPECT_EQ(program.lanView.rows[0][0], "Caf\xC3\xA9\xEF\xBF\xBD" + std::string(56, 'x') + "...");
+        program.lanView.SelectRow(0);
+        PassTheSearch();
+        EXPECT_EQ(Cells(Column::Server), Texts{"Later"});
+        EXPECT_EQ(program.lanView.selected, 0) << "the selection stays on the server";
+        events().CancelButton_Click();
+    });
+}
+
+TEST_F(LanServersTest, OkFillsTheJoinFieldsAndTheFocusGoesByThePassword) {
+    ServeThree();
+    const struct {
+        const char* name;
+        std::function<void(LanServersEvents&)> ok;
+        std::string address;
+        std::string port;
+        MainField focus;
+    } cases[] = {
+        {"Alpha", [](LanServersEvents& e) { e.OkButton_Click(); }, "10.1.2.4", "27015", MainField::passwordjoin},
+        {"gamma", [](LanServersEvents& e) { e.ServerList_DblClick(); }, "10.1.2.4", "27017", MainField::Command6},
+        {"Beta", [](LanServersEvents& e) { e.OkButton_Click(); }, "10.1.2.5", "27015", MainField::Command6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.focus.focused.clear();
+        Open([&] {
+            PassTheSearch();
+            program.lanView.SelectRow(RowOf(c.name));
+            c.ok(events());
+        });
+        EXPECT_FALSE(program.lanView.open);
+        EXPECT_EQ(program.iptoconnect.Text(), c.address);
+        EXPECT_EQ(program.ipport.Text(), c.port);
+        EXPECT_EQ(program.focus.focused, std::vector<MainField>{c.focus});
+        EXPECT_EQ(program.passwordjoin.Text(), "secret");
+        EXPECT_EQ(program.frame3.Text(), "Join Server");
+    }
+    for (const char* file : {"GetServer.ini", "SetServer.ini"}) {
+        EXPECT_FALSE(program.files.Exists(program.ProgramFile(file))) << file;
+    }
+    EXPECT_TRUE(program.processes.Started().empty());
+}
+
+TEST_F(LanServersTest, OkWithoutARowDoesNothingAndCancelOrTheCloseBoxChangeNothing) {
+    ServeThree();
+    const std::function<void(LanServersEvents&)> closes[] = {
+        [](LanServersEvents& e) { e.CancelButton_Click(); },
+        [](LanServersEvents& e) { e.LanServers_Unload(); },
+    };
+    for (const auto& close : closes) {
+        Open([&] {
+            PassTheSearch();
+            events().OkButton_Click();
+            events().ServerList_DblClick();
+            EXPECT_TRUE(program.lanView.open);
+            program.lanView.SelectRow(0);
+            close(events());
+        });
+        EXPECT_EQ(program.iptoconnect.Text(), "10.9.9.9");
+        EXPECT_EQ(program.ipport.Text(), "27015");
+        EXPECT_TRUE(program.focus.focused.empty());
+    }
+}
+
+TEST_F(LanServersTest, TheSocketEndsWithTheDialogOnEveryPath) {
+    ServeThree();
+    const std::function<void(LanServersEvents&)> closes[] = {
+        [](LanServersEvents& e) { e.CancelButton_Click(); },
+        [](LanServersEvents& e) { e.LanServers_Unload(); },
+        [&](LanServersEvents& e) {
+            program.lanView.SelectRow(0);
+            e.OkButton_Click();
+        },
+    };
+    for (const auto& close : closes) {
+        Open([&] {
+            Pass(50);  // while the search runs
+            EXPECT_EQ(program.lanNetwork.OpenSockets(), 1);
+            close(events());
+        });
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 0);
+        const std::size_t sent = program.reachability.Sent().size();
+        events().SearchSocket_DataArrival();  // a message still in the queue
+        events().SearchTimer_Timer();
+        EXPECT_EQ(program.reachability.Sent().size(), sent);
+    }
+}
+
+TEST_F(LanServersTest, RefreshEmptiesTheListAndSearchesAgainInTheOrderChosen) {
+    ServeThree();
+    Open([&] {
+        PassTheSearch();
+        events().ServerList_ColumnClick(Column::Server);
+        EXPECT_EQ(Cells(Column::Server), (Texts{"Alpha", "Beta", "gamma"}));
+        program.reachability.Serve(NetworkOrder(10, 1, 2, 4), 27017, [](const Bytes&) {
+            return std::vector<FakeAnswer>{};  // gamma has stopped
+        });
+        const int clears = program.lanView.clears;
+        events().RefreshButton_Click();
+        EXPECT_EQ(program.lanView.clears, clears + 1);
+        EXPECT_EQ(Cells(Column::Server), Texts{"Beta"}) << "emptied, then the first answer";
+        EXPECT_EQ(program.lanView.status, kSearching);
+        EXPECT_TRUE(program.lanView.timerMs.has_value());
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 1);
+        PassTheSearch();
+        EXPECT_EQ(Cells(Column::Server), (Texts{"Alpha", "Beta"}));
+        EXPECT_EQ(program.lanView.status, "2 servers found.");
+
+        for (const int port : {27015, 27017}) {
+            program.reachability.Serve(NetworkOrder(10, 1, 2, 4), static_cast<std::uint16_t>(port),
+                                       [](const Bytes&) { return std::vector<FakeAnswer>{}; });
+        }
+        program.reachability.Serve(NetworkOrder(10, 1, 2, 5), 27015,
+                                   [](const Bytes&) { return std::vector<FakeAnswer>{}; });
+        events().RefreshButton_Click();
+        PassTheSearch();
+        EXPECT_TRUE(program.lanView.rows.empty());
+        EXPECT_EQ(program.lanView.status, kNoServer);
+        events().CancelButton_Click();
+    });
+}
+
+TEST_F(LanServersTest, AColumnSortsRisingThenFallingAndKeepsTheSelection) {
+    ServeThree();
+    Serve(6, 27020, standin::GameAnswer::Info, {.name = "delta", .map = "AIM_map", .players = 12, .limit = 12}, 9);
+    Open([&] {
+        PassTheSearch();
+        program.lanView.SelectRow(RowOf("Beta"));
+        const struct {
+            Column column;
+            Column shown;
+            Texts texts;
+        } clicks[] = {
+            {Column::Server, Column::Server, {"Alpha", "Beta", "delta", "gamma"}},
+            {Column::Server, Column::Server, {"gamma", "delta", "Beta", "Alpha"}},
+            {Column::Map, Column::Map, {"AIM_map", "cs_office", "de_aztec", "de_dust"}},
+            {Column::Players, Column::Players, {"0/12", "3/16", "7/20", "12/12"}},
+            {Column::Players, Column::Players, {"12/12", "7/20", "3/16", "0/12"}},
+            {Column::Password, Column::Server, {"Beta", "gamma", "delta", "Alpha"}},  // ties by ping, then name
+            {Column::Address,
+             Column::Address,
+             {"10.1.2.4:27015", "10.1.2.4:27017", "10.1.2.5:27015", "10.1.2.6:27020"}},
+            {Column::Ping, Column::Ping, {"3 ms", "3 ms", "9 ms", "20 ms"}},
+            {Column::Ping, Column::Ping, {"20 ms", "9 ms", "3 ms", "3 ms"}},
+        };
+        for (const auto& click : clicks) {
+            events().ServerList_ColumnClick(click.column);
+            EXPECT_EQ(Cells(click.shown), click.texts) << static_cast<int>(click.column);
+            ASSERT_GE(program.lanView.selected, 0);
+            EXPECT_EQ(program.lanView.rows[static_cast<std::size_t>(program.lanView.selected)][0], "Beta");
+        }
+        events().CancelButton_Click();
+    });
+}
+
+TEST_F(LanServersTest, AtMostTheMostServersAreListed) {
+    for (int i = 0; i < 300; ++i) {
+        program.reachability.Serve(
+            NetworkOrder(10, 1, static_cast<std::uint8_t>(3 + i / 200), static_cast<std::uint8_t>(1 + i % 200)), 27015,
+            [](const Bytes& request) {
+                return std::vector<FakeAnswer>{
+                    {.bytes = standin::GameServer(standin::GameAnswer::Info)(request).front().bytes}};
+            });
+    }
+    Open([&] {
+        PassTheSearch();
+        EXPECT_EQ(program.lanView.rows.size(), LanSearch::kMostServers);
+        EXPECT_EQ(program.lanView.status, "256 servers found.");
+        events().CancelButton_Click();
+    });
+}
+
+TEST_F(LanServersTest, ASocketThatCannotBeOpenedIsReportedInTheStatusText) {
+    program.reachability.FailSockets();
+    Open([&] {
+        EXPECT_EQ(program.lanView.status, kNoSocket);
+        EXPECT_FALSE(program.lanView.timerMs.has_value());
+        events().RefreshButton_Click();
+        EXPECT_EQ(program.lanView.status, kNoSocket);
+        events().CancelButton_Click();
+    });
+    EXPECT_TRUE(program.dialogs.Shown().empty());
+    EXPECT_TRUE(program.reachability.Sent().empty());
+}
+
+}  // namespace
+}  // namespace kestrova::lan

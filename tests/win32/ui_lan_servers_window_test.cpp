@@ -1,0 +1,213 @@
+// The dialog "LAN Servers" under Wine: its look, its modal loop, the events
+// its keys, mouse, timer and socket messages raise, and its list's rows.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "control_ids.h"
+#include "lan_servers_window.h"
+#include "ui_test_support.h"
+
+namespace kestrova::win32::test {
+namespace {
+
+// Records the dialog's events; OK, Cancel and the close box close it.
+class RecordingLanEvents : public lan::LanServersEvents {
+public:
+    explicit RecordingLanEvents(LanServersWindow& window) : window_(window) {}
+    std::vector<std::string> calls;
+    std::function<void()> onLoad;
+    std::function<void()> onTimer;
+
+    void LanServers_Load() override {
+        calls.push_back("LanServers_Load");
+        if (onLoad) {
+            onLoad();
+        }
+    }
+    void LanServers_Unload() override { Closing("LanServers_Unload"); }
+    void OkButton_Click() override { Closing("OkButton_Click"); }
+    void RefreshButton_Click() override { calls.push_back("RefreshButton_Click"); }
+    void CancelButton_Click() override { Closing("CancelButton_Click"); }
+    void ServerList_DblClick() override { Closing("ServerList_DblClick"); }
+    void ServerList_ColumnClick(lan::Column column) override {
+        calls.push_back("ServerList_ColumnClick " + std::to_string(static_cast<int>(column)));
+    }
+    void SearchTimer_Timer() override {
+        calls.push_back("SearchTimer_Timer");
+        if (onTimer) {
+            onTimer();
+        }
+    }
+    void SearchSocket_DataArrival() override { calls.push_back("SearchSocket_DataArrival"); }
+
+private:
+    void Closing(const std::string& call) {
+        calls.push_back(call);
+        window_.Close();
+    }
+    LanServersWindow& window_;
+};
+
+class LanServersWindowTest : public WindowsTest {
+protected:
+    LanServersWindowTest() {
+        lanWindow.Connect(lanEvents);
+        ShowWindow(Main(), SW_SHOW);
+    }
+    HWND Dialog() const { return lanWindow.Handle(); }
+    HWND List() const { return GetDlgItem(Dialog(), ids::kLanServerList); }
+    // Opens the dialog; `whileOpen` runs as it loads and may post what the user does.
+    void ShowModal(const std::function<void()>& whileOpen) {
+        lanEvents.onLoad = whileOpen;
+        lanWindow.ShowModal();
+    }
+    std::wstring Cell(int row, int column) const {
+        wchar_t text[256] = {};
+        LVITEMW item{};
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = 256;
+        SendMessageW(List(), LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        return text;
+    }
+    RECT ItemRect(HWND window, UINT message, int index, LONG left) const {
+        RECT rect{left, 0, 0, 0};
+        SendMessageA(window, message, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect));
+        return rect;
+    }
+    static void PostClick(HWND window, const RECT& rect, UINT down) {
+        const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        PostMessageA(window, down, MK_LBUTTON, point);
+        PostMessageA(window, WM_LBUTTONUP, 0, point);
+    }
+
+    LanServersWindow lanWindow{GetModuleHandleA(nullptr), main};
+    RecordingLanEvents lanEvents{lanWindow};
+};
+
+TEST_F(LanServersWindowTest, IsAModalDialogOfTheMainWindowWithItsListStatusAndButtons) {
+    ShowModal([&] {
+        EXPECT_EQ(WindowText(Dialog()), "LAN Servers");
+        EXPECT_EQ(GetWindow(Dialog(), GW_OWNER), Main());
+        EXPECT_FALSE(IsWindowEnabled(Main()));
+        EXPECT_EQ(GetWindowLongA(Dialog(), GWL_STYLE) & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX), 0);
+        EXPECT_NE(GetWindowLongA(Dialog(), GWL_EXSTYLE) & WS_EX_DLGMODALFRAME, 0);
+        RECT owner{};
+        RECT own{};
+        GetWindowRect(Main(), &owner);
+        GetWindowRect(Dialog(), &own);
+        EXPECT_LE(std::abs((owner.left + owner.right) - (own.left + own.right)), 2);
+        EXPECT_LE(std::abs((owner.top + owner.bottom) - (own.top + own.bottom)), 2);
+
+        const auto style = static_cast<DWORD>(GetWindowLongA(List(), GWL_STYLE));
+        EXPECT_EQ(style & LVS_TYPEMASK, static_cast<DWORD>(LVS_REPORT));
+        EXPECT_NE(style & LVS_SINGLESEL, 0u);
+        EXPECT_NE(style & LVS_SHOWSELALWAYS, 0u);
+        EXPECT_NE(SendMessageA(List(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT, 0);
+        std::vector<std::string> captions;
+        for (int i = 0; i < lan::kColumns; ++i) {
+            char caption[64] = {};
+            LVCOLUMNA column{};
+            column.mask = LVCF_TEXT;
+            column.pszText = caption;
+            column.cchTextMax = sizeof caption;
+            SendMessageA(List(), LVM_GETCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+            captions.push_back(caption);
+        }
+        EXPECT_EQ(captions, (std::vector<std::string>{"Server", "Map", "Players", "Password", "Address", "Ping"}));
+        EXPECT_EQ(GetFocus(), List());
+        const HWND ok = GetDlgItem(Dialog(), ids::kLanOk);
+        EXPECT_EQ(WindowText(ok), "OK");
+        EXPECT_EQ(GetWindowLongA(ok, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+        EXPECT_EQ(WindowText(GetDlgItem(Dialog(), ids::kLanRefresh)), "Refresh");
+        EXPECT_EQ(WindowText(GetDlgItem(Dialog(), ids::kLanCancel)), "Cancel");
+        EXPECT_EQ(SendMessageA(List(), WM_GETFONT, 0, 0), SendMessageA(Control(ids::kIptoconnect), WM_GETFONT, 0, 0));
+        lanWindow.SetStatus("Searching...");
+        EXPECT_EQ(WindowText(GetDlgItem(Dialog(), ids::kLanStatus)), "Searching...");
+        PostMessageA(GetDlgItem(Dialog(), ids::kLanRefresh), BM_CLICK, 0, 0);
+        PostMessageA(GetDlgItem(Dialog(), ids::kLanCancel), BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(lanEvents.calls,
+              (std::vector<std::string>{"LanServers_Load", "RefreshButton_Click", "CancelButton_Click"}));
+    EXPECT_FALSE(lanWindow.Exists());
+    EXPECT_TRUE(IsWindowEnabled(Main()));
+}
+
+TEST_F(LanServersWindowTest, EnterIsOkEscIsCancelAndTheCloseBoxUnloads) {
+    const struct {
+        const char* name;
+        std::function<void(HWND dialog, HWND list)> act;
+        const char* event;
+    } cases[] = {
+        {"Enter", [](HWND, HWND list) { PostMessageA(list, WM_KEYDOWN, VK_RETURN, 1); }, "OkButton_Click"},
+        {"Esc", [](HWND, HWND list) { PostMessageA(list, WM_KEYDOWN, VK_ESCAPE, 1); }, "CancelButton_Click"},
+        {"close box", [](HWND dialog, HWND) { PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }, "LanServers_Unload"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lanEvents.calls.clear();
+        ShowModal([&] { c.act(Dialog(), List()); });
+        EXPECT_EQ(lanEvents.calls, (std::vector<std::string>{"LanServers_Load", c.event}));
+        EXPECT_FALSE(lanWindow.Exists());
+    }
+}
+
+TEST_F(LanServersWindowTest, TheTimerAndTheSocketMessageRaiseTheirEventsUntilTheDialogCloses) {
+    int ticks = 0;
+    lanEvents.onTimer = [&] {
+        if (++ticks == 3) {
+            PostMessageA(Dialog(), LanServersWindow::kSocketMessage, 0, 0);
+            lanWindow.StopTimer();
+            PostMessageA(List(), WM_KEYDOWN, VK_ESCAPE, 1);
+        }
+    };
+    ShowModal([&] { lanWindow.StartTimer(10); });
+    EXPECT_EQ(lanEvents.calls,
+              (std::vector<std::string>{"LanServers_Load", "SearchTimer_Timer", "SearchTimer_Timer",
+                                        "SearchTimer_Timer", "SearchSocket_DataArrival", "CancelButton_Click"}));
+}
+
+TEST_F(LanServersWindowTest, RowsShowTheirUtf8TextsAndTheMouseChoosesAndSorts) {
+    ShowModal([&] {
+        lanWindow.InsertRow(0, {"Beta", "de_aztec", "7/20", "", "198.18.0.3:27015", "3 ms"});
+        lanWindow.InsertRow(0, {"G\xC3\xA4mma \xE2\x98\x86", "cs_office", "0/12", "", "198.18.0.2:27017", "2 ms"});
+        lanWindow.InsertRow(2, {"Alpha", "de_dust2", "3/16", "yes", "198.18.0.2:27015", "9 ms"});
+        EXPECT_EQ(Cell(0, 0), L"G\u00E4mma \u2606");
+        EXPECT_EQ(Cell(1, 4), L"198.18.0.3:27015");
+        EXPECT_EQ(Cell(2, 3), L"yes");
+        lanWindow.SetRow(1, {"Beta 2", "de_aztec", "8/20", "", "198.18.0.3:27015", "4 ms"});
+        EXPECT_EQ(Cell(1, 0), L"Beta 2");
+        EXPECT_EQ(Cell(1, 5), L"4 ms");
+        EXPECT_EQ(lanWindow.SelectedRow(), -1);
+        lanWindow.SelectRow(2);
+        EXPECT_EQ(lanWindow.SelectedRow(), 2);
+        lanWindow.RemoveRow(0);
+        EXPECT_EQ(Cell(0, 0), L"Beta 2");
+        EXPECT_EQ(lanWindow.SelectedRow(), 1);
+
+        const HWND header = reinterpret_cast<HWND>(SendMessageA(List(), LVM_GETHEADER, 0, 0));
+        PostClick(header, ItemRect(header, HDM_GETITEMRECT, 2, 0), WM_LBUTTONDOWN);
+        PostClick(List(), ItemRect(List(), LVM_GETITEMRECT, 0, LVIR_LABEL), WM_LBUTTONDOWN);
+        PostClick(List(), ItemRect(List(), LVM_GETITEMRECT, 0, LVIR_LABEL), WM_LBUTTONDBLCLK);
+    });
+    EXPECT_EQ(lanEvents.calls,
+              (std::vector<std::string>{"LanServers_Load", "ServerList_ColumnClick 2", "ServerList_DblClick"}));
+}
+
+TEST_F(LanServersWindowTest, TheProgramsEndEndsTheDialogAndReachesTheProgramsLoop) {
+    ShowModal([&] { PostQuitMessage(3); });
+    EXPECT_FALSE(lanWindow.Exists());
+    EXPECT_TRUE(IsWindowEnabled(Main()));
+    MSG message{};
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 3u);
+}
+
+}  // namespace
+}  // namespace kestrova::win32::test

@@ -1,0 +1,199 @@
+// The LAN search of the real Kestrova.exe, measured: the time from the menu
+// item "Find LAN Servers..." to the first broadcast the stand-in servers
+// receive, from that broadcast to each server's row as another program sees
+// it (which waits while the dialog paints) and the ping the row shows (which
+// the program measures itself), and, with hundreds of
+// servers, whether every one is listed and how long the dialog takes to
+// answer a message meanwhile. It runs only on the network of
+// scripts/lan-servers.sh (scripts/bench-lan.sh starts it there), whose
+// stand-in servers log the wall-clock time of each request into LOG-FOLDER.
+//   lan_search_benchmark.exe few|many LOG-FOLDER
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "control_ids.h"
+#include "e2e/harness.h"
+#include "support/test_network.h"
+
+namespace {
+
+namespace e2e = kestrova::e2e;
+namespace ids = kestrova::win32::ids;
+
+constexpr int kFewRuns = 10;
+
+// Milliseconds since 1970 on the system's wall clock, as the servers log them.
+double WallMs() {
+    FILETIME now{};
+    GetSystemTimePreciseAsFileTime(&now);
+    const auto ticks = (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    return static_cast<double>(ticks) / 10000.0 - 11644473600000.0;
+}
+
+// The earliest request any server logged at `from` or later.
+std::optional<double> FirstRequest(const std::string& logFolder, double from) {
+    std::optional<double> first;
+    WIN32_FIND_DATAA found{};
+    const HANDLE find = FindFirstFileA((logFolder + "\\*.log").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) {
+        return first;
+    }
+    do {
+        std::ifstream log(logFolder + "\\" + found.cFileName);
+        double at = 0;
+        int size = 0;
+        while (log >> at >> size) {
+            if (at >= from && (!first || at < *first)) {
+                first = at;
+            }
+        }
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    return first;
+}
+
+struct Dialog {
+    HWND window;
+    HWND list;
+    std::string Status() const { return e2e::WindowText(GetDlgItem(window, ids::kLanStatus)); }
+};
+
+Dialog Open(e2e::App& app) {
+    app.Command(ids::kFindlanmenu);
+    const HWND window = app.WaitForWindow("LAN Servers");
+    return {window, GetDlgItem(window, ids::kLanServerList)};
+}
+
+void Close(e2e::App& app, const Dialog& dialog) {
+    app.ClickIn(dialog.window, ids::kLanCancel);
+    e2e::WaitUntil([&] { return IsWindow(dialog.window) == FALSE; });
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// A few servers: the menu to the first broadcast, the broadcast to each row.
+int Few(e2e::App& app, const std::string& logFolder) {
+    std::vector<double> toBroadcast;
+    std::map<std::string, std::vector<double>> toRow;
+    std::map<std::string, std::vector<double>> pings;  // as the dialog shows them
+    for (int run = 0; run < kFewRuns; ++run) {
+        const double menu = WallMs();
+        const Dialog dialog = Open(app);
+        std::map<std::string, double> seen;
+        int count = 0;
+        while (dialog.Status() == "Searching..." || dialog.Status().empty()) {
+            const auto rows = static_cast<int>(SendMessageA(dialog.list, LVM_GETITEMCOUNT, 0, 0));
+            if (rows != count) {
+                const double now = WallMs();
+                count = rows;
+                for (const auto& row : app.ListViewRows(dialog.list)) {
+                    seen.emplace(row.at(4), now);
+                }
+            }
+            Sleep(1);
+        }
+        for (const auto& row : app.ListViewRows(dialog.list)) {
+            pings[row.at(4)].push_back(std::atof(row.at(5).c_str()));
+        }
+        const auto broadcast = FirstRequest(logFolder, menu);
+        if (!broadcast) {
+            std::printf("no server logged a request\n");
+            return 1;
+        }
+        toBroadcast.push_back(*broadcast - menu);
+        for (const auto& [address, at] : seen) {
+            toRow[address].push_back(at - *broadcast);
+        }
+        Close(app, dialog);
+    }
+    std::printf("LAN search, %d runs, medians:\n", kFewRuns);
+    std::printf("  menu item to the first broadcast: %.1f ms\n", Median(toBroadcast));
+    for (const auto& [address, times] : toRow) {
+        std::printf(
+            "  first broadcast to the row of %s seen from outside: %.1f ms (%zu of %d runs listed it); "
+            "its ping shown: %.0f ms\n",
+            address.c_str(), Median(times), times.size(), kFewRuns, Median(pings[address]));
+    }
+    return 0;
+}
+
+struct Answer {
+    double sentAfter;  // milliseconds from the first message
+    double took;
+    bool operator<(const Answer& other) const { return took < other.took; }
+};
+
+// How long `window` takes to answer WM_NULL, sent every 5 ms while `going`
+// holds; the slowest last.
+template <typename Going>
+std::vector<Answer> Answers(HWND window, Going going) {
+    std::vector<Answer> answers;
+    const double start = WallMs();
+    while (going()) {
+        const double sent = WallMs();
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+        answers.push_back({sent - start, WallMs() - sent});
+        Sleep(5);
+    }
+    std::sort(answers.begin(), answers.end());
+    return answers;
+}
+
+void PrintAnswers(const char* who, const std::vector<Answer>& answers) {
+    if (answers.empty()) {
+        return;
+    }
+    const Answer& slowest = answers.back();
+    std::printf("  %s answered %zu messages: median %.2f ms, slowest %.2f ms (sent %.0f ms after the first)\n", who,
+                answers.size(), answers[answers.size() / 2].took, slowest.took, slowest.sentAfter);
+}
+
+// Hundreds of servers: all listed, and the dialog's answer to a message
+// all the while, beside the main window's when idle.
+int Many(e2e::App& app) {
+    int idle = 0;
+    PrintAnswers("the idle main window", Answers(app.MainWindow(), [&] { return ++idle <= 100; }));
+    const Dialog dialog = Open(app);
+    const std::vector<Answer> answers =
+        Answers(dialog.window, [&] { return dialog.Status() == "Searching..." || dialog.Status().empty(); });
+    const auto rows = SendMessageA(dialog.list, LVM_GETITEMCOUNT, 0, 0);
+    std::printf("LAN search of many servers: %ld rows, status \"%s\"\n", static_cast<long>(rows),
+                dialog.Status().c_str());
+    PrintAnswers("the dialog, while it searched,", answers);
+    Close(app, dialog);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!kestrova::testing_support::InsideTheTestNetwork()) {
+        std::fprintf(stderr, "run inside the network of scripts/lan-servers.sh (scripts/bench-lan.sh)\n");
+        return 1;
+    }
+    const std::string mode = argc >= 3 ? argv[1] : "";
+    if (mode != "few" && mode != "many") {
+        std::fprintf(stderr, "usage: lan_search_benchmark few|many LOG-FOLDER\n");
+        return 2;
+    }
+    const e2e::Sandbox sandbox;
+    e2e::App app(sandbox);
+    if (app.WaitForMainWindow() == nullptr) {
+        std::fprintf(stderr, "Kestrova's main window did not show\n");
+        return 1;
+    }
+    return mode == "few" ? Few(app, argv[2]) : Many(app);
+}
