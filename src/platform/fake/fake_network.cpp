@@ -219,12 +219,7 @@ std::optional<Datagram> FakeDatagramSocket::Receive(std::uint32_t timeoutMs) {
 
 class FakeLanNetwork::Socket : public DatagramSocket {
 public:
-    Socket(FakeLanNetwork& lan, std::unique_ptr<DatagramSocket> socket) : lan_(lan), socket_(std::move(socket)) {
-        ++lan_.openSockets_;
-    }
-    ~Socket() override { --lan_.openSockets_; }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
+    Socket(FakeLanNetwork& lan, std::unique_ptr<DatagramSocket> socket) : lan_(lan), socket_(std::move(socket)) {}
 
     bool SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override {
         return socket_->SendTo(address, port, bytes);

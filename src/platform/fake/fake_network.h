@@ -161,6 +161,8 @@ public:
     bool SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override;
     // Moves the clock on to the next arrival, or by the whole time-out.
     std::optional<Datagram> Receive(std::uint32_t timeoutMs) override;
+    // Lets it send to broadcast addresses, as SO_BROADCAST does.
+    void AllowBroadcast() { broadcast_ = true; }
 
 private:
     struct Arrival {
@@ -170,18 +172,12 @@ private:
     };
     FakeReachability& network_;
     std::vector<Arrival> arriving_;
-
-public:
-    // Lets it send to broadcast addresses, as SO_BROADCAST does.
-    void AllowBroadcast() { broadcast_ = true; }
-
-private:
     bool broadcast_ = false;
 };
 
 // The local network of FakeReachability's servers, with the adapters a test
-// gives it. It counts its open sockets, and receiving a datagram can be made
-// to take time, as it does under a flood of answers.
+// gives it. Receiving a datagram can be made to take time, as it does under a
+// flood of answers.
 class FakeLanNetwork : public LanNetwork {
 public:
     explicit FakeLanNetwork(FakeReachability& network) : network_(network) {}
@@ -190,7 +186,8 @@ public:
     std::uint32_t Milliseconds() override { return network_.Milliseconds(); }
 
     void ReceiveTakes(std::uint32_t ms) { receiveMs_ = ms; }
-    int OpenSockets() const { return openSockets_; }
+    // The network's sockets not yet destroyed.
+    int OpenSockets() const { return network_.OpenSockets(); }
 
     std::vector<AdapterAddress> adapters;
 
@@ -198,7 +195,6 @@ private:
     class Socket;
     FakeReachability& network_;
     std::uint32_t receiveMs_ = 0;
-    int openSockets_ = 0;
 };
 
 }  // namespace kestrova::platform::fake
