@@ -5,13 +5,13 @@
 // themselves are sent only inside the network namespaces of tests/lan.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/fake/fake_network.h"
 #include "server_script.h"
+#include "support/implementation.h"
 
 #ifdef KESTROVA_WIN32_CONTRACTS
 #include "support/notified_window.h"
@@ -74,11 +74,11 @@ struct Win32Lan : LanUnderTest {
 };
 #endif
 
-using Factory = std::function<std::unique_ptr<LanUnderTest>()>;
+using Implementation = testing_support::Implementation<LanUnderTest>;
 
-class LanNetworkContract : public testing::TestWithParam<Factory> {
+class LanNetworkContract : public testing::TestWithParam<Implementation> {
 protected:
-    void SetUp() override { net = GetParam()(); }
+    void SetUp() override { net = GetParam().make(); }
     // The next datagram within two seconds, looked for every millisecond.
     std::optional<Datagram> Next(DatagramSocket& socket) {
         for (int i = 0; i < 2000; ++i) {
@@ -123,11 +123,11 @@ TEST_P(LanNetworkContract, TheAdapterListLeavesLoopbackOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fake, LanNetworkContract,
-                         testing::Values(Factory([] { return std::make_unique<FakeLan>(); })));
+                         testing::Values(Implementation{"Fake", [] { return std::make_unique<FakeLan>(); }}));
 
 #ifdef KESTROVA_WIN32_CONTRACTS
 INSTANTIATE_TEST_SUITE_P(Win32, LanNetworkContract,
-                         testing::Values(Factory([] { return std::make_unique<Win32Lan>(); })));
+                         testing::Values(Implementation{"Win32", [] { return std::make_unique<Win32Lan>(); }}));
 #endif
 
 }  // namespace
