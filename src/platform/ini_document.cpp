@@ -1,7 +1,8 @@
 #include "platform/ini_document.h"
 
 #include <algorithm>
-#include <array>
+
+#include "platform/unicode.h"
 
 namespace kestrova::platform {
 
@@ -11,27 +12,9 @@ constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 constexpr char16_t kReplacement = u'\xFFFD';
 
-// Code page 1252 from 0x80 to 0x9F; the five bytes it leaves undefined stand
-// for the control characters of the same number, as Windows converts them.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    u'\x20AC', u'\x0081', u'\x201A', u'\x0192', u'\x201E', u'\x2026', u'\x2020', u'\x2021',
-    u'\x02C6', u'\x2030', u'\x0160', u'\x2039', u'\x0152', u'\x008D', u'\x017D', u'\x008F',
-    u'\x0090', u'\x2018', u'\x2019', u'\x201C', u'\x201D', u'\x2022', u'\x2013', u'\x2014',
-    u'\x02DC', u'\x2122', u'\x0161', u'\x203A', u'\x0153', u'\x009D', u'\x017E', u'\x0178',
-};
+char16_t FromAnsi(char c) { return Cp1252Character(static_cast<unsigned char>(c)); }
 
-char16_t FromAnsi(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : static_cast<char16_t>(byte);
-}
-
-char ToAnsi(char16_t unit) {
-    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
-        return static_cast<char>(unit);
-    }
-    const auto* found = std::find(kCp1252High.begin(), kCp1252High.end(), unit);
-    return found == kCp1252High.end() ? '?' : static_cast<char>(0x80 + (found - kCp1252High.begin()));
-}
+char ToAnsi(char16_t unit) { return Cp1252Byte(unit).value_or('?'); }
 
 std::u16string FromAnsi(std::string_view text) {
     std::u16string units(text.size(), u'\0');
@@ -51,49 +34,19 @@ std::u16string FromUtf8(std::string_view bytes) {
     units.reserve(bytes.size());
     std::size_t pos = 0;
     while (pos < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[pos]);
-        const std::size_t length = lead < 0x80                   ? 1
-                                   : lead >= 0xC2 && lead < 0xE0 ? 2
-                                   : lead >= 0xE0 && lead < 0xF0 ? 3
-                                   : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                                 : 0;
-        char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
-        bool good = length != 0 && pos + length <= bytes.size();
-        for (std::size_t k = 1; good && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[pos + k]);
-            good = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        constexpr std::array<char32_t, 5> kLeast = {0, 0, 0x80, 0x800, 0x10000};
-        good = good && code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-        if (!good) {
+        const std::size_t start = pos;
+        const auto code = NextUtf8(bytes, pos);
+        if (!code) {
             units.push_back(kReplacement);
-            ++pos;
-            continue;
-        }
-        if (code >= 0x10000) {
-            units.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+            pos = start + 1;
+        } else if (*code >= 0x10000) {
+            units.push_back(static_cast<char16_t>(0xD800 + ((*code - 0x10000) >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + ((*code - 0x10000) & 0x3FF)));
         } else {
-            units.push_back(static_cast<char16_t>(code));
+            units.push_back(static_cast<char16_t>(*code));
         }
-        pos += length;
     }
     return units;
-}
-
-void AppendUtf8(std::string& bytes, char32_t code) {
-    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
-    if (code < 0x80) {
-        bytes.push_back(byte(code));
-    } else if (code < 0x800) {
-        bytes += {byte(0xC0 | (code >> 6)), byte(0x80 | (code & 0x3F))};
-    } else if (code < 0x10000) {
-        bytes += {byte(0xE0 | (code >> 12)), byte(0x80 | ((code >> 6) & 0x3F)), byte(0x80 | (code & 0x3F))};
-    } else {
-        bytes += {byte(0xF0 | (code >> 18)), byte(0x80 | ((code >> 12) & 0x3F)), byte(0x80 | ((code >> 6) & 0x3F)),
-                  byte(0x80 | (code & 0x3F))};
-    }
 }
 
 std::string ToUtf8(std::u16string_view units) {

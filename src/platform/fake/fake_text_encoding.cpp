@@ -1,28 +1,16 @@
 #include "platform/fake/fake_text_encoding.h"
 
-#include <algorithm>
-#include <optional>
+#include <array>
+
+#include "platform/unicode.h"
 
 namespace kestrova::platform::fake {
 
 namespace {
 
-// Bytes that the code page leaves undefined stand for the control character
-// of the same number, as Windows maps them both ways.
-constexpr std::array<std::uint16_t, 128> kWestern1252 = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152,
-    0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122,
-    0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, 0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6,
-    0x00A7, 0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF, 0x00B0, 0x00B1, 0x00B2, 0x00B3,
-    0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF, 0x00C0,
-    0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7, 0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD,
-    0x00CE, 0x00CF, 0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7, 0x00D8, 0x00D9, 0x00DA,
-    0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00DF, 0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7,
-    0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF, 0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4,
-    0x00F5, 0x00F6, 0x00F7, 0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
-};
-
-constexpr std::array<std::uint16_t, 128> kCyrillic1251 = {
+// Code page 1251 from 0x80 up; the byte it leaves undefined stands for the
+// control character of the same number, as Windows maps it both ways.
+constexpr std::array<char16_t, 128> kCyrillic1251High = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
     0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0098, 0x2122,
     0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
@@ -35,50 +23,19 @@ constexpr std::array<std::uint16_t, 128> kCyrillic1251 = {
     0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
-// Decodes one character at `at` and moves past it; nothing for bytes that
-// strict UTF-8 forbids: a stray continuation byte, a cut sequence, an overlong
-// form, a surrogate or a number above U+10FFFF.
-std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    if (lead < 0x80) {
-        return lead;
-    }
-    int more = 0;        // continuation bytes that follow
-    char32_t least = 0;  // the smallest number that needs this many
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        more = 1;
-        least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        more = 2;
-        least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        more = 3;
-        least = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    char32_t code = lead & (0x3Fu >> more);
-    for (; more > 0; --more) {
-        if (at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0u) != 0x80) {
-            return std::nullopt;
-        }
-        code = (code << 6) | (static_cast<unsigned char>(text[at++]) & 0x3Fu);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return std::nullopt;
-    }
-    return code;
+char16_t Cp1251Character(unsigned char byte) {
+    return byte < 0x80 ? static_cast<char16_t>(byte) : kCyrillic1251High[byte - 0x80];
 }
 
 }  // namespace
 
 FakeTextEncoding::FakeTextEncoding(CodePage codePage)
-    : upperHalf_(codePage == CodePage::kCyrillic1251 ? &kCyrillic1251 : &kWestern1252) {}
+    : characterOf_(codePage == CodePage::kCyrillic1251 ? &Cp1251Character : &Cp1252Character) {}
 
 AnsiText FakeTextEncoding::Utf8ToAnsi(std::string_view utf8) {
     std::u32string characters;
     for (std::size_t at = 0; at < utf8.size();) {
-        const auto character = NextCharacter(utf8, at);
+        const auto character = NextUtf8(utf8, at);
         if (!character) {
             return {AnsiText::Outcome::kNotUtf8, {}};
         }
@@ -90,11 +47,14 @@ AnsiText FakeTextEncoding::Utf8ToAnsi(std::string_view utf8) {
             ansi += static_cast<char>(character);
             continue;
         }
-        const auto found = std::find(upperHalf_->begin(), upperHalf_->end(), character);
-        if (found == upperHalf_->end()) {
+        int byte = 0x80;
+        while (byte <= 0xFF && characterOf_(static_cast<unsigned char>(byte)) != character) {
+            ++byte;
+        }
+        if (byte > 0xFF) {
             return {AnsiText::Outcome::kNotInCodePage, {}};
         }
-        ansi += static_cast<char>(0x80 + (found - upperHalf_->begin()));
+        ansi += static_cast<char>(byte);
     }
     return {AnsiText::Outcome::kConverted, ansi};
 }

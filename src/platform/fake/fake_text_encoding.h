@@ -3,9 +3,6 @@
 // (Cyrillic).
 #pragma once
 
-#include <array>
-#include <cstdint>
-
 #include "platform/text_encoding.h"
 
 namespace kestrova::platform::fake {
@@ -19,8 +16,8 @@ public:
     AnsiText Utf8ToAnsi(std::string_view utf8) override;
 
 private:
-    // The character of each byte from 0x80 up.
-    const std::array<std::uint16_t, 128>* upperHalf_;
+    // The character of each byte.
+    char16_t (*characterOf_)(unsigned char byte);
 };
 
 }  // namespace kestrova::platform::fake
