@@ -4,25 +4,9 @@
 
 #include <vector>
 
+#include "win32_handle.h"
+
 namespace kestrova::win32 {
-
-namespace {
-// Closes a handle that CreateProcessA returned.
-class OwnedHandle {
-public:
-    explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
-    ~OwnedHandle() {
-        if (handle_ != nullptr) {
-            CloseHandle(handle_);
-        }
-    }
-    OwnedHandle(const OwnedHandle&) = delete;
-    OwnedHandle& operator=(const OwnedHandle&) = delete;
-
-private:
-    HANDLE handle_;
-};
-}  // namespace
 
 bool Win32ProcessStarter::Start(const std::string& executable, const std::string& commandLine, int showCommand) {
     // CreateProcessA may write into the command line, so it gets a copy.
@@ -37,8 +21,9 @@ bool Win32ProcessStarter::Start(const std::string& executable, const std::string
                         &started)) {
         return false;
     }
-    const OwnedHandle process(started.hProcess);
-    const OwnedHandle thread(started.hThread);
+    // The game runs on by itself: its handles are not kept.
+    const Handle<CloseHandle> process(started.hProcess);
+    const Handle<CloseHandle> thread(started.hThread);
     return true;
 }
 
