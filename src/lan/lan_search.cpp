@@ -53,6 +53,7 @@ bool LanSearch::Start() {
     targets_ = BroadcastAddresses(network_.AdapterAddresses());
     startedAt_ = network_.Milliseconds();
     secondRoundSent_ = false;
+    notifying_ = true;  // as a socket opens
     challenges_.clear();
     challengedAt_.clear();
     listed_.clear();
@@ -91,13 +92,22 @@ void LanSearch::Poll(const std::function<void(const FoundServer&)>& found) {
         }
         const std::uint32_t spent = now - pollStart;
         if (spent >= kSliceMs) {
+            NotifyArrivals(false);
             return;
         }
         const auto datagram = socket_->Receive(roundSent ? kSliceMs - spent : 0);
         if (!datagram) {
+            NotifyArrivals(true);
             return;
         }
         Read(*datagram, found);
+    }
+}
+
+void LanSearch::NotifyArrivals(bool on) {
+    if (on != notifying_) {
+        notifying_ = on;
+        socket_->NotifyArrivals(on);
     }
 }
 

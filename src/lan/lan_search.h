@@ -54,6 +54,10 @@ public:
     // Within kSliceMs of a round it waits for answers, the rest of the slice.
     // Each info answer, from a new sender or again from a known one, goes to
     // `found`. Does nothing once the search has ended.
+    // A slice that does not find the sockets empty stops their messages,
+    // which would otherwise come before every key, click and repaint of the
+    // window; the timer's polls go on until one finds them empty and turns
+    // them on again.
     void Poll(const std::function<void(const FoundServer&)>& found);
     bool Running() const { return socket_ != nullptr; }
     // Ends the search and closes its socket.
@@ -61,6 +65,8 @@ public:
 
 private:
     void SendRound();
+    // The messages of every socket of the search, on or off.
+    void NotifyArrivals(bool on);
     void Read(const platform::Datagram& datagram, const std::function<void(const FoundServer&)>& found);
 
     platform::LanNetwork& network_;
@@ -69,6 +75,7 @@ private:
     std::uint32_t startedAt_ = 0;
     std::uint32_t roundAt_ = 0;  // the latest round
     bool secondRoundSent_ = false;
+    bool notifying_ = true;  // the sockets' messages
     std::map<Sender, int> challenges_;
     std::map<Sender, std::uint32_t> challengedAt_;
     std::set<Sender> listed_;

@@ -32,6 +32,9 @@ public:
     virtual int SelectedRow() const = 0;  // -1: none
     virtual void SelectRow(int index) = 0;
     virtual void SetStatus(const std::string& text) = 0;
+    // The standard sort arrow in `column`'s header, up when rising, down when
+    // falling, and none in the other headers. A new dialog shows none.
+    virtual void ShowSortArrow(Column column, bool falling) = 0;
     // SearchTimer_Timer every `intervalMs` from now on, until StopTimer.
     virtual void StartTimer(std::uint32_t intervalMs) = 0;
     virtual void StopTimer() = 0;

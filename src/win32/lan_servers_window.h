@@ -31,6 +31,8 @@ public:
     int SelectedRow() const override;
     void SelectRow(int index) override;
     void SetStatus(const std::string& text) override;
+    // HDF_SORTUP or HDF_SORTDOWN in the list header's format of that column.
+    void ShowSortArrow(lan::Column column, bool falling) override;
     void StartTimer(std::uint32_t intervalMs) override;
     void StopTimer() override;
 

@@ -35,6 +35,9 @@ struct LanUnderTest {
     virtual std::uint16_t Port() const = 0;
     // Lets `ms` pass.
     virtual void Wait(std::uint32_t ms) = 0;
+    // Whether a socket's message waits for the window, or has come since
+    // the last look.
+    virtual bool Told() = 0;
 };
 
 standin::Script EchoTwice() {
@@ -56,6 +59,7 @@ struct FakeLan : LanUnderTest {
     LanNetwork& Get() override { return lan; }
     std::uint16_t Port() const override { return 27015; }
     void Wait(std::uint32_t ms) override { network.SetClock(network.Milliseconds() + ms); }
+    bool Told() override { return lan.MessageWaiting(); }
     fake::FakeReachability network;
     fake::FakeLanNetwork lan{network};
 };
@@ -67,6 +71,12 @@ struct Win32Lan : LanUnderTest {
     void Wait(std::uint32_t ms) override {
         Sleep(ms);
         window.Pump();
+    }
+    bool Told() override {
+        window.Pump();
+        const bool told = window.arrivals > 0;
+        window.arrivals = 0;
+        return told;
     }
     testing_support::NotifiedWindow window;
     win32::Win32LanNetwork lan{window, testing_support::NotifiedWindow::kMessage};
@@ -112,6 +122,38 @@ TEST_P(LanNetworkContract, ReceivingWithoutTimeOnlyLooks) {
     const std::uint32_t start = net->Get().Milliseconds();
     EXPECT_FALSE(socket->Receive(0).has_value());
     EXPECT_LE(net->Get().Milliseconds() - start, 16u);  // GetTickCount's steps
+}
+
+TEST_P(LanNetworkContract, ASocketToldNotToNotifyPostsNothingUntilToldAgain) {
+    const auto socket = net->Get().OpenBroadcastSocket();
+    ASSERT_NE(socket, nullptr);
+    const Bytes request{0xFF, 0xFF, 0xFF, 0xFF, 0x54, 0x00, 0x7F};
+    ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), request));
+    net->Wait(100);
+    EXPECT_TRUE(net->Told()) << "on as it opens";
+    ASSERT_TRUE(Next(*socket).has_value());
+    ASSERT_TRUE(Next(*socket).has_value());
+    net->Told();
+
+    socket->NotifyArrivals(false);
+    ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), request));
+    net->Wait(100);
+    EXPECT_FALSE(net->Told()) << "off while datagrams wait";
+    socket->NotifyArrivals(false);  // twice is as once
+    EXPECT_FALSE(net->Told());
+    socket->NotifyArrivals(true);
+    net->Wait(20);
+    EXPECT_TRUE(net->Told()) << "on again with datagrams waiting, though none arrives";
+    for (int i = 0; i < 2; ++i) {
+        const auto datagram = socket->Receive(0);
+        ASSERT_TRUE(datagram.has_value()) << "the datagrams waited: " << i;
+        EXPECT_EQ(datagram->bytes, request);
+    }
+    net->Wait(20);
+    net->Told();
+    ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), request));
+    net->Wait(100);
+    EXPECT_TRUE(net->Told()) << "on again for new arrivals";
 }
 
 TEST_P(LanNetworkContract, TheAdapterListLeavesLoopbackOut) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lan/lan_servers_view.h"
@@ -30,6 +31,7 @@ public:
         ++shows;
         rows.clear();
         selected = -1;
+        arrow.reset();  // a new dialog
         events->LanServers_Load();
         if (whileOpen) {
             whileOpen();
@@ -73,6 +75,7 @@ public:
     int SelectedRow() const override { return selected; }
     void SelectRow(int index) override { selected = index; }
     void SetStatus(const std::string& text) override { status = text; }
+    void ShowSortArrow(lan::Column column, bool falling) override { arrow = {column, falling}; }
     void StartTimer(std::uint32_t intervalMs) override { timerMs = intervalMs; }
     void StopTimer() override { timerMs.reset(); }
 
@@ -91,6 +94,7 @@ public:
     std::vector<lan::RowTexts> rows;
     int selected = -1;
     std::string status;
+    std::optional<std::pair<lan::Column, bool>> arrow;  // the sorted column, and whether falling
     std::optional<std::uint32_t> timerMs;
 };
 
