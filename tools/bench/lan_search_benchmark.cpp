@@ -4,10 +4,14 @@
 // it (which waits while the dialog paints) and the ping the row shows (which
 // the program measures itself), and, with hundreds of
 // servers, whether every one is listed and how long the dialog takes to
-// answer a message meanwhile. It runs only on the network of
-// scripts/lan-servers.sh (scripts/bench-lan.sh starts it there), whose
-// stand-in servers log the wall-clock time of each request into LOG-FOLDER.
-//   lan_search_benchmark.exe few|many LOG-FOLDER
+// answer a message meanwhile; and, while one server floods it with answers,
+// how long a key press takes to move the selection and a repaint to be
+// done (real input, which waits behind every posted message). It runs only
+// on the network of scripts/lan-servers.sh (scripts/bench-lan.sh starts it
+// there), whose stand-in servers log the wall-clock time of each request into
+// LOG-FOLDER. The flood is measured on EXE instead of this build's
+// Kestrova.exe when one is named.
+//   lan_search_benchmark.exe few|many|flood LOG-FOLDER [EXE]
 #include <windows.h>
 #include <commctrl.h>
 
@@ -177,6 +181,83 @@ int Many(e2e::App& app) {
     return 0;
 }
 
+constexpr int kFloodRuns = 5;
+constexpr DWORD kGiveUpMs = 5000;
+// After a search, until the flood it started has ended (the stand-in floods
+// for 1.6 s after each request, the second round's too).
+constexpr DWORD kFloodEndsMs = 3500;
+
+void PressKey(WORD key) {
+    INPUT input[2]{};
+    for (INPUT& event : input) {
+        event.type = INPUT_KEYBOARD;
+        event.ki.wVk = key;
+    }
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+int SelectedRow(HWND list) {
+    return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+// Milliseconds from `start` until `done` holds, looked at all the time; kGiveUpMs at most.
+template <typename Done>
+double Until(double start, Done done) {
+    while (!done() && WallMs() - start < kGiveUpMs) {
+        Sleep(0);
+    }
+    return WallMs() - start;
+}
+
+void PrintDelays(const char* what, std::vector<double> delays) {
+    std::sort(delays.begin(), delays.end());
+    if (!delays.empty()) {
+        std::printf("  %s: %zu times, median %.1f ms, slowest %.1f ms\n", what, delays.size(), Median(delays),
+                    delays.back());
+    }
+}
+
+// One server floods the dialog with answers for the whole search: Down and
+// Up, pressed on the keyboard in turn, move the selection between the first
+// two rows (sorted by address, which the flood does not change), and the
+// dialog is made to repaint; each is timed until it has happened.
+int Flood(e2e::App& app) {
+    std::vector<double> keys;
+    std::vector<double> repaints;
+    for (int run = 0; run < kFloodRuns; ++run) {
+        const Dialog dialog = Open(app);
+        SetForegroundWindow(dialog.window);
+        e2e::WaitUntil([&] { return SendMessageA(dialog.list, LVM_GETITEMCOUNT, 0, 0) >= 2; });
+        app.ClickListViewHeader(dialog.list, 4);
+        const auto searching = [&] { return dialog.Status() == "Searching..."; };
+        while (searching()) {
+            const int before = SelectedRow(dialog.list);
+            const double pressed = WallMs();
+            PressKey(before <= 0 ? VK_DOWN : VK_UP);
+            const double key = Until(pressed, [&] { return SelectedRow(dialog.list) != before; });
+            if (!searching()) {
+                break;  // the search's end let it through
+            }
+            keys.push_back(key);
+            const double invalidated = WallMs();
+            InvalidateRect(dialog.window, nullptr, TRUE);
+            const double repaint =
+                Until(invalidated, [&] { return GetUpdateRect(dialog.window, nullptr, FALSE) == 0; });
+            if (searching()) {
+                repaints.push_back(repaint);
+            }
+            Sleep(20);
+        }
+        Close(app, dialog);
+        Sleep(kFloodEndsMs);
+    }
+    std::printf("LAN search under a flood of answers, %d searches, while each searched:\n", kFloodRuns);
+    PrintDelays("a key press to the selection moved", keys);
+    PrintDelays("a repaint to its end", repaints);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -185,15 +266,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string mode = argc >= 3 ? argv[1] : "";
-    if (mode != "few" && mode != "many") {
-        std::fprintf(stderr, "usage: lan_search_benchmark few|many LOG-FOLDER\n");
+    if (mode != "few" && mode != "many" && mode != "flood") {
+        std::fprintf(stderr, "usage: lan_search_benchmark few|many|flood LOG-FOLDER [EXE]\n");
         return 2;
     }
     const e2e::Sandbox sandbox;
+    if (argc >= 4 && CopyFileA(argv[3], sandbox.ProgramFile("Kestrova.exe").c_str(), FALSE) == 0) {
+        std::fprintf(stderr, "cannot copy %s\n", argv[3]);
+        return 1;
+    }
     e2e::App app(sandbox);
     if (app.WaitForMainWindow() == nullptr) {
         std::fprintf(stderr, "Kestrova's main window did not show\n");
         return 1;
+    }
+    if (mode == "flood") {
+        return Flood(app);
     }
     return mode == "few" ? Few(app, argv[2]) : Many(app);
 }

@@ -9,6 +9,8 @@
 //                                        broadcasts included, not on 127.0.0.1
 //   log=FILE                             appends "MILLISECONDS SIZE" for each
 //                                        request, on the system's wall clock
+//   flood=MS                             sends each answer again and again for
+//                                        MS milliseconds, as fast as it can
 // It builds for Windows and, to serve in network namespaces, for the build machine.
 #include <atomic>
 #include <chrono>
@@ -44,6 +46,7 @@ struct Options {
     bool anyAddress = false;
     std::string readyFile;
     std::string logFile;
+    std::uint32_t floodMs = 0;
 };
 
 // False for an option it does not know.
@@ -65,6 +68,8 @@ bool ReadOption(const std::string& option, Options& options) {
         options.anyAddress = true;
     } else if (name == "log") {
         options.logFile = value;
+    } else if (name == "flood") {
+        options.floodMs = static_cast<std::uint32_t>(std::atoi(value.c_str()));
     } else {
         return false;
     }
@@ -90,7 +95,7 @@ int main(int argc, char** argv) {
     if (port <= 0 || port > 65535 || !answer || !known) {
         std::fprintf(stderr,
                      "usage: game_server PORT info|challenge|old [READY-FILE] [name=TEXT] [map=TEXT] "
-                     "[players=N] [limit=N] [password] [any] [log=FILE]\n");
+                     "[players=N] [limit=N] [password] [any] [log=FILE] [flood=MS]\n");
         return 2;
     }
     std::atomic<bool> quit{false};
@@ -113,7 +118,11 @@ int main(int argc, char** argv) {
                 quit = true;
                 return std::vector<standin::Reply>{};
             }
-            return game(request);
+            auto replies = game(request);
+            for (standin::Reply& reply : replies) {
+                reply.repeatMs = options.floodMs;
+            }
+            return replies;
         },
         options.anyAddress);
     if (!server.Listening()) {
