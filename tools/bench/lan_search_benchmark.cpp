@@ -182,7 +182,7 @@ int Many(e2e::App& app) {
 }
 
 constexpr int kFloodRuns = 5;
-constexpr DWORD kGiveUpMs = 5000;
+constexpr DWORD kGiveUpMs = 20000;
 // After a search, until the flood it started has ended (the stand-in floods
 // for 1.6 s after each request, the second round's too).
 constexpr DWORD kFloodEndsMs = 3500;
@@ -221,31 +221,40 @@ void PrintDelays(const char* what, std::vector<double> delays) {
 // One server floods the dialog with answers for the whole search: Down and
 // Up, pressed on the keyboard in turn, move the selection between the first
 // two rows (sorted by address, which the flood does not change), and the
-// dialog is made to repaint; each is timed until it has happened.
+// dialog is made to repaint; each is timed until it has happened, kGiveUpMs
+// at most, while the search runs.
 int Flood(e2e::App& app) {
     std::vector<double> keys;
     std::vector<double> repaints;
+    std::vector<double> atTheEnd;  // went through only once the search had ended
     for (int run = 0; run < kFloodRuns; ++run) {
+        // The keyboard's input goes to the foreground thread; the dialog, made
+        // by the main window's thread, takes the focus as it opens.
+        SetForegroundWindow(app.MainWindow());
+        e2e::WaitUntil([&] { return GetForegroundWindow() == app.MainWindow(); });
         const Dialog dialog = Open(app);
-        SetForegroundWindow(dialog.window);
         e2e::WaitUntil([&] { return SendMessageA(dialog.list, LVM_GETITEMCOUNT, 0, 0) >= 2; });
         app.ClickListViewHeader(dialog.list, 4);
         const auto searching = [&] { return dialog.Status() == "Searching..."; };
+        // Each waited for while the search ran; one that went through only
+        // after its end ends the turn.
+        const auto timed = [&](std::vector<double>& delays, double since, auto done) {
+            const double delay = Until(since, done);
+            const bool still = searching();
+            (still ? delays : atTheEnd).push_back(delay);
+            return still;
+        };
         while (searching()) {
+            const double invalidated = WallMs();
+            InvalidateRect(dialog.window, nullptr, TRUE);
+            if (!timed(repaints, invalidated, [&] { return GetUpdateRect(dialog.window, nullptr, FALSE) == 0; })) {
+                break;
+            }
             const int before = SelectedRow(dialog.list);
             const double pressed = WallMs();
             PressKey(before <= 0 ? VK_DOWN : VK_UP);
-            const double key = Until(pressed, [&] { return SelectedRow(dialog.list) != before; });
-            if (!searching()) {
-                break;  // the search's end let it through
-            }
-            keys.push_back(key);
-            const double invalidated = WallMs();
-            InvalidateRect(dialog.window, nullptr, TRUE);
-            const double repaint =
-                Until(invalidated, [&] { return GetUpdateRect(dialog.window, nullptr, FALSE) == 0; });
-            if (searching()) {
-                repaints.push_back(repaint);
+            if (!timed(keys, pressed, [&] { return SelectedRow(dialog.list) != before; })) {
+                break;
             }
             Sleep(20);
         }
@@ -255,6 +264,7 @@ int Flood(e2e::App& app) {
     std::printf("LAN search under a flood of answers, %d searches, while each searched:\n", kFloodRuns);
     PrintDelays("a key press to the selection moved", keys);
     PrintDelays("a repaint to its end", repaints);
+    PrintDelays("a key press or repaint that went through only after the search's end", atTheEnd);
     return 0;
 }
 
