@@ -201,20 +201,21 @@ int SelectedRow(HWND list) {
     return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
-// Milliseconds from `start` until `done` holds, looked at all the time; kGiveUpMs at most.
+// Milliseconds from `start` until `done` holds, looked at every millisecond
+// (each look is a message the dialog answers first); kGiveUpMs at most.
 template <typename Done>
 double Until(double start, Done done) {
     while (!done() && WallMs() - start < kGiveUpMs) {
-        Sleep(0);
+        Sleep(1);
     }
     return WallMs() - start;
 }
 
-void PrintDelays(const char* what, std::vector<double> delays) {
+void PrintDelays(const char* what, std::vector<Answer> delays) {
     std::sort(delays.begin(), delays.end());
     if (!delays.empty()) {
-        std::printf("  %s: %zu times, median %.1f ms, slowest %.1f ms\n", what, delays.size(), Median(delays),
-                    delays.back());
+        std::printf("  %s: %zu times, median %.1f ms, slowest %.1f ms (%.0f ms after the menu item)\n", what,
+                    delays.size(), delays[delays.size() / 2].took, delays.back().took, delays.back().sentAfter);
     }
 }
 
@@ -224,22 +225,23 @@ void PrintDelays(const char* what, std::vector<double> delays) {
 // dialog is made to repaint; each is timed until it has happened, kGiveUpMs
 // at most, while the search runs.
 int Flood(e2e::App& app) {
-    std::vector<double> keys;
-    std::vector<double> repaints;
-    std::vector<double> atTheEnd;  // went through only once the search had ended
+    std::vector<Answer> keys;
+    std::vector<Answer> repaints;
+    std::vector<Answer> atTheEnd;  // went through only once the search had ended
     for (int run = 0; run < kFloodRuns; ++run) {
         // The keyboard's input goes to the foreground thread; the dialog, made
         // by the main window's thread, takes the focus as it opens.
         SetForegroundWindow(app.MainWindow());
         e2e::WaitUntil([&] { return GetForegroundWindow() == app.MainWindow(); });
+        const double menu = WallMs();
         const Dialog dialog = Open(app);
         e2e::WaitUntil([&] { return SendMessageA(dialog.list, LVM_GETITEMCOUNT, 0, 0) >= 2; });
         app.ClickListViewHeader(dialog.list, 4);
         const auto searching = [&] { return dialog.Status() == "Searching..."; };
         // Each waited for while the search ran; one that went through only
         // after its end ends the turn.
-        const auto timed = [&](std::vector<double>& delays, double since, auto done) {
-            const double delay = Until(since, done);
+        const auto timed = [&](std::vector<Answer>& delays, double since, auto done) {
+            const Answer delay{since - menu, Until(since, done)};
             const bool still = searching();
             (still ? delays : atTheEnd).push_back(delay);
             return still;
