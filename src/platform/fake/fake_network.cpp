@@ -206,12 +206,9 @@ bool FakeDatagramSocket::HasArrived() const {
 }
 
 std::optional<Datagram> FakeDatagramSocket::Receive(std::uint32_t timeoutMs) {
-    auto next = arriving_.end();
-    for (auto a = arriving_.begin(); a != arriving_.end(); ++a) {
-        if (next == arriving_.end() || Remaining(*a) < Remaining(*next)) {
-            next = a;
-        }
-    }
+    const auto next = std::min_element(arriving_.begin(), arriving_.end(), [this](const Arrival& a, const Arrival& b) {
+        return Remaining(a) < Remaining(b);
+    });
     if (next == arriving_.end() || Remaining(*next) > timeoutMs) {
         network_.now_ += timeoutMs;
         return std::nullopt;
