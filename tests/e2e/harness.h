@@ -178,6 +178,9 @@ bool WaitUntil(Condition condition, DWORD timeoutMs = 10000) {
 }
 
 std::string WindowText(HWND window);
+// Presses and releases `key` on the keyboard, as real input to the
+// foreground window's thread (harness_input.cpp).
+void PressKey(WORD key);
 // Wide text in the ANSI code page.
 std::string Narrow(const std::wstring& wide);
 std::string ClassName(HWND window);

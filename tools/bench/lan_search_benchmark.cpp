@@ -187,16 +187,6 @@ constexpr DWORD kGiveUpMs = 20000;
 // for 1.6 s after each request, the second round's too).
 constexpr DWORD kFloodEndsMs = 3500;
 
-void PressKey(WORD key) {
-    INPUT input[2]{};
-    for (INPUT& event : input) {
-        event.type = INPUT_KEYBOARD;
-        event.ki.wVk = key;
-    }
-    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, input, sizeof(INPUT));
-}
-
 int SelectedRow(HWND list) {
     return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
@@ -254,7 +244,7 @@ int Flood(e2e::App& app) {
             }
             const int before = SelectedRow(dialog.list);
             const double pressed = WallMs();
-            PressKey(before <= 0 ? VK_DOWN : VK_UP);
+            e2e::PressKey(before <= 0 ? VK_DOWN : VK_UP);
             if (!timed(keys, pressed, [&] { return SelectedRow(dialog.list) != before; })) {
                 break;
             }
