@@ -149,6 +149,8 @@ public:
     void ClickListViewRow(HWND list, int index, bool twice = false);
     // Clicks the header of column `column` of a list view.
     void ClickListViewHeader(HWND list, int column);
+    // Where row `index` of a list view is on the screen.
+    RECT ListViewRowOnScreen(HWND list, int index) const;
 
 private:
     PROCESS_INFORMATION process_{};

@@ -5,8 +5,8 @@
 // the program measures itself), and, with hundreds of
 // servers, whether every one is listed and how long the dialog takes to
 // answer a message meanwhile; and, while one server floods it with answers,
-// how long a key press takes to move the selection and a repaint to be
-// done (real input, which waits behind every posted message). It runs only
+// how long a key press and a click take to move the selection and a repaint
+// to be done (real input, which waits behind every posted message). It runs only
 // on the network of scripts/lan-servers.sh (scripts/bench-lan.sh starts it
 // there), whose stand-in servers log the wall-clock time of each request into
 // LOG-FOLDER. The flood is measured on EXE instead of this build's
@@ -187,6 +187,17 @@ constexpr DWORD kGiveUpMs = 20000;
 // for 1.6 s after each request, the second round's too).
 constexpr DWORD kFloodEndsMs = 3500;
 
+// A left click of the real mouse `fromLeft` pixels into `rect`, halfway down;
+// clicks by turns at two places do not make a double click.
+void ClickAt(const RECT& rect, int fromLeft) {
+    SetCursorPos(rect.left + fromLeft, (rect.top + rect.bottom) / 2);
+    INPUT input[2]{};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
 int SelectedRow(HWND list) {
     return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
@@ -209,13 +220,14 @@ void PrintDelays(const char* what, std::vector<Answer> delays) {
     }
 }
 
-// One server floods the dialog with answers for the whole search: Down and
-// Up, pressed on the keyboard in turn, move the selection between the first
-// two rows (sorted by address, which the flood does not change), and the
-// dialog is made to repaint; each is timed until it has happened, kGiveUpMs
+// One server floods the dialog with answers for the whole search: Down or
+// Up, pressed on the keyboard, and then a click of the mouse move the
+// selection between the first two rows (sorted by address, which the flood
+// does not change), and the dialog is made to repaint; each is timed until it has happened, kGiveUpMs
 // at most, while the search runs.
 int Flood(e2e::App& app) {
     std::vector<Answer> keys;
+    std::vector<Answer> clicks;
     std::vector<Answer> repaints;
     std::vector<Answer> atTheEnd;  // went through only once the search had ended
     for (int run = 0; run < kFloodRuns; ++run) {
@@ -248,6 +260,12 @@ int Flood(e2e::App& app) {
             if (!timed(keys, pressed, [&] { return SelectedRow(dialog.list) != before; })) {
                 break;
             }
+            const int target = SelectedRow(dialog.list) == 0 ? 1 : 0;
+            const double clicked = WallMs();
+            ClickAt(app.ListViewRowOnScreen(dialog.list, target), clicks.size() % 2 == 0 ? 10 : 60);
+            if (!timed(clicks, clicked, [&] { return SelectedRow(dialog.list) == target; })) {
+                break;
+            }
             Sleep(20);
         }
         Close(app, dialog);
@@ -255,6 +273,7 @@ int Flood(e2e::App& app) {
     }
     std::printf("LAN search under a flood of answers, %d searches, while each searched:\n", kFloodRuns);
     PrintDelays("a key press to the selection moved", keys);
+    PrintDelays("a click on the other row to its selection", clicks);
     PrintDelays("a repaint to its end", repaints);
     PrintDelays("a key press or repaint that went through only after the search's end", atTheEnd);
     return 0;
