@@ -19,7 +19,7 @@ using RowTexts = std::array<std::string, kColumns>;
 
 class LanServersView : public PlayersView {
 public:
-    virtual ~LanServersView() = default;
+    ~LanServersView() override = default;
 
     // Makes the dialog, modal and centred on the main window, raises
     // LanServers_Load, and returns once the dialog has been closed and the

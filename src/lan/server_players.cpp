@@ -1,5 +1,7 @@
 #include "lan/server_players.h"
 
+#include <algorithm>
+
 namespace kestrova::lan {
 
 ServerPlayers::ServerPlayers(PlayersView& view, platform::LanNetwork& network) : view_(view), query_(network) {}
@@ -50,11 +52,8 @@ void ServerPlayers::Show(const std::vector<query::Player>& players) {
 
 void ServerPlayers::ShowRows() {
     order_.Sort(rows_);
-    std::vector<PlayerTexts> texts;
-    texts.reserve(rows_.size());
-    for (const PlayerRow& row : rows_) {
-        texts.push_back(row.texts);
-    }
+    std::vector<PlayerTexts> texts(rows_.size());
+    std::transform(rows_.begin(), rows_.end(), texts.begin(), [](const PlayerRow& row) { return row.texts; });
     view_.SetPlayerRows(texts);
 }
 
