@@ -232,8 +232,11 @@ void LanServersWindow::OnSearch(void (lan::LanServersEvents::*event)()) {
     if (events_ == nullptr) {
         return;
     }
-    PauseRedraw();
+    // Only a change of the servers' rows pauses the list's drawing: a tick
+    // for the players' query alone leaves it drawn.
+    inSearchEvent_ = true;
     (events_->*event)();
+    inSearchEvent_ = false;
     ResumeRedrawWhenDue();
 }
 
@@ -281,11 +284,20 @@ void LanServersWindow::OnPlayerListNotify(const NMHDR& header, LPARAM lParam) {
     }
 }
 
-void LanServersWindow::InsertRow(int index, const lan::RowTexts& row) { InsertItem(list_, index, row); }
+void LanServersWindow::InsertRow(int index, const lan::RowTexts& row) {
+    PauseRedrawInSearchEvent();
+    InsertItem(list_, index, row);
+}
 
-void LanServersWindow::SetRow(int index, const lan::RowTexts& row) { SetCells(list_, index, row); }
+void LanServersWindow::SetRow(int index, const lan::RowTexts& row) {
+    PauseRedrawInSearchEvent();
+    SetCells(list_, index, row);
+}
 
-void LanServersWindow::RemoveRow(int index) { SendMessageA(list_, LVM_DELETEITEM, static_cast<WPARAM>(index), 0); }
+void LanServersWindow::RemoveRow(int index) {
+    PauseRedrawInSearchEvent();
+    SendMessageA(list_, LVM_DELETEITEM, static_cast<WPARAM>(index), 0);
+}
 
 void LanServersWindow::ClearRows() { SendMessageA(list_, LVM_DELETEALLITEMS, 0, 0); }
 
@@ -316,6 +328,12 @@ void LanServersWindow::PauseRedraw() {
         SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
         redrawPaused_ = true;
         pausedAt_ = GetTickCount();
+    }
+}
+
+void LanServersWindow::PauseRedrawInSearchEvent() {
+    if (inSearchEvent_) {
+        PauseRedraw();
     }
 }
 

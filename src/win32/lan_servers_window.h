@@ -49,6 +49,7 @@ private:
     void OnPlayerListNotify(const NMHDR& header, LPARAM lParam);
     // The list's drawing while a search adds rows (see kRedrawMs).
     void PauseRedraw();
+    void PauseRedrawInSearchEvent();
     void ResumeRedraw();
     void ResumeRedrawWhenDue();
 
@@ -62,6 +63,7 @@ private:
     bool open_ = false;
     bool timing_ = false;
     bool redrawPaused_ = false;
+    bool inSearchEvent_ = false;
     DWORD pausedAt_ = 0;
 };
 

@@ -201,8 +201,10 @@ int Few(e2e::App& app, const std::string& logFolder) {
     for (const auto& [address, times] : playersAfter) {
         std::printf(
             "  click on %s after the search to its players (or the give-up) seen from outside: %.1f ms "
-            "(%zu of %d runs)\n",
-            address.c_str(), Median(times), times.size(), kFewRuns);
+            "(%zu of %d runs); the click to the request the server logged: %.1f ms, that request to the "
+            "players seen: %.1f ms\n",
+            address.c_str(), Median(times), times.size(), kFewRuns, Median(toRequest[address]),
+            Median(fromRequest[address]));
     }
     return 0;
 }
