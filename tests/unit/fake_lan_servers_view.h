@@ -30,6 +30,8 @@ public:
         ++shows;
         rows.clear();
         selected = -1;
+        playerRows.clear();
+        playersStatus.clear();
         events->LanServers_Load();
         if (whileOpen) {
             whileOpen();
@@ -71,8 +73,16 @@ public:
         ++clears;
     }
     int SelectedRow() const override { return selected; }
-    void SelectRow(int index) override { selected = index; }
+    // As a list view does, a change of the selection raises its event.
+    void SelectRow(int index) override {
+        if (selected != index) {
+            selected = index;
+            events->ServerList_SelectionChange();
+        }
+    }
     void SetStatus(const std::string& text) override { status = text; }
+    void SetPlayerRows(const std::vector<lan::PlayerTexts>& texts) override { playerRows = texts; }
+    void SetPlayersStatus(const std::string& text) override { playersStatus = text; }
     void StartTimer(std::uint32_t intervalMs) override { timerMs = intervalMs; }
     void StopTimer() override { timerMs.reset(); }
 
@@ -92,6 +102,8 @@ public:
     int selected = -1;
     std::string status;
     std::optional<std::uint32_t> timerMs;
+    std::vector<lan::PlayerTexts> playerRows;
+    std::string playersStatus;
 };
 
 class FakeMainFocus : public window::MainFocus {
