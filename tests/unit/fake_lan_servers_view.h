@@ -32,6 +32,8 @@ public:
         rows.clear();
         selected = -1;
         arrow.reset();  // a new dialog
+        playerRows.clear();
+        playersStatus.clear();
         events->LanServers_Load();
         if (whileOpen) {
             whileOpen();
@@ -73,9 +75,17 @@ public:
         ++clears;
     }
     int SelectedRow() const override { return selected; }
-    void SelectRow(int index) override { selected = index; }
+    // As a list view does, a change of the selection raises its event.
+    void SelectRow(int index) override {
+        if (selected != index) {
+            selected = index;
+            events->ServerList_SelectionChange();
+        }
+    }
     void SetStatus(const std::string& text) override { status = text; }
     void ShowSortArrow(lan::Column column, bool falling) override { arrow = {column, falling}; }
+    void SetPlayerRows(const std::vector<lan::PlayerTexts>& texts) override { playerRows = texts; }
+    void SetPlayersStatus(const std::string& text) override { playersStatus = text; }
     void StartTimer(std::uint32_t intervalMs) override { timerMs = intervalMs; }
     void StopTimer() override { timerMs.reset(); }
 
@@ -96,6 +106,8 @@ public:
     std::string status;
     std::optional<std::pair<lan::Column, bool>> arrow;  // the sorted column, and whether falling
     std::optional<std::uint32_t> timerMs;
+    std::vector<lan::PlayerTexts> playerRows;
+    std::string playersStatus;
 };
 
 class FakeMainFocus : public window::MainFocus {
