@@ -2,7 +2,7 @@
 # The LAN search benchmark (tools/bench/lan_search_benchmark.cpp), on a
 # network of its own (scripts/lan-servers.sh): first with the three stand-in
 # servers of the end-to-end test, then with 256 of them on 43 hosts, then
-# with those three and one that floods the search with answers. Prints
+# with those three and two that flood the search with answers. Prints
 # figures; nothing here is a pass or a fail. Needs root.
 #   KESTROVA_BENCH_OTHER=path/to/Kestrova.exe scripts/bench-lan.sh   measures the flood on another build too
 set -euo pipefail
@@ -40,6 +40,7 @@ run "$work/many.txt" many
 {
     sed 's/#.*//' tests/lan/servers.txt
     echo "3 27015 info name=Flood flood=1600"
+    echo "4 27015 info name=Flood-2 flood=1600"
 } >"$work/flood.txt"
 echo "This build:"
 run "$work/flood.txt" flood

@@ -5,7 +5,7 @@
 // the program measures itself), from the click on a row to its players shown
 // (or the give-up) during the search and after it, and, with hundreds of
 // servers, whether every one is listed and how long the dialog takes to
-// answer a message meanwhile; and, while one server floods it with answers,
+// answer a message meanwhile; and, while two servers flood it with answers,
 // how long a key press and a click take to move the selection and a repaint
 // to be done (real input, which waits behind every posted message). It runs only
 // on the network of scripts/lan-servers.sh (scripts/bench-lan.sh starts it
@@ -300,7 +300,7 @@ void PrintDelays(const char* what, std::vector<Answer> delays) {
     }
 }
 
-// One server floods the dialog with answers for the whole search: Down or
+// Two servers flood the dialog with answers for the whole search: Down or
 // Up, pressed on the keyboard, and then a click of the mouse move the
 // selection between the first two rows (sorted by address, which the flood
 // does not change), and the dialog is made to repaint; each is timed until it has happened, kGiveUpMs
