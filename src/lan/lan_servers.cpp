@@ -67,7 +67,7 @@ void LanServers::StartSearch() {
     view_.StopTimer();
     rows_.clear();
     view_.ClearRows();
-    if (!search_.Start()) {
+    if (!search_.Start(view_.EveryAddressChecked())) {
         view_.SetStatus(kNoSocket);
         return;
     }

@@ -44,6 +44,7 @@ public:
     void CancelButton_Click() override { view_.Close(); }
     void ServerList_DblClick() override { OkButton_Click(); }
     void ServerList_ColumnClick(Column column) override;
+    void EveryAddressBox_Click() override { StartSearch(); }
     void SearchTimer_Timer() override { Poll(); }
     void SearchSocket_DataArrival() override { Poll(); }
 

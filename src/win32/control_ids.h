@@ -62,5 +62,6 @@ inline constexpr int kLanCancel = 2;  // IDCANCEL
 inline constexpr int kLanRefresh = 400;
 inline constexpr int kLanServerList = 401;
 inline constexpr int kLanStatus = 402;
+inline constexpr int kLanEveryAddress = 403;  // "Also ask every address of this network"
 
 }  // namespace kestrova::win32::ids

@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kClassName = "Kestrova.LanServers";
 constexpr int kClientWidth = 7800;  // twips
-constexpr int kClientHeight = 4275;
+constexpr int kClientHeight = 4605;
 constexpr UINT_PTR kSearchTimer = 1;
 // Under Wine a list view takes some 40 ms to fit its scroll bar to new rows
 // once it has one; paid for every row, a flood of answers would hold the
@@ -21,7 +21,8 @@ constexpr UINT_PTR kSearchTimer = 1;
 constexpr DWORD kRedrawMs = 100;
 
 constexpr TwipRect kListPlace{120, 120, 7560, 3180};
-constexpr TwipRect kStatusPlace{120, 3390, 7560, 255};
+constexpr TwipRect kEveryAddressPlace{120, 3360, 4500, 285};
+constexpr TwipRect kStatusPlace{120, 3720, 7560, 255};
 
 struct Button {
     int id;
@@ -30,11 +31,12 @@ struct Button {
     TwipRect place;
 };
 
-// In Tab order, after the list.
+// In Tab order, after the list: the check box under it, then the buttons.
 constexpr Button kButtons[] = {
-    {ids::kLanOk, "OK", BS_DEFPUSHBUTTON, {4155, 3780, 1095, 375}},
-    {ids::kLanRefresh, "Refresh", BS_PUSHBUTTON, {5370, 3780, 1095, 375}},
-    {ids::kLanCancel, "Cancel", BS_PUSHBUTTON, {6585, 3780, 1095, 375}},
+    {ids::kLanEveryAddress, "Also ask every address of this network", BS_AUTOCHECKBOX, kEveryAddressPlace},
+    {ids::kLanOk, "OK", BS_DEFPUSHBUTTON, {4155, 4110, 1095, 375}},
+    {ids::kLanRefresh, "Refresh", BS_PUSHBUTTON, {5370, 4110, 1095, 375}},
+    {ids::kLanCancel, "Cancel", BS_PUSHBUTTON, {6585, 4110, 1095, 375}},
 };
 
 struct ListColumn {
@@ -57,6 +59,7 @@ constexpr Command kCommands[] = {
     {ids::kLanOk, &lan::LanServersEvents::OkButton_Click},
     {ids::kLanRefresh, &lan::LanServersEvents::RefreshButton_Click},
     {ids::kLanCancel, &lan::LanServersEvents::CancelButton_Click},
+    {ids::kLanEveryAddress, &lan::LanServersEvents::EveryAddressBox_Click},
 };
 
 // Server names come in UTF-8; the list shows them as the wide functions take them.
@@ -260,6 +263,10 @@ void LanServersWindow::SelectRow(int index) {
 }
 
 void LanServersWindow::SetStatus(const std::string& text) { SetWindowTextA(status_, text.c_str()); }
+
+bool LanServersWindow::EveryAddressChecked() const {
+    return IsDlgButtonChecked(Handle(), ids::kLanEveryAddress) == BST_CHECKED;
+}
 
 void LanServersWindow::PauseRedraw() {
     if (!redrawPaused_) {

@@ -1,5 +1,6 @@
-// The modal dialog "LAN Servers": a list view of the servers found, a status
-// text and the buttons OK, Refresh and Cancel. It raises lan::LanServersEvents,
+// The modal dialog "LAN Servers": a list view of the servers found, the check
+// box "Also ask every address of this network", a status text and the
+// buttons OK, Refresh and Cancel. It raises lan::LanServersEvents,
 // among them the search's timer and the arrival of its datagrams, all on the
 // user-interface thread.
 #pragma once
@@ -31,6 +32,7 @@ public:
     int SelectedRow() const override;
     void SelectRow(int index) override;
     void SetStatus(const std::string& text) override;
+    bool EveryAddressChecked() const override;
     void StartTimer(std::uint32_t intervalMs) override;
     void StopTimer() override;
 

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "platform/network.h"
 #include "win32_window.h"
 
@@ -28,6 +30,12 @@ public:
     std::unique_ptr<platform::DatagramSocket> OpenDatagramSocket() override;
     std::uint32_t Milliseconds() override;  // GetTickCount
 };
+
+// Turns off, for a UDP socket, the failure of a later receive that reports
+// an earlier datagram's "port unreachable" (SIO_UDP_CONNRESET) and, from
+// Windows 8 on, its time to live run out (SIO_UDP_NETRESET); false when the
+// first cannot be turned off.
+bool StopResetReports(std::uintptr_t socket);
 
 // The adapters that are up and their IPv4 addresses (GetAdaptersAddresses),
 // loopback left out.

@@ -96,7 +96,7 @@ TEST_P(LanNetworkContract, TheBroadcastSocketCarriesDatagramsWholeWithTheirSende
     const auto socket = net->Get().OpenBroadcastSocket();
     ASSERT_NE(socket, nullptr);
     const Bytes request{0xFF, 0xFF, 0xFF, 0xFF, 0x54, 0x00, 0x7F};
-    ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), request));
+    ASSERT_EQ(socket->SendTo(kLoopback, net->Port(), request), SendResult::Sent);
     for (int i = 0; i < 2; ++i) {
         const auto datagram = Next(*socket);
         ASSERT_TRUE(datagram.has_value()) << i;

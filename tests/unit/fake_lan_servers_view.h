@@ -30,6 +30,7 @@ public:
         ++shows;
         rows.clear();
         selected = -1;
+        everyAddress = false;
         events->LanServers_Load();
         if (whileOpen) {
             whileOpen();
@@ -73,6 +74,12 @@ public:
     int SelectedRow() const override { return selected; }
     void SelectRow(int index) override { selected = index; }
     void SetStatus(const std::string& text) override { status = text; }
+    bool EveryAddressChecked() const override { return everyAddress; }
+    // Ticks or clears the check box, as a click on it does.
+    void ClickEveryAddress() {
+        everyAddress = !everyAddress;
+        events->EveryAddressBox_Click();
+    }
     void StartTimer(std::uint32_t intervalMs) override { timerMs = intervalMs; }
     void StopTimer() override { timerMs.reset(); }
 
@@ -91,6 +98,7 @@ public:
     std::vector<lan::RowTexts> rows;
     int selected = -1;
     std::string status;
+    bool everyAddress = false;
     std::optional<std::uint32_t> timerMs;
 };
 

@@ -191,6 +191,7 @@ TEST_F(LanSearchTest, AnAnswerCountsUntilTheSearchEnds) {
 }
 
 TEST_F(LanSearchTest, ListsAtMostTheMostServersAndKeepsTakingTheirAnswers) {
+    lan.adapters = {{NetworkOrder(10, 1, 2, 3), 16}};
     for (int i = 0; i < 300; ++i) {
         network.Serve(NetworkOrder(10, 1, static_cast<std::uint8_t>(i / 200), static_cast<std::uint8_t>(i % 200 + 1)),
                       27015, StandIn(standin::GameAnswer::Info, {}, static_cast<std::uint32_t>(1 + i)));
@@ -203,6 +204,7 @@ TEST_F(LanSearchTest, TheRoundsAndTheEndHoldByTheClockUnderAFloodOfAnswers) {
     // 300 servers answer each request with five datagrams at once, and each
     // datagram takes a millisecond to read: more than the search lasts.
     std::vector<std::uint32_t> rounds;
+    lan.adapters.push_back({NetworkOrder(10, 2, 0, 9), 16});
     for (int i = 0; i < 300; ++i) {
         network.Serve(NetworkOrder(10, 2, static_cast<std::uint8_t>(i / 200), static_cast<std::uint8_t>(i % 200 + 1)),
                       27015, [&, i](const Bytes& request) {
@@ -225,11 +227,13 @@ TEST_F(LanSearchTest, TheRoundsAndTheEndHoldByTheClockUnderAFloodOfAnswers) {
         longestPoll = std::max(longestPoll, network.Milliseconds() - before);
         ASSERT_NE(network.Milliseconds(), before) << "a flood leaves something to read";
     }
+    // What has arrived by the second round and by the end is read first,
+    // for one slice of 5 ms at most.
     ASSERT_EQ(rounds.size(), 2u);
-    EXPECT_GE(rounds[1], LanSearch::kSecondRoundMs);
-    EXPECT_LE(rounds[1], LanSearch::kSecondRoundMs + 1);
-    EXPECT_GE(network.Milliseconds(), LanSearch::kLengthMs);
-    EXPECT_LE(network.Milliseconds(), LanSearch::kLengthMs + 1);
+    EXPECT_GE(rounds[1], 300u);
+    EXPECT_LE(rounds[1], 305u);
+    EXPECT_GE(network.Milliseconds(), 1500u);
+    EXPECT_LE(network.Milliseconds(), 1505u);
     EXPECT_LE(longestPoll, LanSearch::kSliceMs + 1);
     EXPECT_GT(answers, 1000);
 }

@@ -274,6 +274,7 @@ TEST_F(LanServersTest, AColumnSortsRisingThenFallingAndKeepsTheSelection) {
 }
 
 TEST_F(LanServersTest, AtMostTheMostServersAreListed) {
+    program.lanNetwork.adapters = {{NetworkOrder(10, 1, 2, 3), 16}};
     for (int i = 0; i < 300; ++i) {
         program.reachability.Serve(
             NetworkOrder(10, 1, static_cast<std::uint8_t>(3 + i / 200), static_cast<std::uint8_t>(1 + i % 200)), 27015,

@@ -113,6 +113,11 @@ public:
     void Broadcasts(std::uint32_t address) { broadcasts_.insert(address); }
     // Sends to `address` fail from now on.
     void FailSendsTo(std::uint32_t address) { failingSends_.insert(address); }
+    // The next `count` sends of any socket would block: WouldBlock, nothing sent.
+    void BlockSends(int count) { blockedSends_ += count; }
+    // The next receive of any socket fails so, at once, with the datagrams
+    // that have arrived waiting behind it, as on Windows.
+    void FailReceive(ReceiveFailure failure) { receiveFailures_.push_back(failure); }
 
 private:
     friend class FakeDatagramSocket;
@@ -124,6 +129,8 @@ private:
     bool failSockets_ = false;
     std::set<std::uint32_t> broadcasts_{0xFFFFFFFFu};
     std::set<std::uint32_t> failingSends_;
+    int blockedSends_ = 0;
+    std::vector<ReceiveFailure> receiveFailures_;
     std::uint32_t now_ = 0;
     std::vector<std::uint32_t> probed_;
     std::vector<std::uint32_t> echoTimeouts_;
@@ -158,9 +165,10 @@ public:
     ~FakeDatagramSocket() override;
     FakeDatagramSocket(const FakeDatagramSocket&) = delete;
     FakeDatagramSocket& operator=(const FakeDatagramSocket&) = delete;
-    bool SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override;
+    // Fails for more than a UDP datagram holds (65,507 bytes), as sendto does.
+    SendResult SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override;
     // Moves the clock on to the next arrival, or by the whole time-out.
-    std::optional<Datagram> Receive(std::uint32_t timeoutMs) override;
+    Received Receive(std::uint32_t timeoutMs) override;
     // Lets it send to broadcast addresses, as SO_BROADCAST does.
     void AllowBroadcast() { broadcast_ = true; }
 
