@@ -187,7 +187,8 @@ SendResult FakeDatagramSocket::SendTo(std::uint32_t address, std::uint16_t port,
     for (auto& [where, server] : network_.servers_) {
         const std::uint32_t serverAddress = where.first;
         const std::uint16_t serverPort = where.second;
-        if (serverPort != port || (serverAddress != address && !toBroadcast)) {
+        const bool reached = serverAddress == address || (toBroadcast && !network_.boundToOne_.contains(where));
+        if (serverPort != port || !reached) {
             continue;
         }
         auto answers = server(bytes);

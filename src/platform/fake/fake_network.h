@@ -111,6 +111,9 @@ public:
     // fail to send there, as sendto does without SO_BROADCAST.
     std::unique_ptr<DatagramSocket> OpenBroadcastSocket();
     void Broadcasts(std::uint32_t address) { broadcasts_.insert(address); }
+    // The server at `address`:`port` is bound to its one address, so that
+    // no broadcast reaches it.
+    void BindsOne(std::uint32_t address, std::uint16_t port) { boundToOne_.insert({address, port}); }
     // Sends to `address` fail from now on.
     void FailSendsTo(std::uint32_t address) { failingSends_.insert(address); }
     // The next `count` sends of any socket would block: WouldBlock, nothing sent.
@@ -129,6 +132,7 @@ private:
     bool failSockets_ = false;
     std::set<std::uint32_t> broadcasts_{0xFFFFFFFFu};
     std::set<std::uint32_t> failingSends_;
+    std::set<std::pair<std::uint32_t, std::uint16_t>> boundToOne_;
     int blockedSends_ = 0;
     std::vector<ReceiveFailure> receiveFailures_;
     std::uint32_t now_ = 0;
