@@ -45,6 +45,9 @@ public:
         }
     }
     void SearchSocket_DataArrival() override { calls.push_back("SearchSocket_DataArrival"); }
+    void EveryAddressBox_Click() override {
+        calls.push_back(std::string("EveryAddressBox_Click ") + (window_.EveryAddressChecked() ? "ticked" : "clear"));
+    }
 
 private:
     void Closing(const std::string& call) {
@@ -137,6 +140,60 @@ TEST_F(LanServersWindowTest, IsAModalDialogOfTheMainWindowWithItsListStatusAndBu
               (std::vector<std::string>{"LanServers_Load", "RefreshButton_Click", "CancelButton_Click"}));
     EXPECT_FALSE(lanWindow.Exists());
     EXPECT_TRUE(IsWindowEnabled(Main()));
+}
+
+TEST_F(LanServersWindowTest, TheCheckBoxUnderTheListComesAfterItInTheTabOrderAndIsClearAtEachOpening) {
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        lanEvents.calls.clear();
+        ShowModal([&] {
+            const HWND box = GetDlgItem(Dialog(), ids::kLanEveryAddress);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(WindowText(box), "Also ask every address of this network");
+            EXPECT_EQ(GetWindowLongA(box, GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
+            EXPECT_FALSE(lanWindow.EveryAddressChecked());
+            EXPECT_EQ(GetNextDlgTabItem(Dialog(), List(), FALSE), box);
+            EXPECT_EQ(GetNextDlgTabItem(Dialog(), box, FALSE), GetDlgItem(Dialog(), ids::kLanOk));
+            RECT list{};
+            RECT place{};
+            RECT client{};
+            GetWindowRect(List(), &list);
+            GetWindowRect(box, &place);
+            GetClientRect(Dialog(), &client);
+            MapWindowPoints(nullptr, Dialog(), reinterpret_cast<POINT*>(&place), 2);
+            MapWindowPoints(nullptr, Dialog(), reinterpret_cast<POINT*>(&list), 2);
+            EXPECT_GE(place.top, list.bottom);
+            EXPECT_LE(place.bottom, client.bottom);
+            // Each control of the dialog in its client area, none over another.
+            std::vector<RECT> places;
+            for (HWND child = GetWindow(Dialog(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                RECT r{};
+                GetWindowRect(child, &r);
+                MapWindowPoints(nullptr, Dialog(), reinterpret_cast<POINT*>(&r), 2);
+                EXPECT_GE(r.left, 0);
+                EXPECT_LE(r.bottom, client.bottom);
+                for (const RECT& other : places) {
+                    RECT overlap{};
+                    EXPECT_FALSE(IntersectRect(&overlap, &r, &other)) << GetDlgCtrlID(child);
+                }
+                places.push_back(r);
+            }
+            if (opening == 0) {
+                PostMessageA(box, BM_CLICK, 0, 0);
+                PostMessageA(box, BM_CLICK, 0, 0);
+                PostMessageA(box, BM_CLICK, 0, 0);
+            }
+            PostMessageA(GetDlgItem(Dialog(), ids::kLanCancel), BM_CLICK, 0, 0);
+        });
+        const std::vector<std::string> clicks{"EveryAddressBox_Click ticked", "EveryAddressBox_Click clear",
+                                              "EveryAddressBox_Click ticked"};
+        std::vector<std::string> expected{"LanServers_Load"};
+        if (opening == 0) {
+            expected.insert(expected.end(), clicks.begin(), clicks.end());
+        }
+        expected.push_back("CancelButton_Click");
+        EXPECT_EQ(lanEvents.calls, expected);
+    }
 }
 
 TEST_F(LanServersWindowTest, EnterIsOkEscIsCancelAndTheCloseBoxUnloads) {
