@@ -52,10 +52,16 @@ enum class SendResult { Sent, WouldBlock, Failed };
 enum class ReceiveFailure { None, ConnectionReset, NetworkReset };
 
 // What a receive gives: the datagram, or nothing when none arrived in time
-// or the receive failed; `failure` says whether it failed so.
-struct Received : std::optional<Datagram> {
-    using std::optional<Datagram>::optional;
+// or the receive failed; `failure` says whether it failed so. It reads as
+// the optional datagram.
+struct Received {
+    std::optional<Datagram> datagram;
     ReceiveFailure failure = ReceiveFailure::None;
+
+    explicit operator bool() const { return datagram.has_value(); }
+    bool has_value() const { return datagram.has_value(); }
+    const Datagram& operator*() const { return *datagram; }
+    const Datagram* operator->() const { return &*datagram; }
 };
 
 // One UDP socket; the first send binds it to a free local port.

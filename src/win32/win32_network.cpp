@@ -152,7 +152,7 @@ public:
         FD_SET(socket_, &readable);
         timeval timeout{static_cast<long>(timeoutMs / 1000), static_cast<long>(timeoutMs % 1000 * 1000)};
         if (select(0, &readable, nullptr, nullptr, &timeout) != 1) {
-            return std::nullopt;
+            return {};
         }
         // Room for the largest IPv4 datagram, so that none arrives cut short.
         std::vector<std::uint8_t> buffer(65536);
@@ -171,7 +171,7 @@ public:
             return failed;
         }
         buffer.resize(static_cast<std::size_t>(received));
-        return platform::Datagram{std::move(buffer), from.sin_addr.s_addr, ntohs(from.sin_port)};
+        return {platform::Datagram{std::move(buffer), from.sin_addr.s_addr, ntohs(from.sin_port)}};
     }
 
 private:

@@ -262,7 +262,7 @@ protected:
         const std::uint32_t start = net->Get().Milliseconds();
         auto datagram = socket->Receive(timeoutMs);
         elapsed = net->Get().Milliseconds() - start;
-        return datagram;
+        return datagram.datagram;
     }
     std::unique_ptr<DatagramNetwork> net;
     std::unique_ptr<DatagramSocket> socket;

@@ -222,12 +222,12 @@ Received FakeDatagramSocket::Receive(std::uint32_t timeoutMs) {
     }
     if (next == arriving_.end() || remaining(*next) > timeoutMs) {
         network_.now_ += timeoutMs;
-        return std::nullopt;
+        return {};
     }
     network_.now_ += remaining(*next);
     Datagram datagram = std::move(next->datagram);
     arriving_.erase(next);
-    return datagram;
+    return {std::move(datagram)};
 }
 
 class FakeLanNetwork::Socket : public DatagramSocket {
