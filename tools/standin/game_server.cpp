@@ -7,6 +7,8 @@
 //   password                             the answer says a password is needed
 //   any                                  listens on every address of its network,
 //                                        broadcasts included, not on 127.0.0.1
+//   bind=ADDRESS                         listens on ADDRESS only, which no
+//                                        broadcast reaches
 //   log=FILE                             appends "MILLISECONDS SIZE" for each
 //                                        request, on the system's wall clock
 // It builds for Windows and, to serve in network namespaces, for the build machine.
@@ -41,7 +43,7 @@ std::optional<standin::GameAnswer> AnswerNamed(const std::string& name) {
 
 struct Options {
     standin::ServerDetails details;
-    bool anyAddress = false;
+    std::string address = "127.0.0.1";
     std::string readyFile;
     std::string logFile;
 };
@@ -62,7 +64,9 @@ bool ReadOption(const std::string& option, Options& options) {
     } else if (name == "password" && equals == std::string::npos) {
         options.details.password = 1;
     } else if (name == "any" && equals == std::string::npos) {
-        options.anyAddress = true;
+        options.address = "0.0.0.0";
+    } else if (name == "bind") {
+        options.address = value;
     } else if (name == "log") {
         options.logFile = value;
     } else {
@@ -90,7 +94,7 @@ int main(int argc, char** argv) {
     if (port <= 0 || port > 65535 || !answer || !known) {
         std::fprintf(stderr,
                      "usage: game_server PORT info|challenge|old [READY-FILE] [name=TEXT] [map=TEXT] "
-                     "[players=N] [limit=N] [password] [any] [log=FILE]\n");
+                     "[players=N] [limit=N] [password] [any] [bind=ADDRESS] [log=FILE]\n");
         return 2;
     }
     std::atomic<bool> quit{false};
@@ -115,7 +119,7 @@ int main(int argc, char** argv) {
             }
             return game(request);
         },
-        options.anyAddress);
+        options.address);
     if (!server.Listening()) {
         std::fprintf(stderr, "game_server: cannot listen on port %d\n", port);
         return 1;
