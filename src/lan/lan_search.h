@@ -107,7 +107,7 @@ private:
     std::vector<platform::AdapterAddress> adapters_;
     std::vector<std::uint32_t> targets_;
     std::vector<std::uint32_t> hosts_;
-    std::deque<Sender> sweepDue_;             // in the order to send
+    std::deque<Sender> sweepDue_;            // in the order to send
     std::map<Sender, std::uint32_t> swept_;  // when each was last asked by unicast
     std::uint32_t startedAt_ = 0;
     std::uint32_t roundAt_ = 0;  // the latest round

@@ -143,7 +143,7 @@ public:
             return platform::SendResult::Sent;
         }
         return sent == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK ? platform::SendResult::WouldBlock
-                                                                            : platform::SendResult::Failed;
+                                                                           : platform::SendResult::Failed;
     }
 
     platform::Received Receive(std::uint32_t timeoutMs) override {

@@ -1,4 +1,5 @@
-// Windows Sockets 1.1 (wsock32): start-up, host names and UDP datagrams; the
+// Windows Sockets 1.1 (wsock32): start-up, host names and UDP datagrams, with
+// one option of Windows Sockets 2 (ws2_32, WSAIoctl); the
 // ICMP echo probe and the adapters' addresses (iphlpapi) and the tick count
 // (kernel32).
 #pragma once

@@ -486,8 +486,9 @@ TEST_F(LanSearchTest, AHostForgingChallengesFromOtherPortsAndAddressesIsNotAnswe
     std::vector<FakeAnswer> challenges;
     for (int i = 0; i < 2000; ++i) {
         const auto port = static_cast<std::uint16_t>(30000 + i);
-        challenges.push_back(From(i % 2 == 0 ? Sender{NetworkOrder(10, 1, 2, 66), port}
-                                             : Sender{NetworkOrder(203, 0, 113, static_cast<std::uint8_t>(i % 250)), 27015},
+        challenges.push_back(From(i % 2 == 0
+                                      ? Sender{NetworkOrder(10, 1, 2, 66), port}
+                                      : Sender{NetworkOrder(203, 0, 113, static_cast<std::uint8_t>(i % 250)), 27015},
                                   kChallenge));
     }
     network.Serve(NetworkOrder(10, 1, 2, 66), 27015, Answering(challenges));
@@ -512,8 +513,8 @@ TEST_F(LanSearchTest, AtMost512ChallengedRequestsInOneSearch) {
         for (int i = 0; i < c.senders; ++i) {
             challenges.push_back(From(InNetwork(i, static_cast<std::uint16_t>(27015 + i % 6)), kChallenge));
             // and as many forged from outside
-            challenges.push_back(From({NetworkOrder(203, 0, 113, 7), static_cast<std::uint16_t>(27015 + i % 6)},
-                                      kChallenge));
+            challenges.push_back(
+                From({NetworkOrder(203, 0, 113, 7), static_cast<std::uint16_t>(27015 + i % 6)}, kChallenge));
         }
         network.Serve(NetworkOrder(10, 1, 2, 66), 27015, Answering(challenges));
         Run();

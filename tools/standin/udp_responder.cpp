@@ -48,8 +48,7 @@ std::uint16_t Bind(SOCKET socket, std::uint16_t port, const std::string& on) {
 
 }  // namespace
 
-UdpResponder::UdpResponder(std::uint16_t port, Script script, const std::string& address)
-    : script_(std::move(script)) {
+UdpResponder::UdpResponder(std::uint16_t port, Script script, const std::string& address) : script_(std::move(script)) {
 #ifdef _WIN32
     WSADATA data{};
     started_ = WSAStartup(MAKEWORD(1, 1), &data) == 0;
