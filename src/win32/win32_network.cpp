@@ -128,6 +128,8 @@ public:
         const int room = 1 << 20;  // for the answers of hundreds of servers that come at once
         return setsockopt(socket_, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on) == 0 &&
                setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&room), sizeof room) == 0 &&
+               // and for a sweep's datagrams that wait while their hosts are resolved
+               setsockopt(socket_, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&room), sizeof room) == 0 &&
                StopResetReports(socket_) && WSAAsyncSelect(socket_, window, message, FD_READ) == 0;
     }
 
