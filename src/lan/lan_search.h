@@ -60,7 +60,7 @@ public:
     static constexpr std::size_t kMostHosts = 1024;
     // The sweep's datagrams one Poll sends, so that answers are read and the
     // window answers between them.
-    static constexpr std::size_t kSweepSendsPerPoll = 128;
+    static constexpr std::size_t kSweepSendsPerPoll = 64;
 
     explicit LanSearch(platform::LanNetwork& network);
 

@@ -411,14 +411,16 @@ TEST_F(LanSearchTest, WithoutTheSweepNoHostIsAskedByItself) {
 TEST_F(LanSearchTest, ASweepSendThatWouldBlockIsTriedAgainAtTheNextPoll) {
     ASSERT_TRUE(search.Start(true));
     const std::size_t atStart = network.Sent().size();
-    EXPECT_EQ(atStart, 12u + LanSearch::kSweepSendsPerPoll) << "the broadcasts, then the first of the sweep";
+    EXPECT_EQ(atStart, 12u + 64) << "the broadcasts, then the first 64 of the sweep";
     network.BlockSends(1);
     network.SetClock(10);
     search.Poll([](const FoundServer&) {});
     EXPECT_EQ(network.Sent().size(), atStart) << "nothing more in this poll";
-    network.SetClock(20);
-    search.Poll([](const FoundServer&) {});
-    EXPECT_EQ(network.Sent().size(), atStart + 125) << "the rest of the 253";
+    for (std::uint32_t poll = 2; poll <= 5; ++poll) {
+        network.SetClock(10 * poll);
+        search.Poll([](const FoundServer&) {});
+    }
+    EXPECT_EQ(network.Sent().size(), atStart + 189) << "the rest of the 253, 64 a poll";
     for (const std::uint32_t host : Hosts(10, 1, 2, 1, 254, {3})) {
         EXPECT_EQ(PortsSentTo(network, host), std::vector<std::uint16_t>{27015});
     }
@@ -439,11 +441,19 @@ TEST_F(LanSearchTest, AReceiveThatFailsWithAnEarlierDatagramsErrorIsReadPast) {
         EXPECT_EQ(first[0].pingMs, 2u);
         EXPECT_EQ(first[1].pingMs, 2u);
         EXPECT_TRUE(search.Running());
+        // Away from a round too, where a poll only looks.
+        network.Serve(NetworkOrder(10, 1, 2, 7), 27015, StandIn(standin::GameAnswer::Info, {}, 40));
+        ASSERT_TRUE(search.Start(true));
+        network.SetClock(network.Milliseconds() + 50);
+        network.FailReceive(failure);
+        std::size_t later = 0;
+        search.Poll([&](const FoundServer& server) { later += server.sender.first == NetworkOrder(10, 1, 2, 7); });
+        EXPECT_EQ(later, 2u) << "read past the failure";
         search.Stop();
         found.clear();
         sweep = true;
         network.FailReceive(failure);
-        EXPECT_EQ(Run().size(), 1u);
+        EXPECT_EQ(Run().size(), 2u);
         EXPECT_GE(elapsed, 1500u) << "the search runs on to its end";
     }
 }
