@@ -77,7 +77,8 @@ struct ServerQueryTest : ::testing::Test {
     // The probe of 127.0.0.1 on `port`, timed.
     bool Probe(std::uint16_t port) {
         const DWORD start = GetTickCount();
-        const bool there = launch::ServerProbe(network).Answers("127.0.0.1", std::to_string(port));
+        const bool there =
+            launch::ServerProbe(network).Answers("127.0.0.1", std::to_string(port), network.Milliseconds());
         elapsed = GetTickCount() - start;
         return there;
     }
