@@ -214,7 +214,21 @@ std::unique_ptr<platform::DatagramSocket> Win32Reachability::OpenDatagramSocket(
     return socket;
 }
 
-std::uint32_t Win32Reachability::Milliseconds() { return GetTickCount(); }
+std::uint32_t CounterMilliseconds() {
+    // The counter's frequency is fixed at boot; the count is split so that
+    // count * 1000 cannot overflow on a counter of a few GHz.
+    static const LONGLONG frequency = [] {
+        LARGE_INTEGER f{};
+        QueryPerformanceFrequency(&f);
+        return f.QuadPart;
+    }();
+    LARGE_INTEGER count{};
+    QueryPerformanceCounter(&count);
+    const LONGLONG ms = count.QuadPart / frequency * 1000 + count.QuadPart % frequency * 1000 / frequency;
+    return static_cast<std::uint32_t>(static_cast<ULONGLONG>(ms));
+}
+
+std::uint32_t Win32Reachability::Milliseconds() { return CounterMilliseconds(); }
 
 Win32LanNetwork::Win32LanNetwork(const Window& notified, UINT message) : notified_(notified), message_(message) {}
 
@@ -228,6 +242,6 @@ std::unique_ptr<platform::DatagramSocket> Win32LanNetwork::OpenBroadcastSocket()
 
 std::vector<platform::AdapterAddress> Win32LanNetwork::AdapterAddresses() { return UpAdapterAddresses(); }
 
-std::uint32_t Win32LanNetwork::Milliseconds() { return GetTickCount(); }
+std::uint32_t Win32LanNetwork::Milliseconds() { return CounterMilliseconds(); }
 
 }  // namespace kestrova::win32

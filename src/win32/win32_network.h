@@ -1,5 +1,5 @@
 // Windows Sockets 1.1 (wsock32): start-up, host names and UDP datagrams; the
-// ICMP echo probe and the adapters' addresses (iphlpapi) and the tick count
+// ICMP echo probe and the adapters' addresses (iphlpapi) and the clock
 // (kernel32).
 #pragma once
 
@@ -9,6 +9,12 @@
 #include "win32_window.h"
 
 namespace kestrova::win32 {
+
+// Milliseconds of QueryPerformanceCounter since boot, wrapping around after
+// 2^32 as GetTickCount does. Not GetTickCount itself: on Windows it moves in
+// steps of 10 to 16 ms (Wine's by 1 ms), so a LAN ping would read "0 ms" or
+// "16 ms" and never "2 ms", and a 5 ms slice of the search could last 16.
+std::uint32_t CounterMilliseconds();
 
 class Win32Sockets : public platform::Sockets {
 public:
@@ -26,7 +32,7 @@ public:
     std::unique_ptr<platform::PendingEcho> StartEcho(std::uint32_t address, std::uint32_t timeoutMs) override;
     // A socket that starts Windows Sockets 1.1 for its own lifetime.
     std::unique_ptr<platform::DatagramSocket> OpenDatagramSocket() override;
-    std::uint32_t Milliseconds() override;  // GetTickCount
+    std::uint32_t Milliseconds() override;  // CounterMilliseconds
 };
 
 // The adapters that are up and their IPv4 addresses (GetAdaptersAddresses),
@@ -42,7 +48,7 @@ public:
     // A socket with SO_BROADCAST, in Windows Sockets 1.1 for its own lifetime.
     std::unique_ptr<platform::DatagramSocket> OpenBroadcastSocket() override;
     std::vector<platform::AdapterAddress> AdapterAddresses() override;
-    std::uint32_t Milliseconds() override;  // GetTickCount
+    std::uint32_t Milliseconds() override;  // CounterMilliseconds
 
 private:
     const Window& notified_;

@@ -140,6 +140,27 @@ TEST_F(ServerQueryTest, APortWithoutServerIsNotThereWithinTheBudget) {
     EXPECT_LT(elapsed, 3000u);
 }
 
+// The clock of the probe and the search: read over 200 ms of GetTickCount, it
+// moves by about as much, in steps of a millisecond or two (a coarse clock's
+// smallest step is 10 to 16 ms on Windows).
+TEST(Win32Clock, MovesInFineStepsAtTheRateOfTheTickCount) {
+    const DWORD tickStart = GetTickCount();
+    const std::uint32_t start = CounterMilliseconds();
+    std::uint32_t last = start;
+    std::uint32_t smallestStep = 0xFFFFFFFFu;
+    while (GetTickCount() - tickStart < 200) {
+        const std::uint32_t now = CounterMilliseconds();
+        if (now != last) {
+            smallestStep = std::min(smallestStep, now - last);
+            last = now;
+        }
+    }
+    const std::uint32_t moved = CounterMilliseconds() - start;
+    EXPECT_LE(smallestStep, 2u);
+    EXPECT_GE(moved, 180u);
+    EXPECT_LE(moved, 260u);
+}
+
 TEST(Win32LanNetwork, ASocketPostsItsMessageAsADatagramArrives) {
     testing_support::NotifiedWindow window;
     ASSERT_TRUE(window.Exists());
