@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "query/server_query.h"
 #include "platform/fake/fake_network.h"
 
 namespace kestrova::launch {
@@ -153,7 +152,8 @@ TEST_F(ServerProbeTest, WithoutAnEchoReplyTheServerQueryDecides) {
         {"challenge, then nonsense", challenging(Of("hello")), false, {kRequest, kChallenged}},
         {"wrong header", answering(Concat({0xFE, 0xFF, 0xFF, 0xFF}, {0x49})), false, {kRequest}},
         {"short", answering(kHeader), false, {kRequest}},
-        {"oversized", answering(Concat(kInfo, Bytes(query::kLongestAnswer, 0))), false, {kRequest}},
+        {"1,400 bytes", answering(Concat(kInfo, Bytes(1400 - kInfo.size(), 0))), true, {kRequest}},
+        {"1,401 bytes", answering(Concat(kInfo, Bytes(1401 - kInfo.size(), 0))), false, {kRequest}},
         {"always a challenge", answering(kChallenge), false, {kRequest, kChallenged, kChallenged}},
         {"silent",
          Script([](const Bytes&) { return std::vector<FakeAnswer>{}; }),
