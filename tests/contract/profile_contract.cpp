@@ -248,6 +248,7 @@ TEST_P(ProfileContract, ReadsByTheRulesOfWindows) {
         {Utf16WithMark(u"[1]\ra=x\u0000y\nb=\u4e2d\U0001F600"sv), "1", "a", "def", 20, "x"},
         {Utf16WithMark(u"[1]\ra=x\u0000y\nb=\u4e2d\U0001F600"sv), "1", "b", "def", 20, "???"},
         {Utf16WithMark(u"[1]\r\na=\U0001F600x\r\n"sv), "1", "a", "def", 3, "??"},
+        {Utf16WithMark(u"[1]\r\na=\U0001F600x\r\n"sv), "1", "a", "def", 2, "?"},
         {Utf16WithMark(u"[1]\r\na=\"x\u00e9\"\r\n"sv), "1", "a", "def", 3, "x"},
         {Utf16WithMark(u"[\u00c4]\r\na=x\r\n"sv), "\xC4", "a", "def", 20, "x"},
         {Utf16WithMark(u"[\u00c4]\r\na=x\r\n"sv), "\xE4", "a", "def", 20, "def"},
