@@ -10,12 +10,6 @@
 
 namespace kestrova::win32 {
 
-// Milliseconds of QueryPerformanceCounter since boot, wrapping around after
-// 2^32 as GetTickCount does. Not GetTickCount itself: on Windows it moves in
-// steps of 10 to 16 ms (Wine's by 1 ms), so a LAN ping would read "0 ms" or
-// "16 ms" and never "2 ms", and a 5 ms slice of the search could last 16.
-std::uint32_t CounterMilliseconds();
-
 class Win32Sockets : public platform::Sockets {
 public:
     int Startup(std::uint16_t version, platform::SocketsVersionData& data) override;

@@ -18,6 +18,7 @@
 #include "query/server_query.h"
 #include "support/notified_window.h"
 #include "udp_responder.h"
+#include "win32_clock.h"
 #include "win32_network.h"
 
 namespace kestrova::win32 {
