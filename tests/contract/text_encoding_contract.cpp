@@ -20,16 +20,24 @@ using namespace std::string_literals;
 using Outcome = AnsiText::Outcome;
 using Implementation = testing_support::Implementation<TextEncoding>;
 
-class TextEncodingContract : public testing::TestWithParam<Implementation> {
-protected:
-    void SetUp() override { encoding = GetParam().make(); }
-    std::unique_ptr<TextEncoding> encoding;
-};
-
 struct Case {
     const char* what;
     std::string utf8;
     AnsiText expected;
+};
+
+class TextEncodingContract : public testing::TestWithParam<Implementation> {
+protected:
+    void SetUp() override { encoding = GetParam().make(); }
+    template <std::size_t N>
+    void ExpectEach(const Case (&cases)[N]) {
+        for (const auto& [what, utf8, expected] : cases) {
+            const AnsiText result = encoding->Utf8ToAnsi(utf8);
+            EXPECT_EQ(result.outcome, expected.outcome) << what;
+            EXPECT_EQ(result.text, expected.text) << what;
+        }
+    }
+    std::unique_ptr<TextEncoding> encoding;
 };
 
 AnsiText Converted(std::string text) { return {Outcome::kConverted, std::move(text)}; }
@@ -64,13 +72,7 @@ const Case kCases[] = {
      kNotInCodePage},
 };
 
-TEST_P(TextEncodingContract, ConvertsOnlyWhatTheCodePageHolds) {
-    for (const auto& [what, utf8, expected] : kCases) {
-        const AnsiText result = encoding->Utf8ToAnsi(utf8);
-        EXPECT_EQ(result.outcome, expected.outcome) << what;
-        EXPECT_EQ(result.text, expected.text) << what;
-    }
-}
+TEST_P(TextEncodingContract, ConvertsOnlyWhatTheCodePageHolds) { ExpectEach(kCases); }
 
 INSTANTIATE_TEST_SUITE_P(Fake, TextEncodingContract,
                          testing::Values(Implementation{"Fake",
@@ -108,13 +110,7 @@ const Case kUtf8CodePageCases[] = {
     {"above U+10FFFF", "D:\xF4\x90\x80\x80", kNotUtf8},
 };
 
-TEST_P(Utf8CodePageContract, ConvertsEveryValidTextAsItIs) {
-    for (const auto& [what, utf8, expected] : kUtf8CodePageCases) {
-        const AnsiText result = encoding->Utf8ToAnsi(utf8);
-        EXPECT_EQ(result.outcome, expected.outcome) << what;
-        EXPECT_EQ(result.text, expected.text) << what;
-    }
-}
+TEST_P(Utf8CodePageContract, ConvertsEveryValidTextAsItIs) { ExpectEach(kUtf8CodePageCases); }
 
 INSTANTIATE_TEST_SUITE_P(Fake, Utf8CodePageContract,
                          testing::Values(Implementation{
