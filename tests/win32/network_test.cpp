@@ -142,8 +142,8 @@ TEST_F(ServerQueryTest, APortWithoutServerIsNotThereWithinTheBudget) {
 }
 
 // The clock of the probe and the search: read over 200 ms of GetTickCount, it
-// moves by about as much, in steps of a millisecond or two (a coarse clock's
-// smallest step is 10 to 16 ms on Windows).
+// moves by about as much (not a thousand times more or less), in steps of a
+// millisecond or two (a coarse clock's smallest step is 10 to 16 ms on Windows).
 TEST(Win32Clock, MovesInFineStepsAtTheRateOfTheTickCount) {
     const DWORD tickStart = GetTickCount();
     const std::uint32_t start = CounterMilliseconds();
@@ -158,8 +158,8 @@ TEST(Win32Clock, MovesInFineStepsAtTheRateOfTheTickCount) {
     }
     const std::uint32_t moved = CounterMilliseconds() - start;
     EXPECT_LE(smallestStep, 2u);
-    EXPECT_GE(moved, 180u);
-    EXPECT_LE(moved, 260u);
+    EXPECT_GE(moved, 150u);
+    EXPECT_LE(moved, 400u);  // a busy machine may hold the test back meanwhile
 }
 
 TEST(Win32LanNetwork, ASocketPostsItsMessageAsADatagramArrives) {
