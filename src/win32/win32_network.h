@@ -1,5 +1,5 @@
 // Windows Sockets 1.1 (wsock32): start-up, host names and UDP datagrams; the
-// ICMP echo probe and the adapters' addresses (iphlpapi) and the tick count
+// ICMP echo probe and the adapters' addresses (iphlpapi) and the clock
 // (kernel32).
 #pragma once
 
@@ -26,7 +26,7 @@ public:
     std::unique_ptr<platform::PendingEcho> StartEcho(std::uint32_t address, std::uint32_t timeoutMs) override;
     // A socket that starts Windows Sockets 1.1 for its own lifetime.
     std::unique_ptr<platform::DatagramSocket> OpenDatagramSocket() override;
-    std::uint32_t Milliseconds() override;  // GetTickCount
+    std::uint32_t Milliseconds() override;  // CounterMilliseconds
 };
 
 // The adapters that are up and their IPv4 addresses (GetAdaptersAddresses),
@@ -42,7 +42,7 @@ public:
     // A socket with SO_BROADCAST, in Windows Sockets 1.1 for its own lifetime.
     std::unique_ptr<platform::DatagramSocket> OpenBroadcastSocket() override;
     std::vector<platform::AdapterAddress> AdapterAddresses() override;
-    std::uint32_t Milliseconds() override;  // GetTickCount
+    std::uint32_t Milliseconds() override;  // CounterMilliseconds
 
 private:
     const Window& notified_;
