@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "win32_clock.h"
 #include "win32_handle.h"
 
 namespace kestrova::win32 {
@@ -229,7 +230,7 @@ std::unique_ptr<platform::DatagramSocket> Win32Reachability::OpenDatagramSocket(
     return socket;
 }
 
-std::uint32_t Win32Reachability::Milliseconds() { return GetTickCount(); }
+std::uint32_t Win32Reachability::Milliseconds() { return CounterMilliseconds(); }
 
 Win32LanNetwork::Win32LanNetwork(const Window& notified, UINT message) : notified_(notified), message_(message) {}
 
@@ -243,6 +244,6 @@ std::unique_ptr<platform::DatagramSocket> Win32LanNetwork::OpenBroadcastSocket()
 
 std::vector<platform::AdapterAddress> Win32LanNetwork::AdapterAddresses() { return UpAdapterAddresses(); }
 
-std::uint32_t Win32LanNetwork::Milliseconds() { return GetTickCount(); }
+std::uint32_t Win32LanNetwork::Milliseconds() { return CounterMilliseconds(); }
 
 }  // namespace kestrova::win32

@@ -1,7 +1,8 @@
 // The LAN search's network, expected of the fake and, in the Wine build, of
 // Windows' own sockets and adapter list: the broadcast socket carries
-// datagrams to and from a server on 127.0.0.1 whole, with their sender, and
-// Receive(0) only looks; the adapter list leaves loopback out. Broadcasts
+// datagrams to and from a server on 127.0.0.1 whole, with their sender,
+// Receive(0) only looks and a longer receive waits its time-out; the adapter
+// list leaves loopback out. Broadcasts
 // themselves are sent only inside the network namespaces of tests/lan.
 #include <gtest/gtest.h>
 
@@ -130,7 +131,29 @@ TEST_P(LanNetworkContract, ReceivingWithoutTimeOnlyLooks) {
     ASSERT_NE(socket, nullptr);
     const std::uint32_t start = net->Get().Milliseconds();
     EXPECT_FALSE(socket->Receive(0).has_value());
-    EXPECT_LE(net->Get().Milliseconds() - start, 16u);  // GetTickCount's steps
+    EXPECT_LE(net->Get().Milliseconds() - start, 16u);  // a busy machine's delay
+}
+
+// The search's slices wait a few milliseconds at a time: a wait in the wrong
+// unit (microseconds) would make them spin.
+TEST_P(LanNetworkContract, AReceiveWithNothingArrivingWaitsItsTimeOut) {
+    const auto socket = net->Get().OpenBroadcastSocket();
+    ASSERT_NE(socket, nullptr);
+    const struct {
+        std::uint32_t timeoutMs;
+        int times;
+    } cases[] = {{300, 1}, {5, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.timeoutMs);
+        const std::uint32_t total = c.timeoutMs * static_cast<std::uint32_t>(c.times);
+        const std::uint32_t start = net->Get().Milliseconds();
+        for (int i = 0; i < c.times; ++i) {
+            EXPECT_FALSE(socket->Receive(c.timeoutMs).has_value());
+        }
+        const std::uint32_t elapsed = net->Get().Milliseconds() - start;
+        EXPECT_GE(elapsed, total * 3 / 4);
+        EXPECT_LE(elapsed, total + 500);  // how late real waits may come back on a busy machine
+    }
 }
 
 TEST_P(LanNetworkContract, TheAdapterListLeavesLoopbackOut) {

@@ -31,6 +31,8 @@ public:
         rows.clear();
         selected = -1;
         everyAddress = false;
+        playerRows.clear();
+        playersStatus.clear();
         events->LanServers_Load();
         if (whileOpen) {
             whileOpen();
@@ -72,7 +74,13 @@ public:
         ++clears;
     }
     int SelectedRow() const override { return selected; }
-    void SelectRow(int index) override { selected = index; }
+    // As a list view does, a change of the selection raises its event.
+    void SelectRow(int index) override {
+        if (selected != index) {
+            selected = index;
+            events->ServerList_SelectionChange();
+        }
+    }
     void SetStatus(const std::string& text) override { status = text; }
     bool EveryAddressChecked() const override { return everyAddress; }
     // Ticks or clears the check box, as a click on it does.
@@ -80,6 +88,8 @@ public:
         everyAddress = !everyAddress;
         events->EveryAddressBox_Click();
     }
+    void SetPlayerRows(const std::vector<lan::PlayerTexts>& texts) override { playerRows = texts; }
+    void SetPlayersStatus(const std::string& text) override { playersStatus = text; }
     void StartTimer(std::uint32_t intervalMs) override { timerMs = intervalMs; }
     void StopTimer() override { timerMs.reset(); }
 
@@ -100,6 +110,8 @@ public:
     std::string status;
     bool everyAddress = false;
     std::optional<std::uint32_t> timerMs;
+    std::vector<lan::PlayerTexts> playerRows;
+    std::string playersStatus;
 };
 
 class FakeMainFocus : public window::MainFocus {

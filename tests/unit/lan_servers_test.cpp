@@ -351,5 +351,231 @@ TEST_F(LanServersTest, TheCheckBoxStartsASearchThatAlsoAsksEveryHostAndIsClearAt
     });
 }
 
+// The players' requests sent to `host`:`port` so far.
+int PlayersRequests(const FakeProgram& program, std::uint8_t host, std::uint16_t port) {
+    return static_cast<int>(
+        std::count_if(program.reachability.Sent().begin(), program.reachability.Sent().end(), [&](const auto& sent) {
+            return sent.address == NetworkOrder(10, 1, 2, host) && sent.port == port && sent.bytes.size() > 4 &&
+                   sent.bytes[4] == 0x55;
+        }));
+}
+
+const std::vector<standin::PlayerDetails> kBetasPlayers{{"bob", 3, 100},   {"", 9, 9},           {"Al", 3, 100},
+                                                        {"Cy", 3, 754.9f}, {"D\xC3\xA9", 10, 5}, {"Eve", -3, 3723}};
+const std::vector<PlayerTexts> kBetasRows{{"D\xC3\xA9", "10", "0:05"},
+                                          {"Cy", "3", "12:34"},
+                                          {"Al", "3", "1:40"},
+                                          {"bob", "3", "1:40"},
+                                          {"Eve", "-3", "1:02:03"}};
+
+struct LanPlayersTest : LanServersTest {
+    // Beta lists its players at once, Alpha after a challenge, gamma has none and Delta says nothing.
+    LanPlayersTest() {
+        Serve(4, 27015, standin::GameAnswer::Challenge,
+              {.name = "Alpha",
+               .players = 1,
+               .playerList = {{"Ann", 1, 60}},
+               .playersAnswer = standin::PlayersAnswer::Challenge},
+              20);
+        Serve(4, 27017, standin::GameAnswer::Info, {.name = "gamma", .players = 0}, 3);
+        Serve(5, 27015, standin::GameAnswer::Old, {.name = "Beta", .players = 7, .playerList = kBetasPlayers}, 3);
+        Serve(6, 27015, standin::GameAnswer::Info,
+              {.name = "Delta", .players = 2, .playersAnswer = standin::PlayersAnswer::Silent}, 3);
+    }
+    void Select(const std::string& name) { program.lanView.SelectRow(RowOf(name)); }
+    const std::string& State() const { return program.lanView.playersStatus; }
+    const std::vector<PlayerTexts>& Players() const { return program.lanView.playerRows; }
+};
+
+TEST_F(LanPlayersTest, TheSelectedServersPlayersAreListedInOrderAndAColumnSortsThem) {
+    Open([&] {
+        EXPECT_EQ(State(), "Choose a server to see who is playing.");
+        PassTheSearch();
+        EXPECT_EQ(State(), "Choose a server to see who is playing.");
+        Select("Beta");
+        EXPECT_EQ(State(), "Asking for the players...");
+        ASSERT_FALSE(program.reachability.Sent().empty());
+        EXPECT_EQ(program.reachability.Sent().back(),
+                  (platform::fake::SentDatagram{
+                      NetworkOrder(10, 1, 2, 5), 27015, {0xFF, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0xFF}}));
+        EXPECT_TRUE(program.lanView.timerMs.has_value()) << "the timer ticks for the players after the search";
+        Pass(3);
+        EXPECT_EQ(Players(), kBetasRows);
+        EXPECT_EQ(State(), "5 players.");
+        EXPECT_FALSE(program.lanView.timerMs.has_value());
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 0);
+
+        events().PlayerList_ColumnClick(PlayerColumn::Player);
+        EXPECT_EQ(Players()[0][0], "Al");
+        events().PlayerList_ColumnClick(PlayerColumn::Player);
+        EXPECT_EQ(Players()[0][0], "Eve");
+        events().PlayerList_ColumnClick(PlayerColumn::Time);
+        EXPECT_EQ(Players()[0][0], "D\xC3\xA9");
+
+        const int sent = static_cast<int>(program.reachability.Sent().size());
+        Select("gamma");  // 0 players: not asked
+        EXPECT_EQ(State(), "Nobody is playing.");
+        EXPECT_TRUE(Players().empty());
+        EXPECT_EQ(static_cast<int>(program.reachability.Sent().size()), sent);
+
+        Select("Beta");
+        Pass(3);
+        EXPECT_EQ(Players()[0][0], "D\xC3\xA9") << "the column chosen holds";
+        EXPECT_EQ(Players()[4][0], "Eve");
+        program.lanView.SelectRow(-1);
+        EXPECT_EQ(State(), "Choose a server to see who is playing.");
+        EXPECT_TRUE(Players().empty());
+        events().CancelButton_Click();
+    });
+    Open([&] {
+        PassTheSearch();
+        Select("Beta");
+        Pass(3);
+        EXPECT_EQ(Players(), kBetasRows) << "the order by default again";
+        events().CancelButton_Click();
+    });
+}
+
+TEST_F(LanPlayersTest, AChallengeIsAnsweredWithItsBytes) {
+    Open([&] {
+        PassTheSearch();
+        Select("Alpha");
+        Pass(19);
+        EXPECT_EQ(PlayersRequests(program, 4, 27015), 1);
+        Pass(1);
+        EXPECT_EQ(program.reachability.Sent().back().bytes,
+                  (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x55, 0x4B, 0x00, 0xFF, 0x13}));
+        EXPECT_EQ(State(), "Asking for the players...");
+        Pass(20);
+        EXPECT_EQ(Players(), (std::vector<PlayerTexts>{{"Ann", "1", "1:00"}}));
+        EXPECT_EQ(State(), "1 player.");
+        EXPECT_EQ(PlayersRequests(program, 4, 27015), 2);
+        events().CancelButton_Click();
+    });
+}
+
+TEST_F(LanPlayersTest, AtMostTwoChallengesAreAnsweredAndTheRequestIsSentOnceMoreAt300Ms) {
+    int asked = 0;
+    program.reachability.Serve(NetworkOrder(10, 1, 2, 5), 27015, [&](const Bytes& request) {
+        if (request.size() > 4 && request[4] == 0x55) {
+            const auto n = static_cast<std::uint8_t>(++asked);
+            return std::vector<FakeAnswer>{{.bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0x41, n, n, n, n}, .delayMs = 10}};
+        }
+        return std::vector<FakeAnswer>{
+            {.bytes = standin::GameServer(standin::GameAnswer::Info)(request).front().bytes}};
+    });
+    Open([&] {
+        PassTheSearch();
+        const int before = PlayersRequests(program, 5, 27015);
+        program.lanView.SelectRow(0);
+        Pass(100);
+        EXPECT_EQ(PlayersRequests(program, 5, 27015) - before, 3) << "the request and two challenges answered";
+        EXPECT_EQ(program.reachability.Sent().back().bytes, (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x55, 2, 2, 2, 2}));
+        Pass(199);
+        EXPECT_EQ(PlayersRequests(program, 5, 27015) - before, 3);
+        Pass(1);
+        EXPECT_EQ(PlayersRequests(program, 5, 27015) - before, 4) << "at 300 ms, with the latest challenge";
+        EXPECT_EQ(program.reachability.Sent().back().bytes, (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x55, 2, 2, 2, 2}));
+        Pass(699);
+        EXPECT_EQ(PlayersRequests(program, 5, 27015) - before, 4) << "once";
+        EXPECT_EQ(State(), "Asking for the players...");
+        Pass(1);
+        EXPECT_EQ(State(), "The server did not list its players.");
+        EXPECT_FALSE(program.lanView.timerMs.has_value());
+        events().CancelButton_Click();
+    });
+    EXPECT_EQ(program.lanNetwork.OpenSockets(), 0);
+}
+
+TEST_F(LanPlayersTest, ASilentServerIsGivenUpAt1000MsAndALateAnswerIsStillShown) {
+    const struct {
+        const char* name;
+        std::uint32_t delayMs;
+        std::optional<std::uint32_t> fromAddress;
+        std::optional<std::uint16_t> fromPort;
+        const char* state;  // at 1,300 ms
+    } cases[] = {
+        {"late", 1200, std::nullopt, std::nullopt, "1 player."},
+        {"from another port", 5, std::nullopt, std::uint16_t{27016}, "The server did not list its players."},
+        {"from another address", 5, NetworkOrder(10, 1, 2, 9), std::nullopt, "The server did not list its players."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.reachability.Serve(NetworkOrder(10, 1, 2, 5), 27015, [&](const Bytes& request) {
+            if (request.size() > 4 && request[4] == 0x55) {
+                return std::vector<FakeAnswer>{
+                    {.bytes = standin::GameServer(standin::GameAnswer::Info, {.playerList = {{"Late", 1, 1}}})(request)
+                                  .front()
+                                  .bytes,
+                     .delayMs = c.delayMs,
+                     .fromAddress = c.fromAddress,
+                     .fromPort = c.fromPort}};
+            }
+            return std::vector<FakeAnswer>{
+                {.bytes = standin::GameServer(standin::GameAnswer::Info)(request).front().bytes}};
+        });
+        Open([&] {
+            PassTheSearch();
+            Select("Stand-in Server");
+            Pass(999);
+            EXPECT_EQ(State(), "Asking for the players...");
+            Pass(1);
+            EXPECT_EQ(State(), "The server did not list its players.");
+            Pass(300);
+            EXPECT_EQ(State(), c.state);
+            events().CancelButton_Click();
+        });
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 0);
+    }
+}
+
+TEST_F(LanPlayersTest, AfterTheSelectionMovesTheEarlierServersAnswerIsDropped) {
+    program.reachability.Serve(NetworkOrder(10, 1, 2, 5), 27015, [](const Bytes& request) {
+        std::vector<FakeAnswer> answers;
+        for (auto& reply : standin::GameServer(standin::GameAnswer::Old,
+                                               {.name = "Beta", .players = 7, .playerList = kBetasPlayers})(request)) {
+            answers.push_back({.bytes = reply.bytes, .delayMs = request[4] == 0x55 ? 50u : 3u});
+        }
+        return answers;
+    });
+    Open([&] {
+        PassTheSearch();
+        Select("Beta");
+        Pass(10);
+        Select("Delta");
+        Pass(100);
+        EXPECT_TRUE(Players().empty());
+        EXPECT_EQ(State(), "Asking for the players...");
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 1) << "the players' query's one socket";
+        events().CancelButton_Click();
+    });
+}
+
+TEST_F(LanPlayersTest, ASelectionDuringTheSearchIsAnsweredAtOnceAndANewerInfoAnswerDoesNotAskAgain) {
+    Open([&] {
+        Pass(10);
+        ASSERT_EQ(program.lanView.status, kSearching);
+        Select("Beta");
+        Pass(3);
+        EXPECT_EQ(State(), "5 players.");
+        EXPECT_EQ(program.lanView.status, kSearching);
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 1) << "the search's alone";
+        PassTheSearch();  // Beta's answer to the second round replaces its row
+        EXPECT_EQ(PlayersRequests(program, 5, 27015), 1);
+        EXPECT_EQ(Players(), kBetasRows);
+        events().ServerList_ColumnClick(Column::Server);  // the selection follows its row
+        EXPECT_EQ(PlayersRequests(program, 5, 27015), 1);
+        EXPECT_EQ(State(), "5 players.");
+
+        events().RefreshButton_Click();
+        EXPECT_EQ(State(), "Choose a server to see who is playing.");
+        EXPECT_TRUE(Players().empty());
+        Select("Delta");
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 2) << "the search's and the players' query's";
+        events().CancelButton_Click();
+    });
+    EXPECT_EQ(program.lanNetwork.OpenSockets(), 0);
+}
+
 }  // namespace
 }  // namespace kestrova::lan

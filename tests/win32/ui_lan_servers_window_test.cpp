@@ -1,5 +1,5 @@
 // The dialog "LAN Servers" under Wine: its look, its modal loop, the events
-// its keys, mouse, timer and socket messages raise, and its list's rows.
+// its keys, mouse, timer and socket messages raise, and its lists' rows.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -21,6 +21,7 @@ class RecordingLanEvents : public lan::LanServersEvents {
 public:
     explicit RecordingLanEvents(LanServersWindow& window) : window_(window) {}
     std::vector<std::string> calls;
+    std::vector<int> selections;  // the servers' selected row at each change of the selection
     std::function<void()> onLoad;
     std::function<void()> onTimer;
 
@@ -48,6 +49,10 @@ public:
     void EveryAddressBox_Click() override {
         calls.push_back(std::string("EveryAddressBox_Click ") + (window_.EveryAddressChecked() ? "ticked" : "clear"));
     }
+    void ServerList_SelectionChange() override { selections.push_back(window_.SelectedRow()); }
+    void PlayerList_ColumnClick(lan::PlayerColumn column) override {
+        calls.push_back("PlayerList_ColumnClick " + std::to_string(static_cast<int>(column)));
+    }
 
 private:
     void Closing(const std::string& call) {
@@ -65,19 +70,39 @@ protected:
     }
     HWND Dialog() const { return lanWindow.Handle(); }
     HWND List() const { return GetDlgItem(Dialog(), ids::kLanServerList); }
+    HWND Players() const { return GetDlgItem(Dialog(), ids::kLanPlayerList); }
     // Opens the dialog; `whileOpen` runs as it loads and may post what the user does.
     void ShowModal(const std::function<void()>& whileOpen) {
         lanEvents.onLoad = whileOpen;
         lanWindow.ShowModal();
     }
-    std::wstring Cell(int row, int column) const {
+    std::wstring Cell(int row, int column) const { return CellOf(List(), row, column); }
+    static std::wstring CellOf(HWND list, int row, int column) {
         wchar_t text[256] = {};
         LVITEMW item{};
         item.iSubItem = column;
         item.pszText = text;
         item.cchTextMax = 256;
-        SendMessageW(List(), LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
         return text;
+    }
+    static std::vector<std::string> Captions(HWND list, int count) {
+        std::vector<std::string> captions;
+        for (int i = 0; i < count; ++i) {
+            char caption[64] = {};
+            LVCOLUMNA column{};
+            column.mask = LVCF_TEXT;
+            column.pszText = caption;
+            column.cchTextMax = sizeof caption;
+            SendMessageA(list, LVM_GETCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+            captions.push_back(caption);
+        }
+        return captions;
+    }
+    static RECT WindowRect(HWND window) {
+        RECT rect{};
+        GetWindowRect(window, &rect);
+        return rect;
     }
     RECT ItemRect(HWND window, UINT message, int index, LONG left) const {
         RECT rect{left, 0, 0, 0};
@@ -113,17 +138,8 @@ TEST_F(LanServersWindowTest, IsAModalDialogOfTheMainWindowWithItsListStatusAndBu
         EXPECT_NE(style & LVS_SINGLESEL, 0u);
         EXPECT_NE(style & LVS_SHOWSELALWAYS, 0u);
         EXPECT_NE(SendMessageA(List(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT, 0);
-        std::vector<std::string> captions;
-        for (int i = 0; i < lan::kColumns; ++i) {
-            char caption[64] = {};
-            LVCOLUMNA column{};
-            column.mask = LVCF_TEXT;
-            column.pszText = caption;
-            column.cchTextMax = sizeof caption;
-            SendMessageA(List(), LVM_GETCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
-            captions.push_back(caption);
-        }
-        EXPECT_EQ(captions, (std::vector<std::string>{"Server", "Map", "Players", "Password", "Address", "Ping"}));
+        EXPECT_EQ(Captions(List(), lan::kColumns),
+                  (std::vector<std::string>{"Server", "Map", "Players", "Password", "Address", "Ping"}));
         EXPECT_EQ(GetFocus(), List());
         const HWND ok = GetDlgItem(Dialog(), ids::kLanOk);
         EXPECT_EQ(WindowText(ok), "OK");
@@ -142,7 +158,7 @@ TEST_F(LanServersWindowTest, IsAModalDialogOfTheMainWindowWithItsListStatusAndBu
     EXPECT_TRUE(IsWindowEnabled(Main()));
 }
 
-TEST_F(LanServersWindowTest, TheCheckBoxUnderTheListComesAfterItInTheTabOrderAndIsClearAtEachOpening) {
+TEST_F(LanServersWindowTest, TheCheckBoxUnderTheServersListComesAfterTheListsInTheTabOrderAndIsClearAtEachOpening) {
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening);
         lanEvents.calls.clear();
@@ -152,7 +168,8 @@ TEST_F(LanServersWindowTest, TheCheckBoxUnderTheListComesAfterItInTheTabOrderAnd
             EXPECT_EQ(WindowText(box), "Also ask every address of this network");
             EXPECT_EQ(GetWindowLongA(box, GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
             EXPECT_FALSE(lanWindow.EveryAddressChecked());
-            EXPECT_EQ(GetNextDlgTabItem(Dialog(), List(), FALSE), box);
+            EXPECT_EQ(GetNextDlgTabItem(Dialog(), GetDlgItem(Dialog(), ids::kLanPlayerList), FALSE), box)
+                << "after the lists";
             EXPECT_EQ(GetNextDlgTabItem(Dialog(), box, FALSE), GetDlgItem(Dialog(), ids::kLanOk));
             RECT list{};
             RECT place{};
@@ -255,6 +272,64 @@ TEST_F(LanServersWindowTest, RowsShowTheirUtf8TextsAndTheMouseChoosesAndSorts) {
     });
     EXPECT_EQ(lanEvents.calls,
               (std::vector<std::string>{"LanServers_Load", "ServerList_ColumnClick 2", "ServerList_DblClick"}));
+    ASSERT_FALSE(lanEvents.selections.empty());
+    EXPECT_EQ(lanEvents.selections.front(), 2) << "the program's selection raises the event too";
+    EXPECT_EQ(lanEvents.selections.back(), 0) << "the click's";
+}
+
+TEST_F(LanServersWindowTest, BelowTheServersThePlayersListWithItsStateComesNextInTabOrder) {
+    ShowModal([&] {
+        const HWND players = Players();
+        ASSERT_NE(players, nullptr);
+        const auto style = static_cast<DWORD>(GetWindowLongA(players, GWL_STYLE));
+        EXPECT_EQ(style & LVS_TYPEMASK, static_cast<DWORD>(LVS_REPORT));
+        EXPECT_NE(style & LVS_SINGLESEL, 0u);
+        EXPECT_NE(SendMessageA(players, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT, 0);
+        EXPECT_EQ(Captions(players, lan::kPlayerColumns), (std::vector<std::string>{"Player", "Score", "Time"}));
+        EXPECT_EQ(SendMessageA(players, WM_GETFONT, 0, 0), SendMessageA(List(), WM_GETFONT, 0, 0));
+
+        const HWND state = GetDlgItem(Dialog(), ids::kLanPlayersStatus);
+        const HWND ok = GetDlgItem(Dialog(), ids::kLanOk);
+        const RECT servers = WindowRect(List());
+        EXPECT_GT(WindowRect(state).top, servers.bottom);
+        EXPECT_GE(WindowRect(players).top, WindowRect(state).bottom) << "the state above the players";
+        EXPECT_LE(WindowRect(players).bottom, WindowRect(ok).top);
+        EXPECT_EQ(WindowRect(players).right - WindowRect(players).left, servers.right - servers.left);
+        RECT client{};
+        GetClientRect(Dialog(), &client);
+        MapWindowPoints(Dialog(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+        EXPECT_LE(WindowRect(GetDlgItem(Dialog(), ids::kLanCancel)).bottom, client.bottom);
+
+        std::vector<int> order;
+        HWND at = List();
+        for (int i = 0; i < 6; ++i) {
+            at = GetNextDlgTabItem(Dialog(), at, FALSE);
+            order.push_back(GetDlgCtrlID(at));
+        }
+        EXPECT_EQ(order, (std::vector<int>{ids::kLanPlayerList, ids::kLanEveryAddress, ids::kLanOk, ids::kLanRefresh,
+                                           ids::kLanCancel, ids::kLanServerList}));
+
+        lanWindow.SetPlayersStatus("2 players.");
+        EXPECT_EQ(WindowText(state), "2 players.");
+        lanWindow.SetPlayerRows({{"Zo\xC3\xAB", "-3", "12:34"}, {"Al", "10", "1:02:03"}});
+        EXPECT_EQ(SendMessageA(players, LVM_GETITEMCOUNT, 0, 0), 2);
+        EXPECT_EQ(CellOf(players, 0, 0), L"Zo\u00EB");
+        EXPECT_EQ(CellOf(players, 0, 1), L"-3");
+        EXPECT_EQ(CellOf(players, 1, 2), L"1:02:03");
+        lanWindow.SetPlayerRows({{"Al", "10", "1:02:03"}});
+        EXPECT_EQ(SendMessageA(players, LVM_GETITEMCOUNT, 0, 0), 1);
+        EXPECT_EQ(CellOf(players, 0, 0), L"Al");
+
+        const HWND header = reinterpret_cast<HWND>(SendMessageA(players, LVM_GETHEADER, 0, 0));
+        PostClick(header, ItemRect(header, HDM_GETITEMRECT, 1, 0), WM_LBUTTONDOWN);
+        PostClick(players, ItemRect(players, LVM_GETITEMRECT, 0, LVIR_LABEL), WM_LBUTTONDOWN);
+        PostClick(players, ItemRect(players, LVM_GETITEMRECT, 0, LVIR_LABEL), WM_LBUTTONDBLCLK);
+        PostMessageA(players, WM_KEYDOWN, VK_RETURN, 1);  // Enter in the players' list is OK too
+    });
+    EXPECT_EQ(lanEvents.calls,
+              (std::vector<std::string>{"LanServers_Load", "PlayerList_ColumnClick 1", "OkButton_Click"}))
+        << "a double click on a player does nothing";
+    EXPECT_TRUE(lanEvents.selections.empty());
 }
 
 TEST_F(LanServersWindowTest, TheProgramsEndEndsTheDialogAndReachesTheProgramsLoop) {

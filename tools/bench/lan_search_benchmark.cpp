@@ -2,7 +2,8 @@
 // item "Find LAN Servers..." to the first broadcast the stand-in servers
 // receive, from that broadcast to each server's row as another program sees
 // it (which waits while the dialog paints) and the ping the row shows (which
-// the program measures itself), and, with hundreds of
+// the program measures itself), from the click on a row to its players shown
+// (or the give-up) during the search and after it, and, with hundreds of
 // servers, whether every one is listed and how long the dialog takes to
 // answer a message meanwhile. It runs only on the network of
 // scripts/lan-servers.sh (scripts/bench-lan.sh starts it there), whose
@@ -37,6 +38,11 @@ namespace e2e = kestrova::e2e;
 namespace ids = kestrova::win32::ids;
 
 constexpr int kFewRuns = 10;
+// The stand-in servers of tests/lan/servers.txt by how they answer the
+// players' query: at once, after a challenge, not at all. The one the
+// search's selection chose is clicked last, so that each click moves it.
+constexpr const char* kAtOnce = "198.18.0.3:27015";
+constexpr const char* kPlayersOrder[] = {"198.18.0.2:27015", "198.18.0.2:27017", kAtOnce};
 
 // Milliseconds since 1970 on the system's wall clock, as the servers log them.
 double WallMs() {
@@ -72,12 +78,52 @@ struct Dialog {
     HWND window;
     HWND list;
     std::string Status() const { return e2e::WindowText(GetDlgItem(window, ids::kLanStatus)); }
+    std::string PlayersState() const { return e2e::WindowText(GetDlgItem(window, ids::kLanPlayersStatus)); }
+    int SelectedRow() const {
+        return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    }
 };
 
 Dialog Open(e2e::App& app) {
     app.Command(ids::kFindlanmenu);
     const HWND window = app.WaitForWindow("LAN Servers");
     return {window, GetDlgItem(window, ids::kLanServerList)};
+}
+
+// The row of the server at `address`, or -1.
+int RowOf(const e2e::App& app, const Dialog& dialog, const std::string& address) {
+    const auto rows = app.ListViewRows(dialog.list);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].at(4) == address) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// Clicks the row of `address` and waits for its players' answer or the
+// give-up: the wall-clock times of the click and of the players' rows (or
+// the state's text) seen from outside.
+struct Asked {
+    double clicked;
+    double shown;
+};
+std::optional<Asked> ClickForPlayers(e2e::App& app, const Dialog& dialog, const std::string& address) {
+    const int row = RowOf(app, dialog, address);
+    if (row < 0) {
+        return std::nullopt;
+    }
+    const HWND players = GetDlgItem(dialog.window, ids::kLanPlayerList);
+    const double clicked = WallMs();
+    app.ClickListViewRow(dialog.list, row);
+    const bool shown = e2e::WaitUntil(
+        [&] {
+            const std::string state = dialog.PlayersState();
+            return dialog.SelectedRow() == row && state != "Asking for the players..." &&
+                   (SendMessageA(players, LVM_GETITEMCOUNT, 0, 0) > 0 || state.find("players") != std::string::npos);
+        },
+        5000);
+    return shown ? std::optional<Asked>({clicked, WallMs()}) : std::nullopt;
 }
 
 void Close(e2e::App& app, const Dialog& dialog) {
@@ -95,11 +141,16 @@ int Few(e2e::App& app, const std::string& logFolder) {
     std::vector<double> toBroadcast;
     std::map<std::string, std::vector<double>> toRow;
     std::map<std::string, std::vector<double>> pings;  // as the dialog shows them
+    std::vector<double> playersDuring;
+    std::map<std::string, std::vector<double>> playersAfter;
+    std::map<std::string, std::vector<double>> toRequest;    // the click to the request the server logged
+    std::map<std::string, std::vector<double>> fromRequest;  // that request to the players seen
     for (int run = 0; run < kFewRuns; ++run) {
         const double menu = WallMs();
         const Dialog dialog = Open(app);
         std::map<std::string, double> seen;
         int count = 0;
+        bool asked = false;
         while (dialog.Status() == "Searching..." || dialog.Status().empty()) {
             const auto rows = static_cast<int>(SendMessageA(dialog.list, LVM_GETITEMCOUNT, 0, 0));
             if (rows != count) {
@@ -109,7 +160,26 @@ int Few(e2e::App& app, const std::string& logFolder) {
                     seen.emplace(row.at(4), now);
                 }
             }
+            // The first server that lists its players at once, chosen while the search runs.
+            if (!asked && seen.contains(kAtOnce)) {
+                asked = true;
+                if (const auto took = ClickForPlayers(app, dialog, kAtOnce)) {
+                    playersDuring.push_back(took->shown - took->clicked);
+                }
+            }
             Sleep(1);
+        }
+        for (const char* address : kPlayersOrder) {
+            const auto took = ClickForPlayers(app, dialog, address);
+            if (!took) {
+                continue;
+            }
+            playersAfter[address].push_back(took->shown - took->clicked);
+            // After the search only the players' query sends.
+            if (const auto request = FirstRequest(logFolder, took->clicked)) {
+                toRequest[address].push_back(*request - took->clicked);
+                fromRequest[address].push_back(took->shown - *request);
+            }
         }
         for (const auto& row : app.ListViewRows(dialog.list)) {
             pings[row.at(4)].push_back(std::atof(row.at(5).c_str()));
@@ -132,6 +202,16 @@ int Few(e2e::App& app, const std::string& logFolder) {
             "  first broadcast to the row of %s seen from outside: %.1f ms (%zu of %d runs listed it); "
             "its ping shown: %.0f ms\n",
             address.c_str(), Median(times), times.size(), kFewRuns, Median(pings[address]));
+    }
+    std::printf("  click on %s during the search to its players seen from outside: %.1f ms (%zu of %d runs)\n", kAtOnce,
+                Median(playersDuring), playersDuring.size(), kFewRuns);
+    for (const auto& [address, times] : playersAfter) {
+        std::printf(
+            "  click on %s after the search to its players (or the give-up) seen from outside: %.1f ms "
+            "(%zu of %d runs); the click to the request the server logged: %.1f ms, that request to the "
+            "players seen: %.1f ms\n",
+            address.c_str(), Median(times), times.size(), kFewRuns, Median(toRequest[address]),
+            Median(fromRequest[address]));
     }
     return 0;
 }

@@ -162,7 +162,7 @@ PendingEcho::Outcome FakePendingEcho::Wait(std::uint32_t timeoutMs) {
     const std::uint32_t since = network_.now_ - startedAt_;
     const std::uint32_t left = since >= endsIn_ ? 0 : endsIn_ - since;
     if (left > timeoutMs) {
-        network_.now_ += timeoutMs;
+        network_.now_ += network_.TimedOut(timeoutMs);
         return Outcome::Waiting;
     }
     network_.now_ += left;
@@ -221,7 +221,7 @@ Received FakeDatagramSocket::Receive(std::uint32_t timeoutMs) {
         }
     }
     if (next == arriving_.end() || remaining(*next) > timeoutMs) {
-        network_.now_ += timeoutMs;
+        network_.now_ += network_.TimedOut(timeoutMs);
         return {};
     }
     network_.now_ += remaining(*next);

@@ -95,6 +95,9 @@ public:
     void Serve(std::uint32_t address, std::uint16_t port, FakeServer server);
     void FailSockets() { failSockets_ = true; }
     void SetClock(std::uint32_t ms) { now_ = ms; }
+    // Every wait that runs to its time-out returns `ms` late, as waits on
+    // Windows' coarse timer do: the clock jumps past the moment waited for.
+    void WaitsRunLate(std::uint32_t ms) { lateMs_ = ms; }
 
     const std::vector<std::uint32_t>& Probed() const { return probed_; }
     // The time-out of each echo request, in the order of Probed.
@@ -125,6 +128,8 @@ public:
 private:
     friend class FakeDatagramSocket;
     friend class FakePendingEcho;
+    // How long a wait of `timeoutMs` that nothing ends takes; a look (0) is never late.
+    std::uint32_t TimedOut(std::uint32_t timeoutMs) const { return timeoutMs == 0 ? 0 : timeoutMs + lateMs_; }
 
     std::map<std::uint32_t, std::uint32_t> replying_;
     std::optional<std::uint32_t> echoMs_;
@@ -136,6 +141,7 @@ private:
     int blockedSends_ = 0;
     std::vector<ReceiveFailure> receiveFailures_;
     std::uint32_t now_ = 0;
+    std::uint32_t lateMs_ = 0;
     std::vector<std::uint32_t> probed_;
     std::vector<std::uint32_t> echoTimeouts_;
     std::vector<SentDatagram> sent_;
