@@ -35,6 +35,9 @@ public:
     virtual int SelectedRow() const = 0;  // -1: none
     virtual void SelectRow(int index) = 0;
     virtual void SetStatus(const std::string& text) = 0;
+    // The check box "Also ask every address of this network", clear when the
+    // dialog opens.
+    virtual bool EveryAddressChecked() const = 0;
     // SearchTimer_Timer every `intervalMs` from now on, until StopTimer.
     virtual void StartTimer(std::uint32_t intervalMs) = 0;
     virtual void StopTimer() = 0;
@@ -56,6 +59,8 @@ public:
     // the keyboard or the program.
     virtual void ServerList_SelectionChange() = 0;
     virtual void PlayerList_ColumnClick(PlayerColumn column) = 0;
+    // The check box "Also ask every address of this network" ticked or cleared.
+    virtual void EveryAddressBox_Click() = 0;
     virtual void SearchTimer_Timer() = 0;
     // A datagram has arrived at the search's socket or the players' query's.
     virtual void SearchSocket_DataArrival() = 0;

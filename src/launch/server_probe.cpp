@@ -84,7 +84,7 @@ bool ServerProbe::QueryAnswers(platform::PendingEcho& echo, std::uint32_t addres
     int challengesLeft = kChallenges;
     while (sendsLeft > 0) {
         const std::uint32_t used = reachability_.Milliseconds() - clickedAt;
-        if (used >= kBudgetMs || !socket->SendTo(address, port, request)) {
+        if (used >= kBudgetMs || socket->SendTo(address, port, request) != platform::SendResult::Sent) {
             return false;
         }
         --sendsLeft;

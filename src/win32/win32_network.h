@@ -1,9 +1,12 @@
-// Windows Sockets 1.1 (wsock32): start-up, host names and UDP datagrams; the
-// ICMP echo probe and the adapters' addresses (iphlpapi) and the clock
+// Windows Sockets 1.1 (wsock32): start-up, host names and UDP datagrams, with
+// one option of Windows Sockets 2 (ws2_32, WSAIoctl); the ICMP echo probe and
+// the adapters' addresses (iphlpapi) and the clock
 // (kernel32).
 #pragma once
 
 #include <windows.h>
+
+#include <cstdint>
 
 #include "platform/network.h"
 #include "win32_window.h"
@@ -28,6 +31,12 @@ public:
     std::unique_ptr<platform::DatagramSocket> OpenDatagramSocket() override;
     std::uint32_t Milliseconds() override;  // CounterMilliseconds
 };
+
+// Turns off, for a UDP socket, the failure of a later receive that reports
+// an earlier datagram's "port unreachable" (SIO_UDP_CONNRESET) and, from
+// Windows 8 on, its time to live run out (SIO_UDP_NETRESET); false when the
+// first cannot be turned off.
+bool StopResetReports(std::uintptr_t socket);
 
 // The adapters that are up and their IPv4 addresses (GetAdaptersAddresses),
 // loopback left out.

@@ -83,8 +83,10 @@ protected:
     // The next datagram within two seconds, looked for every millisecond.
     std::optional<Datagram> Next(DatagramSocket& socket) {
         for (int i = 0; i < 2000; ++i) {
-            if (auto datagram = socket.Receive(0)) {
-                return datagram;
+            auto received = socket.Receive(0);
+            EXPECT_EQ(received.failure, ReceiveFailure::None);
+            if (received) {
+                return *received;
             }
             net->Wait(1);
         }
@@ -97,13 +99,30 @@ TEST_P(LanNetworkContract, TheBroadcastSocketCarriesDatagramsWholeWithTheirSende
     const auto socket = net->Get().OpenBroadcastSocket();
     ASSERT_NE(socket, nullptr);
     const Bytes request{0xFF, 0xFF, 0xFF, 0xFF, 0x54, 0x00, 0x7F};
-    ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), request));
+    ASSERT_EQ(socket->SendTo(kLoopback, net->Port(), request), SendResult::Sent);
     for (int i = 0; i < 2; ++i) {
         const auto datagram = Next(*socket);
         ASSERT_TRUE(datagram.has_value()) << i;
         EXPECT_EQ(datagram->bytes, request);
         EXPECT_EQ(datagram->address, kLoopback);
         EXPECT_EQ(datagram->port, net->Port());
+    }
+}
+
+TEST_P(LanNetworkContract, ASendSaysSentOrFailedAndAPortWhereNothingListensFailsNoReceive) {
+    const auto socket = net->Get().OpenBroadcastSocket();
+    ASSERT_NE(socket, nullptr);
+    EXPECT_EQ(socket->SendTo(kLoopback, net->Port(), Bytes(65508, 0x54)), SendResult::Failed) << "too long for UDP";
+    // Windows answers the "port unreachable" of this one with a failed
+    // receive unless the socket turned it off.
+    ASSERT_EQ(socket->SendTo(kLoopback, 1, {0x54}), SendResult::Sent);
+    net->Wait(50);
+    const Bytes request{0xFF, 0xFF, 0xFF, 0xFF, 0x54};
+    ASSERT_EQ(socket->SendTo(kLoopback, net->Port(), request), SendResult::Sent);
+    for (int i = 0; i < 2; ++i) {
+        const auto datagram = Next(*socket);
+        ASSERT_TRUE(datagram.has_value()) << i;
+        EXPECT_EQ(datagram->bytes, request);
     }
 }
 

@@ -30,6 +30,7 @@ public:
         ++shows;
         rows.clear();
         selected = -1;
+        everyAddress = false;
         playerRows.clear();
         playersStatus.clear();
         events->LanServers_Load();
@@ -81,6 +82,12 @@ public:
         }
     }
     void SetStatus(const std::string& text) override { status = text; }
+    bool EveryAddressChecked() const override { return everyAddress; }
+    // Ticks or clears the check box, as a click on it does.
+    void ClickEveryAddress() {
+        everyAddress = !everyAddress;
+        events->EveryAddressBox_Click();
+    }
     void SetPlayerRows(const std::vector<lan::PlayerTexts>& texts) override { playerRows = texts; }
     void SetPlayersStatus(const std::string& text) override { playersStatus = text; }
     void StartTimer(std::uint32_t intervalMs) override { timerMs = intervalMs; }
@@ -101,6 +108,7 @@ public:
     std::vector<lan::RowTexts> rows;
     int selected = -1;
     std::string status;
+    bool everyAddress = false;
     std::optional<std::uint32_t> timerMs;
     std::vector<lan::PlayerTexts> playerRows;
     std::string playersStatus;

@@ -171,7 +171,7 @@ TEST(Win32LanNetwork, ASocketPostsItsMessageAsADatagramArrives) {
     const auto socket = network.OpenBroadcastSocket();
     ASSERT_NE(socket, nullptr);
 
-    ASSERT_TRUE(socket->SendTo(inet_addr("127.0.0.1"), server.Port(), query::InfoRequest()));
+    ASSERT_EQ(socket->SendTo(inet_addr("127.0.0.1"), server.Port(), query::InfoRequest()), platform::SendResult::Sent);
     const DWORD start = GetTickCount();
     while (window.arrivals == 0 && GetTickCount() - start < 2000) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);

@@ -10,6 +10,8 @@
 //                                        once (the default), after a challenge, not
 //   any                                  listens on every address of its network,
 //                                        broadcasts included, not on 127.0.0.1
+//   bind=ADDRESS                         listens on ADDRESS only, which no
+//                                        broadcast reaches
 //   log=FILE                             appends "MILLISECONDS SIZE" for each
 //                                        request, on the system's wall clock
 // It builds for Windows and, to serve in network namespaces, for the build machine.
@@ -61,7 +63,7 @@ const std::map<std::string, standin::PlayersAnswer> kPlayerLists{{"direct", stan
 
 struct Options {
     standin::ServerDetails details;
-    bool anyAddress = false;
+    std::string address = "127.0.0.1";
     std::string readyFile;
     std::string logFile;
 };
@@ -86,7 +88,9 @@ bool ReadOption(const std::string& option, Options& options) {
     } else if (name == "playerlist" && kPlayerLists.contains(value)) {
         options.details.playersAnswer = kPlayerLists.at(value);
     } else if (name == "any" && equals == std::string::npos) {
-        options.anyAddress = true;
+        options.address = "0.0.0.0";
+    } else if (name == "bind") {
+        options.address = value;
     } else if (name == "log") {
         options.logFile = value;
     } else {
@@ -115,7 +119,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: game_server PORT info|challenge|old [READY-FILE] [name=TEXT] [map=TEXT] "
                      "[players=N] [limit=N] [password] [player=NAME:SCORE:SECONDS]... "
-                     "[playerlist=direct|challenge|silent] [any] [log=FILE]\n");
+                     "[playerlist=direct|challenge|silent] [any] [bind=ADDRESS] [log=FILE]\n");
         return 2;
     }
     std::atomic<bool> quit{false};
@@ -140,7 +144,7 @@ int main(int argc, char** argv) {
             }
             return game(request);
         },
-        options.anyAddress);
+        options.address);
     if (!server.Listening()) {
         std::fprintf(stderr, "game_server: cannot listen on port %d\n", port);
         return 1;

@@ -114,8 +114,16 @@ public:
     // fail to send there, as sendto does without SO_BROADCAST.
     std::unique_ptr<DatagramSocket> OpenBroadcastSocket();
     void Broadcasts(std::uint32_t address) { broadcasts_.insert(address); }
+    // The server at `address`:`port` is bound to its one address, so that
+    // no broadcast reaches it.
+    void BindsOne(std::uint32_t address, std::uint16_t port) { boundToOne_.insert({address, port}); }
     // Sends to `address` fail from now on.
     void FailSendsTo(std::uint32_t address) { failingSends_.insert(address); }
+    // The next `count` sends of any socket would block: WouldBlock, nothing sent.
+    void BlockSends(int count) { blockedSends_ += count; }
+    // The next receive of any socket fails so, at once, with the datagrams
+    // that have arrived waiting behind it, as on Windows.
+    void FailReceive(ReceiveFailure failure) { receiveFailures_.push_back(failure); }
 
 private:
     friend class FakeDatagramSocket;
@@ -129,6 +137,9 @@ private:
     bool failSockets_ = false;
     std::set<std::uint32_t> broadcasts_{0xFFFFFFFFu};
     std::set<std::uint32_t> failingSends_;
+    std::set<std::pair<std::uint32_t, std::uint16_t>> boundToOne_;
+    int blockedSends_ = 0;
+    std::vector<ReceiveFailure> receiveFailures_;
     std::uint32_t now_ = 0;
     std::uint32_t lateMs_ = 0;
     std::vector<std::uint32_t> probed_;
@@ -164,9 +175,10 @@ public:
     ~FakeDatagramSocket() override;
     FakeDatagramSocket(const FakeDatagramSocket&) = delete;
     FakeDatagramSocket& operator=(const FakeDatagramSocket&) = delete;
-    bool SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override;
+    // Fails for more than a UDP datagram holds (65,507 bytes), as sendto does.
+    SendResult SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override;
     // Moves the clock on to the next arrival, or by the whole time-out.
-    std::optional<Datagram> Receive(std::uint32_t timeoutMs) override;
+    Received Receive(std::uint32_t timeoutMs) override;
     // Lets it send to broadcast addresses, as SO_BROADCAST does.
     void AllowBroadcast() { broadcast_ = true; }
 
