@@ -76,7 +76,7 @@ void LanServers::StartSearch() {
     rows_.clear();
     view_.ClearRows();
     players_.Clear();
-    if (!search_.Start()) {
+    if (!search_.Start(view_.EveryAddressChecked())) {
         view_.SetStatus(kNoSocket);
         return;
     }

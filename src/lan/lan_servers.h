@@ -46,6 +46,7 @@ public:
     void CancelButton_Click() override { view_.Close(); }
     void ServerList_DblClick() override { OkButton_Click(); }
     void ServerList_ColumnClick(Column column) override;
+    void EveryAddressBox_Click() override { StartSearch(); }
     void ServerList_SelectionChange() override;
     void PlayerList_ColumnClick(PlayerColumn column) override { players_.PlayerList_ColumnClick(column); }
     void SearchTimer_Timer() override { Poll(); }

@@ -38,6 +38,9 @@ public:
     // The standard sort arrow in `column`'s header, up when rising, down when
     // falling, and none in the other headers. A new dialog shows none.
     virtual void ShowSortArrow(Column column, bool falling) = 0;
+    // The check box "Also ask every address of this network", clear when the
+    // dialog opens.
+    virtual bool EveryAddressChecked() const = 0;
     // SearchTimer_Timer every `intervalMs` from now on, until StopTimer.
     virtual void StartTimer(std::uint32_t intervalMs) = 0;
     virtual void StopTimer() = 0;
@@ -59,6 +62,8 @@ public:
     // the keyboard or the program.
     virtual void ServerList_SelectionChange() = 0;
     virtual void PlayerList_ColumnClick(PlayerColumn column) = 0;
+    // The check box "Also ask every address of this network" ticked or cleared.
+    virtual void EveryAddressBox_Click() = 0;
     virtual void SearchTimer_Timer() = 0;
     // A datagram has arrived at the search's socket or the players' query's.
     virtual void SearchSocket_DataArrival() = 0;

@@ -24,7 +24,7 @@ constexpr DWORD kRedrawMs = 100;
 
 constexpr TwipRect kListPlace{120, 120, 7560, 3180};
 constexpr TwipRect kStatusPlace{120, 3390, 7560, 255};
-// Between the search's status and the players' state, room for a line of one more control.
+constexpr TwipRect kEveryAddressPlace{120, 3705, 4500, 285};
 constexpr TwipRect kPlayersStatusPlace{120, 4080, 7560, 255};
 constexpr TwipRect kPlayerListPlace{120, 4395, 7560, 2100};
 
@@ -35,8 +35,9 @@ struct Button {
     TwipRect place;
 };
 
-// In Tab order, after the lists.
+// In Tab order, after the lists: the check box under the servers' list, then the buttons.
 constexpr Button kButtons[] = {
+    {ids::kLanEveryAddress, "Also ask every address of this network", BS_AUTOCHECKBOX, kEveryAddressPlace},
     {ids::kLanOk, "OK", BS_DEFPUSHBUTTON, {4155, 6615, 1095, 375}},
     {ids::kLanRefresh, "Refresh", BS_PUSHBUTTON, {5370, 6615, 1095, 375}},
     {ids::kLanCancel, "Cancel", BS_PUSHBUTTON, {6585, 6615, 1095, 375}},
@@ -65,6 +66,7 @@ constexpr Command kCommands[] = {
     {ids::kLanOk, &lan::LanServersEvents::OkButton_Click},
     {ids::kLanRefresh, &lan::LanServersEvents::RefreshButton_Click},
     {ids::kLanCancel, &lan::LanServersEvents::CancelButton_Click},
+    {ids::kLanEveryAddress, &lan::LanServersEvents::EveryAddressBox_Click},
 };
 
 // Server names come in UTF-8; the list shows them as the wide functions take them.
@@ -326,6 +328,10 @@ void LanServersWindow::ShowSortArrow(lan::Column column, bool falling) {
         }
         SendMessageA(header, HDM_SETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
     }
+}
+
+bool LanServersWindow::EveryAddressChecked() const {
+    return IsDlgButtonChecked(Handle(), ids::kLanEveryAddress) == BST_CHECKED;
 }
 
 void LanServersWindow::SetPlayerRows(const std::vector<lan::PlayerTexts>& rows) {

@@ -1,6 +1,7 @@
 // The modal dialog "LAN Servers": a list view of the servers found, a status
-// text, the players' list view of the server chosen with its state above it,
-// and the buttons OK, Refresh and Cancel. It raises lan::LanServersEvents,
+// text, the check box "Also ask every address of this network", the players'
+// list view of the server chosen with its state above it, and the buttons OK,
+// Refresh and Cancel. It raises lan::LanServersEvents,
 // among them the search's timer and the arrival of its datagrams, all on the
 // user-interface thread.
 #pragma once
@@ -34,6 +35,7 @@ public:
     void SetStatus(const std::string& text) override;
     // HDF_SORTUP or HDF_SORTDOWN in the list header's format of that column.
     void ShowSortArrow(lan::Column column, bool falling) override;
+    bool EveryAddressChecked() const override;
     void SetPlayerRows(const std::vector<lan::PlayerTexts>& rows) override;
     void SetPlayersStatus(const std::string& text) override;
     void StartTimer(std::uint32_t intervalMs) override;

@@ -1,7 +1,8 @@
 // The LAN search's network, expected of the fake and, in the Wine build, of
 // Windows' own sockets and adapter list: the broadcast socket carries
-// datagrams to and from a server on 127.0.0.1 whole, with their sender, and
-// Receive(0) only looks; the adapter list leaves loopback out. Broadcasts
+// datagrams to and from a server on 127.0.0.1 whole, with their sender,
+// Receive(0) only looks and a longer receive waits its time-out; the adapter
+// list leaves loopback out. Broadcasts
 // themselves are sent only inside the network namespaces of tests/lan.
 #include <gtest/gtest.h>
 
@@ -92,8 +93,10 @@ protected:
     // The next datagram within two seconds, looked for every millisecond.
     std::optional<Datagram> Next(DatagramSocket& socket) {
         for (int i = 0; i < 2000; ++i) {
-            if (auto datagram = socket.Receive(0)) {
-                return datagram;
+            auto received = socket.Receive(0);
+            EXPECT_EQ(received.failure, ReceiveFailure::None);
+            if (received) {
+                return *received;
             }
             net->Wait(1);
         }
@@ -106,7 +109,7 @@ TEST_P(LanNetworkContract, TheBroadcastSocketCarriesDatagramsWholeWithTheirSende
     const auto socket = net->Get().OpenBroadcastSocket();
     ASSERT_NE(socket, nullptr);
     const Bytes request{0xFF, 0xFF, 0xFF, 0xFF, 0x54, 0x00, 0x7F};
-    ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), request));
+    ASSERT_EQ(socket->SendTo(kLoopback, net->Port(), request), SendResult::Sent);
     for (int i = 0; i < 2; ++i) {
         const auto datagram = Next(*socket);
         ASSERT_TRUE(datagram.has_value()) << i;
@@ -116,19 +119,58 @@ TEST_P(LanNetworkContract, TheBroadcastSocketCarriesDatagramsWholeWithTheirSende
     }
 }
 
+TEST_P(LanNetworkContract, ASendSaysSentOrFailedAndAPortWhereNothingListensFailsNoReceive) {
+    const auto socket = net->Get().OpenBroadcastSocket();
+    ASSERT_NE(socket, nullptr);
+    EXPECT_EQ(socket->SendTo(kLoopback, net->Port(), Bytes(65508, 0x54)), SendResult::Failed) << "too long for UDP";
+    // Windows answers the "port unreachable" of this one with a failed
+    // receive unless the socket turned it off.
+    ASSERT_EQ(socket->SendTo(kLoopback, 1, {0x54}), SendResult::Sent);
+    net->Wait(50);
+    const Bytes request{0xFF, 0xFF, 0xFF, 0xFF, 0x54};
+    ASSERT_EQ(socket->SendTo(kLoopback, net->Port(), request), SendResult::Sent);
+    for (int i = 0; i < 2; ++i) {
+        const auto datagram = Next(*socket);
+        ASSERT_TRUE(datagram.has_value()) << i;
+        EXPECT_EQ(datagram->bytes, request);
+    }
+}
+
 TEST_P(LanNetworkContract, ReceivingWithoutTimeOnlyLooks) {
     const auto socket = net->Get().OpenBroadcastSocket();
     ASSERT_NE(socket, nullptr);
     const std::uint32_t start = net->Get().Milliseconds();
     EXPECT_FALSE(socket->Receive(0).has_value());
-    EXPECT_LE(net->Get().Milliseconds() - start, 16u);  // GetTickCount's steps
+    EXPECT_LE(net->Get().Milliseconds() - start, 16u);  // a busy machine's delay
+}
+
+// The search's slices wait a few milliseconds at a time: a wait in the wrong
+// unit (microseconds) would make them spin.
+TEST_P(LanNetworkContract, AReceiveWithNothingArrivingWaitsItsTimeOut) {
+    const auto socket = net->Get().OpenBroadcastSocket();
+    ASSERT_NE(socket, nullptr);
+    const struct {
+        std::uint32_t timeoutMs;
+        int times;
+    } cases[] = {{300, 1}, {5, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.timeoutMs);
+        const std::uint32_t total = c.timeoutMs * static_cast<std::uint32_t>(c.times);
+        const std::uint32_t start = net->Get().Milliseconds();
+        for (int i = 0; i < c.times; ++i) {
+            EXPECT_FALSE(socket->Receive(c.timeoutMs).has_value());
+        }
+        const std::uint32_t elapsed = net->Get().Milliseconds() - start;
+        EXPECT_GE(elapsed, total * 3 / 4);
+        EXPECT_LE(elapsed, total + 500);  // how late real waits may come back on a busy machine
+    }
 }
 
 TEST_P(LanNetworkContract, ASocketToldNotToNotifyPostsNothingUntilToldAgain) {
     const auto socket = net->Get().OpenBroadcastSocket();
     ASSERT_NE(socket, nullptr);
     const Bytes request{0xFF, 0xFF, 0xFF, 0xFF, 0x54, 0x00, 0x7F};
-    ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), request));
+    ASSERT_EQ(socket->SendTo(kLoopback, net->Port(), request), SendResult::Sent);
     net->Wait(100);
     EXPECT_TRUE(net->Told()) << "on as it opens";
     ASSERT_TRUE(Next(*socket).has_value());
@@ -136,7 +178,7 @@ TEST_P(LanNetworkContract, ASocketToldNotToNotifyPostsNothingUntilToldAgain) {
     net->Told();
 
     socket->NotifyArrivals(false);
-    ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), request));
+    ASSERT_EQ(socket->SendTo(kLoopback, net->Port(), request), SendResult::Sent);
     net->Wait(100);
     EXPECT_FALSE(net->Told()) << "off while datagrams wait";
     socket->NotifyArrivals(false);  // twice is as once
@@ -151,7 +193,7 @@ TEST_P(LanNetworkContract, ASocketToldNotToNotifyPostsNothingUntilToldAgain) {
     }
     net->Wait(20);
     net->Told();
-    ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), request));
+    ASSERT_EQ(socket->SendTo(kLoopback, net->Port(), request), SendResult::Sent);
     net->Wait(100);
     EXPECT_TRUE(net->Told()) << "on again for new arrivals";
 }

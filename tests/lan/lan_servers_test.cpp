@@ -1,8 +1,9 @@
 // "Find LAN Servers..." on a local network of the test's own:
 // scripts/lan-servers.sh runs this whole Wine session in a network namespace
 // whose only link is a bridge to the namespaces of the stand-in game servers
-// of tests/lan/servers.txt. The test stops servers as it goes (each takes a
-// datagram that says "quit"), so the test that does comes last.
+// of tests/lan/servers.txt, on 198.18.0.0/23. The test stops servers as it
+// goes (each takes a datagram that says "quit"), so the test that does comes
+// last.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -50,6 +51,9 @@ const auto* const kOnTheTestsOwnNetwork = ::testing::AddGlobalTestEnvironment(ne
 const std::vector<std::string> kAlpha{"Alpha", "de_dust2", "3/16", "yes", "198.18.0.2:27015"};
 const std::vector<std::string> kGamma{"G\xC3\xA4mma-\xE2\x98\x86", "cs_office", "2/12", "", "198.18.0.2:27017"};
 const std::vector<std::string> kBeta{"Beta", "de_aztec", "7/20", "", "198.18.0.3:27015"};
+// Bound to its one address on port 27016: only the second round of the
+// sweep of the hosts reaches it.
+const std::vector<std::string> kBound{"Bound", "de_nuke", "0/10", "", "198.18.0.4:27016"};
 
 // Sends the stand-in server at `address`:`port` the datagram that ends it.
 void StopServer(const char* address, std::uint16_t port) {
@@ -84,8 +88,8 @@ Rows Sorted(Rows rows) {
     return rows;
 }
 
-TEST(LanNetwork, TheAdapterListHoldsTheTestsOwnAddressOnly) {
-    const std::vector<platform::AdapterAddress> expected{{Address("198.18.0.1"), 24}};
+TEST(LanNetwork, TheAdapterListHoldsTheTestsOwnAddressOnlyWithItsPrefix) {
+    const std::vector<platform::AdapterAddress> expected{{Address("198.18.0.1"), 23}};
     EXPECT_EQ(win32::UpAdapterAddresses(), expected);
 }
 
@@ -269,6 +273,44 @@ TEST_F(LanServersDialog, EscAndTheCloseBoxChangeNothing) {
         WaitUntilClosed();
         ExpectJoinFields("10.0.0.9", "1234");
     }
+}
+
+TEST_F(LanServersDialog, TheCheckBoxAlsoFindsTheServerBoundToItsAddressPastHostsThatAreNotThere) {
+    Open();
+    const HWND box = GetDlgItem(dialog_, ids::kLanEveryAddress);
+    EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(Status(), "3 servers found.") << "no broadcast reaches the bound one";
+    EXPECT_EQ(Sorted(WithoutPing(app_.ListViewRows(list_))), (Rows{kAlpha, kGamma, kBeta}));
+
+    // Most addresses of 198.18.0.0/24 are hosts that are not there.
+    app_.ClickIn(dialog_, ids::kLanEveryAddress);
+    WaitForStatus([](const std::string& status) { return status == "Searching..."; });
+    EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+    const DWORD start = GetTickCount();
+    WaitForStatus([](const std::string& status) { return status != "Searching..."; });
+    EXPECT_LT(GetTickCount() - start, 2500u) << "the search ends by its clock";
+    EXPECT_EQ(Status(), "4 servers found.");
+    const Rows rows = WithoutPing(app_.ListViewRows(list_));
+    EXPECT_EQ(Sorted(rows), (Rows{kAlpha, kGamma, kBeta, kBound})) << "each server once";
+
+    app_.ClickIn(dialog_, ids::kLanRefresh);  // every search while it is ticked
+    WaitForStatus([](const std::string& status) { return status == "Searching..."; });
+    WaitForStatus([](const std::string& status) { return status != "Searching..."; });
+    EXPECT_EQ(Status(), "4 servers found.");
+
+    app_.ClickIn(dialog_, ids::kLanEveryAddress);
+    WaitForStatus([](const std::string& status) { return status == "Searching..."; });
+    WaitForStatus([](const std::string& status) { return status != "Searching..."; });
+    EXPECT_EQ(Status(), "3 servers found.");
+    app_.ClickIn(dialog_, ids::kLanEveryAddress);
+    app_.ClickIn(dialog_, ids::kLanCancel);
+    WaitUntilClosed();
+
+    Open();  // clear again
+    EXPECT_EQ(SendMessageA(GetDlgItem(dialog_, ids::kLanEveryAddress), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(Status(), "3 servers found.");
+    app_.ClickIn(dialog_, ids::kLanCancel);
+    WaitUntilClosed();
 }
 
 TEST_F(LanServersDialog, TheChosenServersPlayersAreListedInOrderWithOrWithoutAChallenge) {

@@ -32,6 +32,7 @@ public:
         rows.clear();
         selected = -1;
         arrow.reset();  // a new dialog
+        everyAddress = false;
         playerRows.clear();
         playersStatus.clear();
         events->LanServers_Load();
@@ -84,6 +85,12 @@ public:
     }
     void SetStatus(const std::string& text) override { status = text; }
     void ShowSortArrow(lan::Column column, bool falling) override { arrow = {column, falling}; }
+    bool EveryAddressChecked() const override { return everyAddress; }
+    // Ticks or clears the check box, as a click on it does.
+    void ClickEveryAddress() {
+        everyAddress = !everyAddress;
+        events->EveryAddressBox_Click();
+    }
     void SetPlayerRows(const std::vector<lan::PlayerTexts>& texts) override { playerRows = texts; }
     void SetPlayersStatus(const std::string& text) override { playersStatus = text; }
     void StartTimer(std::uint32_t intervalMs) override { timerMs = intervalMs; }
@@ -105,6 +112,7 @@ public:
     int selected = -1;
     std::string status;
     std::optional<std::pair<lan::Column, bool>> arrow;  // the sorted column, and whether falling
+    bool everyAddress = false;
     std::optional<std::uint32_t> timerMs;
     std::vector<lan::PlayerTexts> playerRows;
     std::string playersStatus;

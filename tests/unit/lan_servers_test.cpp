@@ -392,6 +392,7 @@ TEST_F(LanServersTest, ServersAlikeInNameAndPingKeepTheirOrderBySenderInEveryRou
 }
 
 TEST_F(LanServersTest, AtMostTheMostServersAreListed) {
+    program.lanNetwork.adapters = {{NetworkOrder(10, 1, 2, 3), 16}};
     for (int i = 0; i < 300; ++i) {
         program.reachability.Serve(
             NetworkOrder(10, 1, static_cast<std::uint8_t>(3 + i / 200), static_cast<std::uint8_t>(1 + i % 200)), 27015,
@@ -419,6 +420,53 @@ TEST_F(LanServersTest, ASocketThatCannotBeOpenedIsReportedInTheStatusText) {
     });
     EXPECT_TRUE(program.dialogs.Shown().empty());
     EXPECT_TRUE(program.reachability.Sent().empty());
+}
+
+// The datagrams sent to 10.1.2.x itself, not to a broadcast address.
+std::size_t SentToHosts(const platform::fake::FakeReachability& network) {
+    return static_cast<std::size_t>(std::count_if(network.Sent().begin(), network.Sent().end(), [](const auto& sent) {
+        return (sent.address & NetworkOrder(255, 255, 255, 0)) == NetworkOrder(10, 1, 2, 0) &&
+               sent.address != NetworkOrder(10, 1, 2, 255);
+    }));
+}
+
+TEST_F(LanServersTest, TheCheckBoxStartsASearchThatAlsoAsksEveryHostAndIsClearAtTheNextOpening) {
+    const standin::Script script = standin::GameServer(standin::GameAnswer::Info, {.name = "Bound"});
+    program.reachability.Serve(NetworkOrder(10, 1, 2, 9), 27015, [script](const Bytes& request) {
+        return std::vector<FakeAnswer>{{.bytes = script(request).front().bytes, .delayMs = 2}};
+    });
+    program.reachability.BindsOne(NetworkOrder(10, 1, 2, 9), 27015);
+    Serve(5, 27015, standin::GameAnswer::Info, {.name = "Beta"}, 3);
+    Open([&] {
+        PassTheSearch();
+        EXPECT_EQ(Cells(Column::Server), Texts{"Beta"}) << "no broadcast reaches a server bound to its address";
+        EXPECT_EQ(SentToHosts(program.reachability), 0u);
+        events().ServerList_ColumnClick(Column::Server);
+        program.lanView.ClickEveryAddress();
+        EXPECT_EQ(program.lanView.status, kSearching) << "a new search at once";
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 2);
+        PassTheSearch();
+        EXPECT_EQ(Cells(Column::Server), (Texts{"Beta", "Bound"})) << "by name, the order chosen";
+        EXPECT_EQ(program.lanView.status, "2 servers found.");
+        // 253 hosts on port 27015, then the 251 that did not answer on six ports.
+        EXPECT_EQ(SentToHosts(program.reachability), 253u + 251 * 6);
+        events().RefreshButton_Click();
+        PassTheSearch();
+        EXPECT_EQ(SentToHosts(program.reachability), 2 * (253u + 251 * 6)) << "every search while it is ticked";
+        program.lanView.ClickEveryAddress();
+        PassTheSearch();
+        EXPECT_EQ(Cells(Column::Server), Texts{"Beta"});
+        EXPECT_EQ(SentToHosts(program.reachability), 2 * (253u + 251 * 6));
+        program.lanView.ClickEveryAddress();  // ticked as the dialog closes
+        events().CancelButton_Click();
+    });
+    const std::size_t before = SentToHosts(program.reachability);
+    Open([&] {
+        PassTheSearch();
+        EXPECT_EQ(Cells(Column::Server), Texts{"Beta"}) << "clear again";
+        EXPECT_EQ(SentToHosts(program.reachability), before);
+        events().CancelButton_Click();
+    });
 }
 
 // The players' requests sent to `host`:`port` so far.

@@ -46,6 +46,9 @@ public:
         }
     }
     void SearchSocket_DataArrival() override { calls.push_back("SearchSocket_DataArrival"); }
+    void EveryAddressBox_Click() override {
+        calls.push_back(std::string("EveryAddressBox_Click ") + (window_.EveryAddressChecked() ? "ticked" : "clear"));
+    }
     void ServerList_SelectionChange() override { selections.push_back(window_.SelectedRow()); }
     void PlayerList_ColumnClick(lan::PlayerColumn column) override {
         calls.push_back("PlayerList_ColumnClick " + std::to_string(static_cast<int>(column)));
@@ -155,6 +158,61 @@ TEST_F(LanServersWindowTest, IsAModalDialogOfTheMainWindowWithItsListStatusAndBu
     EXPECT_TRUE(IsWindowEnabled(Main()));
 }
 
+TEST_F(LanServersWindowTest, TheCheckBoxUnderTheServersListComesAfterTheListsInTheTabOrderAndIsClearAtEachOpening) {
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        lanEvents.calls.clear();
+        ShowModal([&] {
+            const HWND box = GetDlgItem(Dialog(), ids::kLanEveryAddress);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(WindowText(box), "Also ask every address of this network");
+            EXPECT_EQ(GetWindowLongA(box, GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
+            EXPECT_FALSE(lanWindow.EveryAddressChecked());
+            EXPECT_EQ(GetNextDlgTabItem(Dialog(), GetDlgItem(Dialog(), ids::kLanPlayerList), FALSE), box)
+                << "after the lists";
+            EXPECT_EQ(GetNextDlgTabItem(Dialog(), box, FALSE), GetDlgItem(Dialog(), ids::kLanOk));
+            RECT list{};
+            RECT place{};
+            RECT client{};
+            GetWindowRect(List(), &list);
+            GetWindowRect(box, &place);
+            GetClientRect(Dialog(), &client);
+            MapWindowPoints(nullptr, Dialog(), reinterpret_cast<POINT*>(&place), 2);
+            MapWindowPoints(nullptr, Dialog(), reinterpret_cast<POINT*>(&list), 2);
+            EXPECT_GE(place.top, list.bottom);
+            EXPECT_LE(place.bottom, client.bottom);
+            // Each control of the dialog in its client area, none over another.
+            std::vector<RECT> places;
+            for (HWND child = GetWindow(Dialog(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                RECT r{};
+                GetWindowRect(child, &r);
+                MapWindowPoints(nullptr, Dialog(), reinterpret_cast<POINT*>(&r), 2);
+                EXPECT_GE(r.left, 0);
+                EXPECT_LE(r.bottom, client.bottom);
+                for (const RECT& other : places) {
+                    RECT overlap{};
+                    EXPECT_FALSE(IntersectRect(&overlap, &r, &other)) << GetDlgCtrlID(child);
+                }
+                places.push_back(r);
+            }
+            if (opening == 0) {
+                PostMessageA(box, BM_CLICK, 0, 0);
+                PostMessageA(box, BM_CLICK, 0, 0);
+                PostMessageA(box, BM_CLICK, 0, 0);
+            }
+            PostMessageA(GetDlgItem(Dialog(), ids::kLanCancel), BM_CLICK, 0, 0);
+        });
+        const std::vector<std::string> clicks{"EveryAddressBox_Click ticked", "EveryAddressBox_Click clear",
+                                              "EveryAddressBox_Click ticked"};
+        std::vector<std::string> expected{"LanServers_Load"};
+        if (opening == 0) {
+            expected.insert(expected.end(), clicks.begin(), clicks.end());
+        }
+        expected.push_back("CancelButton_Click");
+        EXPECT_EQ(lanEvents.calls, expected);
+    }
+}
+
 TEST_F(LanServersWindowTest, EnterIsOkEscIsCancelAndTheCloseBoxUnloads) {
     const struct {
         const char* name;
@@ -244,12 +302,12 @@ TEST_F(LanServersWindowTest, BelowTheServersThePlayersListWithItsStateComesNextI
 
         std::vector<int> order;
         HWND at = List();
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 6; ++i) {
             at = GetNextDlgTabItem(Dialog(), at, FALSE);
             order.push_back(GetDlgCtrlID(at));
         }
-        EXPECT_EQ(order, (std::vector<int>{ids::kLanPlayerList, ids::kLanOk, ids::kLanRefresh, ids::kLanCancel,
-                                           ids::kLanServerList}));
+        EXPECT_EQ(order, (std::vector<int>{ids::kLanPlayerList, ids::kLanEveryAddress, ids::kLanOk, ids::kLanRefresh,
+                                           ids::kLanCancel, ids::kLanServerList}));
 
         lanWindow.SetPlayersStatus("2 players.");
         EXPECT_EQ(WindowText(state), "2 players.");

@@ -7,11 +7,14 @@
 // servers, whether every one is listed and how long the dialog takes to
 // answer a message meanwhile; and, while two servers flood it with answers,
 // how long a key press and a click take to move the selection and a repaint
-// to be done (real input, which waits behind every posted message). It runs only
-// on the network of scripts/lan-servers.sh (scripts/bench-lan.sh starts it
-// there), whose stand-in servers log the wall-clock time of each request into
-// LOG-FOLDER. The flood is measured on EXE instead of this build's
-// Kestrova.exe when one is named.
+// to be done (real input, which waits behind every posted message). It runs
+// only on the network of scripts/lan-servers.sh (scripts/bench-lan.sh starts
+// it there), whose stand-in servers log the wall-clock time of each request
+// into LOG-FOLDER. With the few servers it also runs the search with the
+// sweep of the hosts, on the program's own sockets, and counts the datagrams
+// it sends on the network's /24 and how long the sweep takes to send them.
+// The flood is measured on EXE instead of this build's Kestrova.exe when one
+// is named.
 //   lan_search_benchmark.exe few|many|flood LOG-FOLDER [EXE]
 #include <windows.h>
 #include <commctrl.h>
@@ -21,13 +24,17 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "control_ids.h"
 #include "e2e/harness.h"
+#include "lan/lan_search.h"
+#include "support/notified_window.h"
 #include "support/test_network.h"
+#include "win32_network.h"
 
 namespace {
 
@@ -213,6 +220,97 @@ int Few(e2e::App& app, const std::string& logFolder) {
     return 0;
 }
 
+// The sends of one socket of the search, counted, with the wall-clock time
+// of the first and the last that went out.
+struct SendCount {
+    int sent = 0;
+    int wouldBlock = 0;
+    int failed = 0;
+    double first = 0;
+    double last = 0;
+};
+
+class CountingSocket : public kestrova::platform::DatagramSocket {
+public:
+    CountingSocket(std::unique_ptr<kestrova::platform::DatagramSocket> socket, SendCount& count)
+        : socket_(std::move(socket)), count_(count) {}
+    kestrova::platform::SendResult SendTo(std::uint32_t address, std::uint16_t port,
+                                          const std::vector<std::uint8_t>& bytes) override {
+        const auto result = socket_->SendTo(address, port, bytes);
+        switch (result) {
+        case kestrova::platform::SendResult::Sent:
+            count_.last = WallMs();
+            count_.first = count_.sent++ == 0 ? count_.last : count_.first;
+            break;
+        case kestrova::platform::SendResult::WouldBlock:
+            ++count_.wouldBlock;
+            break;
+        case kestrova::platform::SendResult::Failed:
+            ++count_.failed;
+            break;
+        }
+        return result;
+    }
+    kestrova::platform::Received Receive(std::uint32_t timeoutMs) override { return socket_->Receive(timeoutMs); }
+
+private:
+    std::unique_ptr<kestrova::platform::DatagramSocket> socket_;
+    SendCount& count_;
+};
+
+// The program's LAN network whose sockets count their sends: the first a
+// search opens is its broadcasts', the second its sweep's.
+class CountingLan : public kestrova::platform::LanNetwork {
+public:
+    explicit CountingLan(kestrova::platform::LanNetwork& lan) : lan_(lan) {}
+    std::unique_ptr<kestrova::platform::DatagramSocket> OpenBroadcastSocket() override {
+        auto socket = lan_.OpenBroadcastSocket();
+        if (!socket) {
+            return nullptr;
+        }
+        return std::make_unique<CountingSocket>(std::move(socket), opened_++ % 2 == 0 ? broadcasts : sweep);
+    }
+    std::vector<kestrova::platform::AdapterAddress> AdapterAddresses() override { return lan_.AdapterAddresses(); }
+    std::uint32_t Milliseconds() override { return lan_.Milliseconds(); }
+
+    SendCount broadcasts;
+    SendCount sweep;
+
+private:
+    kestrova::platform::LanNetwork& lan_;
+    int opened_ = 0;
+};
+
+// One search with the sweep, polled as the dialog polls it.
+void Sweep() {
+    kestrova::testing_support::NotifiedWindow window;
+    kestrova::win32::Win32LanNetwork network(window, kestrova::testing_support::NotifiedWindow::kMessage);
+    CountingLan lan(network);
+    kestrova::lan::LanSearch search(lan);
+    int found = 0;
+    const double start = WallMs();
+    if (!search.Start(true)) {
+        std::printf("the search with the sweep could not start\n");
+        return;
+    }
+    while (search.Running()) {
+        window.Pump();
+        search.Poll([&](const kestrova::lan::FoundServer&) { ++found; });
+        Sleep(1);
+    }
+    const double took = WallMs() - start;
+    std::printf("LAN search with the sweep of the hosts (a /24: 253 hosts but the program's own), one run:\n");
+    std::printf(
+        "  datagrams sent: %d broadcasts and challenges, %d to the hosts (%d in all); "
+        "%d sends would block and were tried again, %d failed\n",
+        lan.broadcasts.sent, lan.sweep.sent, lan.broadcasts.sent + lan.sweep.sent,
+        lan.broadcasts.wouldBlock + lan.sweep.wouldBlock, lan.broadcasts.failed + lan.sweep.failed);
+    std::printf(
+        "  the sweep's sends: the first %.1f ms after the start, the last %.1f ms after it "
+        "(both rounds; the second starts at 300 ms); %d answers; the search took %.0f ms\n",
+        lan.sweep.first - start, lan.sweep.last - start, found, took);
+}
+
 struct Answer {
     double sentAfter;  // milliseconds from the first message
     double took;
@@ -384,5 +482,10 @@ int main(int argc, char** argv) {
     if (mode == "flood") {
         return Flood(app);
     }
-    return mode == "few" ? Few(app, argv[2]) : Many(app);
+    if (mode == "many") {
+        return Many(app);
+    }
+    const int result = Few(app, argv[2]);
+    Sweep();
+    return result;
 }

@@ -10,6 +10,8 @@
 //                                        once (the default), after a challenge, not
 //   any                                  listens on every address of its network,
 //                                        broadcasts included, not on 127.0.0.1
+//   bind=ADDRESS                         listens on ADDRESS only, which no
+//                                        broadcast reaches
 //   log=FILE                             appends "MILLISECONDS SIZE" for each
 //                                        request, on the system's wall clock
 //   flood=MS                             sends each answer again and again for
@@ -63,7 +65,7 @@ const std::map<std::string, standin::PlayersAnswer> kPlayerLists{{"direct", stan
 
 struct Options {
     standin::ServerDetails details;
-    bool anyAddress = false;
+    std::string address = "127.0.0.1";
     std::string readyFile;
     std::string logFile;
     std::uint32_t floodMs = 0;
@@ -89,7 +91,9 @@ bool ReadOption(const std::string& option, Options& options) {
     } else if (name == "playerlist" && kPlayerLists.contains(value)) {
         options.details.playersAnswer = kPlayerLists.at(value);
     } else if (name == "any" && equals == std::string::npos) {
-        options.anyAddress = true;
+        options.address = "0.0.0.0";
+    } else if (name == "bind") {
+        options.address = value;
     } else if (name == "log") {
         options.logFile = value;
     } else if (name == "flood") {
@@ -120,7 +124,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: game_server PORT info|challenge|old [READY-FILE] [name=TEXT] [map=TEXT] "
                      "[players=N] [limit=N] [password] [player=NAME:SCORE:SECONDS]... "
-                     "[playerlist=direct|challenge|silent] [any] [log=FILE] [flood=MS]\n");
+                     "[playerlist=direct|challenge|silent] [any] [bind=ADDRESS] [log=FILE] [flood=MS]\n");
         return 2;
     }
     std::atomic<bool> quit{false};
@@ -149,7 +153,7 @@ int main(int argc, char** argv) {
             }
             return replies;
         },
-        options.anyAddress);
+        options.address);
     if (!server.Listening()) {
         std::fprintf(stderr, "game_server: cannot listen on port %d\n", port);
         return 1;

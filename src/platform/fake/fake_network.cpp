@@ -9,6 +9,7 @@ namespace kestrova::platform::fake {
 
 namespace {
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+constexpr std::size_t kLongestDatagram = 65507;  // 65,535 less the IPv4 and UDP headers
 
 int DigitValue(char c, unsigned base) {
     int value = -1;
@@ -161,7 +162,7 @@ PendingEcho::Outcome FakePendingEcho::Wait(std::uint32_t timeoutMs) {
     const std::uint32_t since = network_.now_ - startedAt_;
     const std::uint32_t left = since >= endsIn_ ? 0 : endsIn_ - since;
     if (left > timeoutMs) {
-        network_.now_ += timeoutMs;
+        network_.now_ += network_.TimedOut(timeoutMs);
         return Outcome::Waiting;
     }
     network_.now_ += left;
@@ -172,16 +173,22 @@ FakeDatagramSocket::FakeDatagramSocket(FakeReachability& network) : network_(net
 
 FakeDatagramSocket::~FakeDatagramSocket() { --network_.openSockets_; }
 
-bool FakeDatagramSocket::SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) {
+SendResult FakeDatagramSocket::SendTo(std::uint32_t address, std::uint16_t port,
+                                      const std::vector<std::uint8_t>& bytes) {
     const bool toBroadcast = network_.broadcasts_.contains(address);
-    if ((toBroadcast && !broadcast_) || network_.failingSends_.contains(address)) {
-        return false;
+    if ((toBroadcast && !broadcast_) || network_.failingSends_.contains(address) || bytes.size() > kLongestDatagram) {
+        return SendResult::Failed;
+    }
+    if (network_.blockedSends_ > 0) {
+        --network_.blockedSends_;
+        return SendResult::WouldBlock;
     }
     network_.sent_.push_back({address, port, bytes});
     for (auto& [where, server] : network_.servers_) {
         const std::uint32_t serverAddress = where.first;
         const std::uint16_t serverPort = where.second;
-        if (serverPort != port || (serverAddress != address && !toBroadcast)) {
+        const bool reached = serverAddress == address || (toBroadcast && !network_.boundToOne_.contains(where));
+        if (serverPort != port || !reached) {
             continue;
         }
         auto answers = server(bytes);
@@ -192,7 +199,7 @@ bool FakeDatagramSocket::SendTo(std::uint32_t address, std::uint16_t port, const
                             answer.fromPort.value_or(serverPort)}};
         });
     }
-    return true;
+    return SendResult::Sent;
 }
 
 std::uint32_t FakeDatagramSocket::Remaining(const Arrival& arrival) const {
@@ -205,18 +212,24 @@ bool FakeDatagramSocket::HasArrived() const {
     return std::any_of(arriving_.begin(), arriving_.end(), [this](const Arrival& a) { return Remaining(a) == 0; });
 }
 
-std::optional<Datagram> FakeDatagramSocket::Receive(std::uint32_t timeoutMs) {
+Received FakeDatagramSocket::Receive(std::uint32_t timeoutMs) {
+    if (!network_.receiveFailures_.empty()) {
+        Received failed;
+        failed.failure = network_.receiveFailures_.front();
+        network_.receiveFailures_.erase(network_.receiveFailures_.begin());
+        return failed;
+    }
     const auto next = std::min_element(arriving_.begin(), arriving_.end(), [this](const Arrival& a, const Arrival& b) {
         return Remaining(a) < Remaining(b);
     });
     if (next == arriving_.end() || Remaining(*next) > timeoutMs) {
-        network_.now_ += timeoutMs;
-        return std::nullopt;
+        network_.now_ += network_.TimedOut(timeoutMs);
+        return {};
     }
     network_.now_ += Remaining(*next);
     Datagram datagram = std::move(next->datagram);
     arriving_.erase(next);
-    return datagram;
+    return {std::move(datagram)};
 }
 
 class FakeLanNetwork::Socket : public DatagramSocket {
@@ -228,10 +241,10 @@ public:
     Socket(const Socket&) = delete;
     Socket& operator=(const Socket&) = delete;
 
-    bool SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override {
+    SendResult SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override {
         return socket_->SendTo(address, port, bytes);
     }
-    std::optional<Datagram> Receive(std::uint32_t timeoutMs) override {
+    Received Receive(std::uint32_t timeoutMs) override {
         auto datagram = socket_->Receive(timeoutMs);
         if (datagram) {
             lan_.network_.SetClock(lan_.network_.Milliseconds() + lan_.receiveMs_);

@@ -97,6 +97,9 @@ public:
     void Serve(std::uint32_t address, std::uint16_t port, FakeServer server);
     void FailSockets() { failSockets_ = true; }
     void SetClock(std::uint32_t ms) { now_ = ms; }
+    // Every wait that runs to its time-out returns `ms` late, as waits on
+    // Windows' coarse timer do: the clock jumps past the moment waited for.
+    void WaitsRunLate(std::uint32_t ms) { lateMs_ = ms; }
 
     const std::vector<std::uint32_t>& Probed() const { return probed_; }
     // The time-out of each echo request, in the order of Probed.
@@ -113,12 +116,22 @@ public:
     // fail to send there, as sendto does without SO_BROADCAST.
     std::unique_ptr<FakeDatagramSocket> OpenBroadcastSocket();
     void Broadcasts(std::uint32_t address) { broadcasts_.insert(address); }
+    // The server at `address`:`port` is bound to its one address, so that
+    // no broadcast reaches it.
+    void BindsOne(std::uint32_t address, std::uint16_t port) { boundToOne_.insert({address, port}); }
     // Sends to `address` fail from now on.
     void FailSendsTo(std::uint32_t address) { failingSends_.insert(address); }
+    // The next `count` sends of any socket would block: WouldBlock, nothing sent.
+    void BlockSends(int count) { blockedSends_ += count; }
+    // The next receive of any socket fails so, at once, with the datagrams
+    // that have arrived waiting behind it, as on Windows.
+    void FailReceive(ReceiveFailure failure) { receiveFailures_.push_back(failure); }
 
 private:
     friend class FakeDatagramSocket;
     friend class FakePendingEcho;
+    // How long a wait of `timeoutMs` that nothing ends takes; a look (0) is never late.
+    std::uint32_t TimedOut(std::uint32_t timeoutMs) const { return timeoutMs == 0 ? 0 : timeoutMs + lateMs_; }
 
     std::map<std::uint32_t, std::uint32_t> replying_;
     std::optional<std::uint32_t> echoMs_;
@@ -126,7 +139,11 @@ private:
     bool failSockets_ = false;
     std::set<std::uint32_t> broadcasts_{0xFFFFFFFFu};
     std::set<std::uint32_t> failingSends_;
+    std::set<std::pair<std::uint32_t, std::uint16_t>> boundToOne_;
+    int blockedSends_ = 0;
+    std::vector<ReceiveFailure> receiveFailures_;
     std::uint32_t now_ = 0;
+    std::uint32_t lateMs_ = 0;
     std::vector<std::uint32_t> probed_;
     std::vector<std::uint32_t> echoTimeouts_;
     std::vector<SentDatagram> sent_;
@@ -160,9 +177,10 @@ public:
     ~FakeDatagramSocket() override;
     FakeDatagramSocket(const FakeDatagramSocket&) = delete;
     FakeDatagramSocket& operator=(const FakeDatagramSocket&) = delete;
-    bool SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override;
+    // Fails for more than a UDP datagram holds (65,507 bytes), as sendto does.
+    SendResult SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override;
     // Moves the clock on to the next arrival, or by the whole time-out.
-    std::optional<Datagram> Receive(std::uint32_t timeoutMs) override;
+    Received Receive(std::uint32_t timeoutMs) override;
     // Lets it send to broadcast addresses, as SO_BROADCAST does.
     void AllowBroadcast() { broadcast_ = true; }
     void NotifyArrivals(bool on) override { notifying_ = on; }
