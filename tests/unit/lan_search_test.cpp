@@ -281,7 +281,7 @@ TEST(LanSearchFlood, ASliceThatLeavesDatagramsWaitingStopsTheMessagesUntilAPollF
                 break;
             }
             if (lan.DatagramWaiting()) {
-                EXPECT_FALSE(lan.Notifying()) << "at " << network.Milliseconds();
+                EXPECT_FALSE(lan.MessageWaiting()) << "no socket tells of its datagrams at " << network.Milliseconds();
             }
             stopped += wasNotifying && !lan.Notifying() ? 1 : 0;
             resumed += !wasNotifying && lan.Notifying() ? 1 : 0;
