@@ -252,6 +252,7 @@ public:
         return result;
     }
     kestrova::platform::Received Receive(std::uint32_t timeoutMs) override { return socket_->Receive(timeoutMs); }
+    void NotifyArrivals(bool on) override { socket_->NotifyArrivals(on); }
 
 private:
     std::unique_ptr<kestrova::platform::DatagramSocket> socket_;
