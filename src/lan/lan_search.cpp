@@ -88,6 +88,7 @@ bool LanSearch::Start(bool sweep) {
     hosts_ = sweep ? SweptHosts(adapters_) : std::vector<std::uint32_t>{};
     startedAt_ = network_.Milliseconds();
     secondRoundSent_ = false;
+    notifying_ = true;  // as a socket opens
     markReachedAt_.reset();
     known_.clear();
     answered_.clear();
@@ -154,6 +155,7 @@ void LanSearch::Poll(const std::function<void(const FoundServer&)>& found) {
     // or two away: waiting for them here, within the slice, reads them before
     // the window paints, and so gives them their true ping.
     bool roundSent = network_.Milliseconds() - roundAt_ < kSliceMs;
+    bool foundEmpty = false;  // by the latest read
     while (socket_) {
         const std::uint32_t now = network_.Milliseconds();
         const std::uint32_t since = now - startedAt_;
@@ -182,6 +184,7 @@ void LanSearch::Poll(const std::function<void(const FoundServer&)>& found) {
             continue;
         }
         if (spent >= kSliceMs) {
+            NotifyArrivals(foundEmpty);
             return;
         }
         // With two sockets, a wait on one leaves the other unread: a
@@ -190,8 +193,20 @@ void LanSearch::Poll(const std::function<void(const FoundServer&)>& found) {
         if (sweepSocket_) {
             waitMs = std::min<std::uint32_t>(waitMs, 1);
         }
-        if (!ReadOne(waitMs, found) && !roundSent) {
+        foundEmpty = !ReadOne(waitMs, found);
+        if (foundEmpty && !roundSent) {
+            NotifyArrivals(true);
             return;
+        }
+    }
+}
+
+void LanSearch::NotifyArrivals(bool on) {
+    if (on != notifying_) {
+        notifying_ = on;
+        socket_->NotifyArrivals(on);
+        if (sweepSocket_) {
+            sweepSocket_->NotifyArrivals(on);
         }
     }
 }

@@ -78,6 +78,10 @@ public:
     // inside an adapter's network count. Each info answer, from a new sender
     // or again from a known one, goes to `found`. Does nothing once the
     // search has ended.
+    // A slice that does not find the sockets empty stops their messages,
+    // which would otherwise come before every key, click and repaint of the
+    // window; the timer's polls go on until one finds them empty and turns
+    // them on again.
     void Poll(const std::function<void(const FoundServer&)>& found);
     bool Running() const { return socket_ != nullptr; }
     // Ends the search and closes its sockets.
@@ -96,6 +100,8 @@ private:
     // One datagram of either socket read, or a receive that failed with an
     // earlier datagram's error read past; false when nothing waits.
     bool ReadOne(std::uint32_t waitMs, const std::function<void(const FoundServer&)>& found);
+    // The messages of every socket of the search, on or off.
+    void NotifyArrivals(bool on);
     void Read(const platform::Datagram& datagram, const std::function<void(const FoundServer&)>& found);
     bool Counts(const Sender& sender) const;
     // The time of the latest request `sender` could have answered.
@@ -112,6 +118,7 @@ private:
     std::uint32_t startedAt_ = 0;
     std::uint32_t roundAt_ = 0;  // the latest round
     bool secondRoundSent_ = false;
+    bool notifying_ = true;                       // the sockets' messages
     std::optional<std::uint32_t> markReachedAt_;  // the second round's or the end's
     std::map<Sender, Known> known_;
     std::set<std::uint32_t> answered_;  // hosts

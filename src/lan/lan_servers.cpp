@@ -42,6 +42,8 @@ LanServers::LanServers(LanServersView& view, platform::LanNetwork& network, wind
 void LanServers::findlanmenu_Click() {
     chosen_.reset();
     rows_.clear();
+    sortColumn_.reset();  // each opening starts in the first order; Refresh keeps the one chosen
+    descending_ = false;
     view_.ShowModal();
     search_.Stop();  // however the dialog ended
     players_.Close();
@@ -154,6 +156,7 @@ void LanServers::Show(const FoundServer& server) {
 void LanServers::ServerList_ColumnClick(Column column) {
     descending_ = sortColumn_ == column && !descending_;
     sortColumn_ = column;
+    view_.ShowSortArrow(column, descending_);
     const int selected = view_.SelectedRow();
     const std::optional<Sender> kept = selected >= 0 && selected < static_cast<int>(rows_.size())
                                            ? std::optional<Sender>(rows_[static_cast<std::size_t>(selected)].sender)

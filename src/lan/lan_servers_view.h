@@ -35,6 +35,9 @@ public:
     virtual int SelectedRow() const = 0;  // -1: none
     virtual void SelectRow(int index) = 0;
     virtual void SetStatus(const std::string& text) = 0;
+    // The standard sort arrow in `column`'s header, up when rising, down when
+    // falling, and none in the other headers. A new dialog shows none.
+    virtual void ShowSortArrow(Column column, bool falling) = 0;
     // The check box "Also ask every address of this network", clear when the
     // dialog opens.
     virtual bool EveryAddressChecked() const = 0;

@@ -73,6 +73,12 @@ public:
     // The next datagram that arrives within `timeoutMs`; nothing when none
     // does or the receive fails.
     virtual Received Receive(std::uint32_t timeoutMs) = 0;
+    // Whether a socket of LanNetwork tells its window of datagrams: on as it
+    // opens, a message as one arrives and again after each Receive that
+    // leaves some waiting. Off, it posts none while datagrams still wait for
+    // Receive; on again, it posts one at once when some wait. A socket that
+    // tells no window (Reachability's) is left as it is.
+    virtual void NotifyArrivals(bool on) = 0;
 };
 
 // One ICMP echo request under way, so that other work can go on meanwhile.

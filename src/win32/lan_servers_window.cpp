@@ -316,6 +316,20 @@ void LanServersWindow::SelectRow(int index) {
 
 void LanServersWindow::SetStatus(const std::string& text) { SetWindowTextA(status_, text.c_str()); }
 
+void LanServersWindow::ShowSortArrow(lan::Column column, bool falling) {
+    const auto header = reinterpret_cast<HWND>(SendMessageA(list_, LVM_GETHEADER, 0, 0));
+    for (int i = 0; i < lan::kColumns; ++i) {
+        HDITEMA item{};
+        item.mask = HDI_FORMAT;
+        SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (i == static_cast<int>(column)) {
+            item.fmt |= falling ? HDF_SORTDOWN : HDF_SORTUP;
+        }
+        SendMessageA(header, HDM_SETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    }
+}
+
 bool LanServersWindow::EveryAddressChecked() const {
     return IsDlgButtonChecked(Handle(), ids::kLanEveryAddress) == BST_CHECKED;
 }

@@ -33,6 +33,8 @@ public:
     int SelectedRow() const override;
     void SelectRow(int index) override;
     void SetStatus(const std::string& text) override;
+    // HDF_SORTUP or HDF_SORTDOWN in the list header's format of that column.
+    void ShowSortArrow(lan::Column column, bool falling) override;
     bool EveryAddressChecked() const override;
     void SetPlayerRows(const std::vector<lan::PlayerTexts>& rows) override;
     void SetPlayersStatus(const std::string& text) override;

@@ -127,11 +127,21 @@ public:
     bool ServeSearch(HWND window, UINT message) {
         const BOOL on = TRUE;
         const int room = 1 << 20;  // for the answers of hundreds of servers that come at once
+        window_ = window;
+        message_ = message;
         return setsockopt(socket_, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on) == 0 &&
                setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&room), sizeof room) == 0 &&
                // and for a sweep's datagrams that wait while their hosts are resolved
                setsockopt(socket_, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&room), sizeof room) == 0 &&
                StopResetReports(socket_) && WSAAsyncSelect(socket_, window, message, FD_READ) == 0;
+    }
+
+    // WSAAsyncSelect without events stops the messages; with FD_READ again
+    // Windows posts one at once when datagrams wait.
+    void NotifyArrivals(bool on) override {
+        if (window_ != nullptr) {
+            WSAAsyncSelect(socket_, window_, on ? message_ : 0, on ? FD_READ : 0);
+        }
     }
 
     platform::SendResult SendTo(std::uint32_t address, std::uint16_t port,
@@ -180,6 +190,8 @@ public:
 private:
     bool started_ = false;
     SOCKET socket_ = INVALID_SOCKET;
+    HWND window_ = nullptr;  // told of arrivals, once ServeSearch has run
+    UINT message_ = 0;
 };
 }  // namespace
 

@@ -36,6 +36,9 @@ struct LanUnderTest {
     virtual std::uint16_t Port() const = 0;
     // Lets `ms` pass.
     virtual void Wait(std::uint32_t ms) = 0;
+    // Whether a socket's message waits for the window, or has come since
+    // the last look.
+    virtual bool Told() = 0;
 };
 
 standin::Script EchoTwice() {
@@ -57,6 +60,7 @@ struct FakeLan : LanUnderTest {
     LanNetwork& Get() override { return lan; }
     std::uint16_t Port() const override { return 27015; }
     void Wait(std::uint32_t ms) override { network.SetClock(network.Milliseconds() + ms); }
+    bool Told() override { return lan.MessageWaiting(); }
     fake::FakeReachability network;
     fake::FakeLanNetwork lan{network};
 };
@@ -68,6 +72,12 @@ struct Win32Lan : LanUnderTest {
     void Wait(std::uint32_t ms) override {
         Sleep(ms);
         window.Pump();
+    }
+    bool Told() override {
+        window.Pump();
+        const bool told = window.arrivals > 0;
+        window.arrivals = 0;
+        return told;
     }
     testing_support::NotifiedWindow window;
     win32::Win32LanNetwork lan{window, testing_support::NotifiedWindow::kMessage};
@@ -154,6 +164,38 @@ TEST_P(LanNetworkContract, AReceiveWithNothingArrivingWaitsItsTimeOut) {
         EXPECT_GE(elapsed, total * 3 / 4);
         EXPECT_LE(elapsed, total + 500);  // how late real waits may come back on a busy machine
     }
+}
+
+TEST_P(LanNetworkContract, ASocketToldNotToNotifyPostsNothingUntilToldAgain) {
+    const auto socket = net->Get().OpenBroadcastSocket();
+    ASSERT_NE(socket, nullptr);
+    const Bytes request{0xFF, 0xFF, 0xFF, 0xFF, 0x54, 0x00, 0x7F};
+    ASSERT_EQ(socket->SendTo(kLoopback, net->Port(), request), SendResult::Sent);
+    net->Wait(100);
+    EXPECT_TRUE(net->Told()) << "on as it opens";
+    ASSERT_TRUE(Next(*socket).has_value());
+    ASSERT_TRUE(Next(*socket).has_value());
+    net->Told();
+
+    socket->NotifyArrivals(false);
+    ASSERT_EQ(socket->SendTo(kLoopback, net->Port(), request), SendResult::Sent);
+    net->Wait(100);
+    EXPECT_FALSE(net->Told()) << "off while datagrams wait";
+    socket->NotifyArrivals(false);  // twice is as once
+    EXPECT_FALSE(net->Told());
+    socket->NotifyArrivals(true);
+    net->Wait(20);
+    EXPECT_TRUE(net->Told()) << "on again with datagrams waiting, though none arrives";
+    for (int i = 0; i < 2; ++i) {
+        const auto datagram = socket->Receive(0);
+        ASSERT_TRUE(datagram.has_value()) << "the datagrams waited: " << i;
+        EXPECT_EQ(datagram->bytes, request);
+    }
+    net->Wait(20);
+    net->Told();
+    ASSERT_EQ(socket->SendTo(kLoopback, net->Port(), request), SendResult::Sent);
+    net->Wait(100);
+    EXPECT_TRUE(net->Told()) << "on again for new arrivals";
 }
 
 TEST_P(LanNetworkContract, TheAdapterListLeavesLoopbackOut) {

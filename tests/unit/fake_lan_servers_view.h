@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lan/lan_servers_view.h"
@@ -30,6 +31,7 @@ public:
         ++shows;
         rows.clear();
         selected = -1;
+        arrow.reset();  // a new dialog
         everyAddress = false;
         playerRows.clear();
         playersStatus.clear();
@@ -82,6 +84,7 @@ public:
         }
     }
     void SetStatus(const std::string& text) override { status = text; }
+    void ShowSortArrow(lan::Column column, bool falling) override { arrow = {column, falling}; }
     bool EveryAddressChecked() const override { return everyAddress; }
     // Ticks or clears the check box, as a click on it does.
     void ClickEveryAddress() {
@@ -108,6 +111,7 @@ public:
     std::vector<lan::RowTexts> rows;
     int selected = -1;
     std::string status;
+    std::optional<std::pair<lan::Column, bool>> arrow;  // the sorted column, and whether falling
     bool everyAddress = false;
     std::optional<std::uint32_t> timerMs;
     std::vector<lan::PlayerTexts> playerRows;

@@ -248,6 +248,65 @@ TEST_F(LanSearchTest, TheRoundsAndTheEndHoldByTheClockUnderAFloodOfAnswers) {
     EXPECT_GT(answers, 1000);
 }
 
+TEST(LanSearchFlood, ASliceThatLeavesDatagramsWaitingStopsTheMessagesUntilAPollFindsNone) {
+    constexpr std::uint32_t kTickMs = 10;
+    for (const bool sweep : {false, true}) {
+        SCOPED_TRACE(sweep ? "with the sweep's socket" : "one socket");
+        FakeReachability network;
+        FakeLanNetwork lan{network};
+        lan.adapters = {{NetworkOrder(10, 1, 2, 3), 24}};
+        LanSearch search{lan};
+        // 40 servers answer each broadcast with five datagrams, each read in
+        // a millisecond; a timer's poll reads for 5 of every 10 ms, so that
+        // the first round's 200 datagrams still wait when the second's come.
+        for (int i = 0; i < 40; ++i) {
+            network.Serve(NetworkOrder(10, 1, 2, static_cast<std::uint8_t>(i + 10)), 27015, [](const Bytes& request) {
+                return std::vector<FakeAnswer>(5, StandIn(standin::GameAnswer::Info)(request).front());
+            });
+        }
+        lan.ReceiveTakes(1);
+        ASSERT_TRUE(search.Start(sweep));
+        EXPECT_TRUE(lan.Notifying()) << "as the sockets open";
+        int stopped = 0;
+        int resumed = 0;
+        bool wasNotifying = true;
+        // The sockets' messages call Poll while they are on, the timer every 10 ms.
+        while (search.Running()) {
+            const std::uint32_t now = network.Milliseconds();
+            if (!lan.MessageWaiting()) {
+                network.SetClock(lan.Notifying() ? now + 1 : (now / kTickMs + 1) * kTickMs);
+            }
+            search.Poll([](const FoundServer&) {});
+            if (!search.Running()) {
+                break;
+            }
+            if (lan.DatagramWaiting()) {
+                EXPECT_FALSE(lan.MessageWaiting()) << "no socket tells of its datagrams at " << network.Milliseconds();
+            }
+            stopped += wasNotifying && !lan.Notifying() ? 1 : 0;
+            resumed += !wasNotifying && lan.Notifying() ? 1 : 0;
+            wasNotifying = lan.Notifying();
+        }
+        EXPECT_GE(stopped, 1);
+        EXPECT_EQ(resumed, stopped) << "on again once a poll has read them all";
+        if (!sweep) {
+            EXPECT_EQ(stopped, 1) << "one flood from the first round past the end of the second's";
+        }
+    }
+}
+
+TEST_F(LanSearchTest, AFewAnswersLeaveTheMessagesOn) {
+    network.Serve(NetworkOrder(10, 1, 2, 4), 27015, StandIn(standin::GameAnswer::Info, {}, 2));
+    network.Serve(NetworkOrder(10, 1, 2, 5), 27015, StandIn(standin::GameAnswer::Challenge, {}, 7));
+    ASSERT_TRUE(search.Start());
+    while (search.Running()) {
+        network.SetClock(network.Milliseconds() + 1);
+        search.Poll([&](const FoundServer&) { ++answers; });
+        EXPECT_TRUE(lan.Notifying()) << "at " << network.Milliseconds();
+    }
+    EXPECT_EQ(answers, 4);
+}
+
 TEST_F(LanSearchTest, AFailedSendLeavesTheOthersAndWhatIsNoServerIsPassedOver) {
     network.Broadcasts(NetworkOrder(10, 1, 2, 255));
     network.FailSendsTo(kLimited);

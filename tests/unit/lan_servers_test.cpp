@@ -218,6 +218,7 @@ TEST_F(LanServersTest, RefreshEmptiesTheListAndSearchesAgainInTheOrderChosen) {
         const int clears = program.lanView.clears;
         events().RefreshButton_Click();
         EXPECT_EQ(program.lanView.clears, clears + 1);
+        EXPECT_EQ(program.lanView.arrow, std::make_pair(Column::Server, false)) << "the arrow stays";
         EXPECT_EQ(Cells(Column::Server), Texts{"Beta"}) << "emptied, then the first answer";
         EXPECT_EQ(program.lanView.status, kSearching);
         EXPECT_TRUE(program.lanView.timerMs.has_value());
@@ -246,29 +247,146 @@ TEST_F(LanServersTest, AColumnSortsRisingThenFallingAndKeepsTheSelection) {
     Open([&] {
         PassTheSearch();
         program.lanView.SelectRow(RowOf("Beta"));
+        EXPECT_FALSE(program.lanView.arrow.has_value()) << "no arrow in the first order";
         const struct {
             Column column;
             Column shown;
             Texts texts;
+            bool falling;
         } clicks[] = {
-            {Column::Server, Column::Server, {"Alpha", "Beta", "delta", "gamma"}},
-            {Column::Server, Column::Server, {"gamma", "delta", "Beta", "Alpha"}},
-            {Column::Map, Column::Map, {"AIM_map", "cs_office", "de_aztec", "de_dust"}},
-            {Column::Players, Column::Players, {"0/12", "3/16", "7/20", "12/12"}},
-            {Column::Players, Column::Players, {"12/12", "7/20", "3/16", "0/12"}},
-            {Column::Password, Column::Server, {"Beta", "gamma", "delta", "Alpha"}},  // ties by ping, then name
+            {Column::Server, Column::Server, {"Alpha", "Beta", "delta", "gamma"}, false},
+            {Column::Server, Column::Server, {"gamma", "delta", "Beta", "Alpha"}, true},
+            {Column::Server, Column::Server, {"Alpha", "Beta", "delta", "gamma"}, false},  // rising again
+            {Column::Map, Column::Map, {"AIM_map", "cs_office", "de_aztec", "de_dust"}, false},
+            {Column::Players, Column::Players, {"0/12", "3/16", "7/20", "12/12"}, false},
+            {Column::Players, Column::Players, {"12/12", "7/20", "3/16", "0/12"}, true},
+            {Column::Password, Column::Server, {"Beta", "gamma", "delta", "Alpha"}, false},  // ties by ping, then name
             {Column::Address,
              Column::Address,
-             {"10.1.2.4:27015", "10.1.2.4:27017", "10.1.2.5:27015", "10.1.2.6:27020"}},
-            {Column::Ping, Column::Ping, {"3 ms", "3 ms", "9 ms", "20 ms"}},
-            {Column::Ping, Column::Ping, {"20 ms", "9 ms", "3 ms", "3 ms"}},
+             {"10.1.2.4:27015", "10.1.2.4:27017", "10.1.2.5:27015", "10.1.2.6:27020"},
+             false},
+            {Column::Ping, Column::Ping, {"3 ms", "3 ms", "9 ms", "20 ms"}, false},
+            {Column::Ping, Column::Ping, {"20 ms", "9 ms", "3 ms", "3 ms"}, true},
         };
         for (const auto& click : clicks) {
+            SCOPED_TRACE(static_cast<int>(click.column));
             events().ServerList_ColumnClick(click.column);
-            EXPECT_EQ(Cells(click.shown), click.texts) << static_cast<int>(click.column);
+            EXPECT_EQ(Cells(click.shown), click.texts);
+            EXPECT_EQ(program.lanView.arrow, std::make_pair(click.column, click.falling));
             ASSERT_GE(program.lanView.selected, 0);
             EXPECT_EQ(program.lanView.rows[static_cast<std::size_t>(program.lanView.selected)][0], "Beta");
         }
+        events().CancelButton_Click();
+    });
+}
+
+TEST_F(LanServersTest, EachOpeningStartsInTheOrderByPingThenName) {
+    ServeThree();
+    const Texts byPing{"Beta", "gamma", "Alpha"};
+    Open([&] {
+        PassTheSearch();
+        events().ServerList_ColumnClick(Column::Server);
+        events().ServerList_ColumnClick(Column::Server);
+        EXPECT_EQ(Cells(Column::Server), (Texts{"gamma", "Beta", "Alpha"}));
+        events().CancelButton_Click();
+    });
+    Open([&] {
+        EXPECT_FALSE(program.lanView.arrow.has_value());
+        PassTheSearch();
+        EXPECT_EQ(Cells(Column::Server), byPing);
+        EXPECT_FALSE(program.lanView.arrow.has_value());
+        events().ServerList_ColumnClick(Column::Map);
+        program.lanView.SelectRow(0);
+        events().OkButton_Click();
+    });
+    Open([&] {
+        PassTheSearch();
+        EXPECT_EQ(Cells(Column::Server), byPing) << "after OK too";
+        events().CancelButton_Click();
+    });
+}
+
+TEST_F(LanServersTest, ALaterOpeningClosedWithoutOkLeavesTheFieldsAsTheyAre) {
+    ServeThree();
+    Open([&] {
+        PassTheSearch();
+        program.lanView.SelectRow(RowOf("Alpha"));
+        events().OkButton_Click();
+    });
+    ASSERT_EQ(program.iptoconnect.Text(), "10.1.2.4");
+    program.iptoconnect.SetText("10.9.9.9");
+    program.ipport.SetText("27016");
+    program.focus.focused.clear();
+    const std::function<void(LanServersEvents&)> closes[] = {
+        [](LanServersEvents& e) { e.CancelButton_Click(); }, [](LanServersEvents& e) { e.LanServers_Unload(); },
+        [](LanServersEvents& e) { e.OkButton_Click(); },  // no row chosen in this opening
+    };
+    for (const auto& close : closes) {
+        Open([&] {
+            PassTheSearch();
+            close(events());
+            if (program.lanView.open) {
+                events().CancelButton_Click();
+            }
+        });
+        EXPECT_EQ(program.iptoconnect.Text(), "10.9.9.9");
+        EXPECT_EQ(program.ipport.Text(), "27016");
+        EXPECT_TRUE(program.focus.focused.empty());
+    }
+}
+
+TEST_F(LanServersTest, TheSelectionFollowsItsRowWhenANewerAnswerMovesIt) {
+    // Near answers the first round at once and the second late; Middle and
+    // Far keep their pings.
+    int asked = 0;
+    const standin::Script near = standin::GameServer(standin::GameAnswer::Info, {.name = "Near"});
+    program.reachability.Serve(NetworkOrder(10, 1, 2, 7), 27015, [&, near](const Bytes& request) {
+        return std::vector<FakeAnswer>{{.bytes = near(request).front().bytes, .delayMs = ++asked == 1 ? 2u : 30u}};
+    });
+    Serve(8, 27015, standin::GameAnswer::Info, {.name = "Middle"}, 10);
+    Serve(9, 27015, standin::GameAnswer::Info, {.name = "Far"}, 20);
+    const struct {
+        const char* selected;
+        Texts after;
+    } cases[] = {
+        {"Near", {"Middle", "Far", "Near"}},    // the selected row moves down past the others
+        {"Middle", {"Middle", "Far", "Near"}},  // a row moves down past the selected one
+        {"Far", {"Middle", "Far", "Near"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected);
+        asked = 0;
+        Open([&] {
+            Pass(100);
+            ASSERT_EQ(Cells(Column::Server), (Texts{"Near", "Middle", "Far"}));
+            program.lanView.SelectRow(RowOf(c.selected));
+            PassTheSearch();
+            EXPECT_EQ(Cells(Column::Server), c.after);
+            EXPECT_EQ(program.lanView.selected, RowOf(c.selected));
+            events().CancelButton_Click();
+        });
+    }
+}
+
+TEST_F(LanServersTest, ServersAlikeInNameAndPingKeepTheirOrderBySenderInEveryRound) {
+    // Both answer the first round; only the first of them the second, and
+    // its newer answer must not move it behind its twin.
+    Serve(4, 27015, standin::GameAnswer::Info, {.name = "Twin"}, 4);
+    int asked = 0;
+    const standin::Script twin = standin::GameServer(standin::GameAnswer::Info, {.name = "Twin"});
+    program.reachability.Serve(NetworkOrder(10, 1, 2, 5), 27015, [&, twin](const Bytes& request) {
+        return ++asked == 1 ? std::vector<FakeAnswer>{{.bytes = twin(request).front().bytes, .delayMs = 4}}
+                            : std::vector<FakeAnswer>{};
+    });
+    const Texts bySender{"10.1.2.4:27015", "10.1.2.5:27015"};
+    Open([&] {
+        Pass(100);
+        EXPECT_EQ(Cells(Column::Address), bySender) << "after the first round";
+        PassTheSearch();
+        EXPECT_EQ(Cells(Column::Address), bySender) << "after the second";
+        EXPECT_EQ(Cells(Column::Ping), (Texts{"4 ms", "4 ms"}));
+        events().ServerList_ColumnClick(Column::Server);
+        EXPECT_EQ(Cells(Column::Address), bySender) << "sorted by name";
         events().CancelButton_Click();
     });
 }

@@ -332,6 +332,41 @@ TEST_F(LanServersWindowTest, BelowTheServersThePlayersListWithItsStateComesNextI
     EXPECT_TRUE(lanEvents.selections.empty());
 }
 
+// The sort arrow of each column's header, as the header's format holds it:
+// "up", "down" or "" for none.
+std::vector<std::string> SortArrows(HWND list) {
+    const auto header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    std::vector<std::string> arrows;
+    for (int i = 0; i < lan::kColumns; ++i) {
+        HDITEMA item{};
+        item.mask = HDI_FORMAT;
+        SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        const int arrow = item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+        arrows.push_back(arrow == HDF_SORTUP ? "up" : arrow == HDF_SORTDOWN ? "down" : arrow == 0 ? "" : "both");
+        EXPECT_NE(item.fmt & HDF_STRING, 0) << "the caption stays";
+    }
+    return arrows;
+}
+
+TEST_F(LanServersWindowTest, TheSortedColumnAloneShowsTheSortArrowInItsHeader) {
+    using Arrows = std::vector<std::string>;
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        ShowModal([&] {
+            EXPECT_EQ(SortArrows(List()), Arrows(lan::kColumns, "")) << "a new dialog shows none";
+            lanWindow.ShowSortArrow(lan::Column::Map, false);
+            EXPECT_EQ(SortArrows(List()), (Arrows{"", "up", "", "", "", ""}));
+            lanWindow.ShowSortArrow(lan::Column::Map, true);
+            EXPECT_EQ(SortArrows(List()), (Arrows{"", "down", "", "", "", ""}));
+            lanWindow.ShowSortArrow(lan::Column::Ping, false);
+            EXPECT_EQ(SortArrows(List()), (Arrows{"", "", "", "", "", "up"}));
+            lanWindow.ShowSortArrow(lan::Column::Server, true);
+            EXPECT_EQ(SortArrows(List()), (Arrows{"down", "", "", "", "", ""}));
+            PostMessageA(List(), WM_KEYDOWN, VK_ESCAPE, 1);
+        });
+    }
+}
+
 TEST_F(LanServersWindowTest, TheProgramsEndEndsTheDialogAndReachesTheProgramsLoop) {
     ShowModal([&] { PostQuitMessage(3); });
     EXPECT_FALSE(lanWindow.Exists());

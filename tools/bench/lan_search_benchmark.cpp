@@ -5,13 +5,17 @@
 // the program measures itself), from the click on a row to its players shown
 // (or the give-up) during the search and after it, and, with hundreds of
 // servers, whether every one is listed and how long the dialog takes to
-// answer a message meanwhile. It runs only on the network of
-// scripts/lan-servers.sh (scripts/bench-lan.sh starts it there), whose
-// stand-in servers log the wall-clock time of each request into LOG-FOLDER.
-// With the few servers it also runs the search with the sweep of the hosts,
-// on the program's own sockets, and counts the datagrams it sends on the
-// network's /24 and how long the sweep takes to send them.
-//   lan_search_benchmark.exe few|many LOG-FOLDER
+// answer a message meanwhile; and, while two servers flood it with answers,
+// how long a key press and a click take to move the selection and a repaint
+// to be done (real input, which waits behind every posted message). It runs
+// only on the network of scripts/lan-servers.sh (scripts/bench-lan.sh starts
+// it there), whose stand-in servers log the wall-clock time of each request
+// into LOG-FOLDER. With the few servers it also runs the search with the
+// sweep of the hosts, on the program's own sockets, and counts the datagrams
+// it sends on the network's /24 and how long the sweep takes to send them.
+// The flood is measured on EXE instead of this build's Kestrova.exe when one
+// is named.
+//   lan_search_benchmark.exe few|many|flood LOG-FOLDER [EXE]
 #include <windows.h>
 #include <commctrl.h>
 
@@ -248,6 +252,7 @@ public:
         return result;
     }
     kestrova::platform::Received Receive(std::uint32_t timeoutMs) override { return socket_->Receive(timeoutMs); }
+    void NotifyArrivals(bool on) override { socket_->NotifyArrivals(on); }
 
 private:
     std::unique_ptr<kestrova::platform::DatagramSocket> socket_;
@@ -355,6 +360,104 @@ int Many(e2e::App& app) {
     return 0;
 }
 
+constexpr int kFloodRuns = 5;
+constexpr DWORD kGiveUpMs = 20000;
+// After a search, until the flood it started has ended (the stand-in floods
+// for 1.6 s after each request, the second round's too).
+constexpr DWORD kFloodEndsMs = 3500;
+
+// A left click of the real mouse `fromLeft` pixels into `rect`, halfway down;
+// clicks by turns at two places do not make a double click.
+void ClickAt(const RECT& rect, int fromLeft) {
+    SetCursorPos(rect.left + fromLeft, (rect.top + rect.bottom) / 2);
+    INPUT input[2]{};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+int SelectedRow(HWND list) {
+    return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+// Milliseconds from `start` until `done` holds, looked at every millisecond
+// (each look is a message the dialog answers first); kGiveUpMs at most.
+template <typename Done>
+double Until(double start, Done done) {
+    while (!done() && WallMs() - start < kGiveUpMs) {
+        Sleep(1);
+    }
+    return WallMs() - start;
+}
+
+void PrintDelays(const char* what, std::vector<Answer> delays) {
+    std::sort(delays.begin(), delays.end());
+    if (!delays.empty()) {
+        std::printf("  %s: %zu times, median %.1f ms, slowest %.1f ms (%.0f ms after the menu item)\n", what,
+                    delays.size(), delays[delays.size() / 2].took, delays.back().took, delays.back().sentAfter);
+    }
+}
+
+// Two servers flood the dialog with answers for the whole search: Down or
+// Up, pressed on the keyboard, and then a click of the mouse move the
+// selection between the first two rows (sorted by address, which the flood
+// does not change), and the dialog is made to repaint; each is timed until it has happened, kGiveUpMs
+// at most, while the search runs.
+int Flood(e2e::App& app) {
+    std::vector<Answer> keys;
+    std::vector<Answer> clicks;
+    std::vector<Answer> repaints;
+    std::vector<Answer> atTheEnd;  // went through only once the search had ended
+    for (int run = 0; run < kFloodRuns; ++run) {
+        // The keyboard's input goes to the foreground thread; the dialog, made
+        // by the main window's thread, takes the focus as it opens.
+        SetForegroundWindow(app.MainWindow());
+        e2e::WaitUntil([&] { return GetForegroundWindow() == app.MainWindow(); });
+        const double menu = WallMs();
+        const Dialog dialog = Open(app);
+        e2e::WaitUntil([&] { return SendMessageA(dialog.list, LVM_GETITEMCOUNT, 0, 0) >= 2; });
+        app.ClickListViewHeader(dialog.list, 4);
+        const auto searching = [&] { return dialog.Status() == "Searching..."; };
+        // Each waited for while the search ran; one that went through only
+        // after its end ends the turn.
+        const auto timed = [&](std::vector<Answer>& delays, double since, auto done) {
+            const Answer delay{since - menu, Until(since, done)};
+            const bool still = searching();
+            (still ? delays : atTheEnd).push_back(delay);
+            return still;
+        };
+        while (searching()) {
+            const double invalidated = WallMs();
+            InvalidateRect(dialog.window, nullptr, TRUE);
+            if (!timed(repaints, invalidated, [&] { return GetUpdateRect(dialog.window, nullptr, FALSE) == 0; })) {
+                break;
+            }
+            const int before = SelectedRow(dialog.list);
+            const double pressed = WallMs();
+            e2e::PressKey(before <= 0 ? VK_DOWN : VK_UP);
+            if (!timed(keys, pressed, [&] { return SelectedRow(dialog.list) != before; })) {
+                break;
+            }
+            const int target = SelectedRow(dialog.list) == 0 ? 1 : 0;
+            const double clicked = WallMs();
+            ClickAt(app.ListViewRowOnScreen(dialog.list, target), clicks.size() % 2 == 0 ? 10 : 60);
+            if (!timed(clicks, clicked, [&] { return SelectedRow(dialog.list) == target; })) {
+                break;
+            }
+            Sleep(20);
+        }
+        Close(app, dialog);
+        Sleep(kFloodEndsMs);
+    }
+    std::printf("LAN search under a flood of answers, %d searches, while each searched:\n", kFloodRuns);
+    PrintDelays("a key press to the selection moved", keys);
+    PrintDelays("a click on the other row to its selection", clicks);
+    PrintDelays("a repaint to its end", repaints);
+    PrintDelays("a key press or repaint that went through only after the search's end", atTheEnd);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -363,15 +466,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string mode = argc >= 3 ? argv[1] : "";
-    if (mode != "few" && mode != "many") {
-        std::fprintf(stderr, "usage: lan_search_benchmark few|many LOG-FOLDER\n");
+    if (mode != "few" && mode != "many" && mode != "flood") {
+        std::fprintf(stderr, "usage: lan_search_benchmark few|many|flood LOG-FOLDER [EXE]\n");
         return 2;
     }
     const e2e::Sandbox sandbox;
+    if (argc >= 4 && CopyFileA(argv[3], sandbox.ProgramFile("Kestrova.exe").c_str(), FALSE) == 0) {
+        std::fprintf(stderr, "cannot copy %s\n", argv[3]);
+        return 1;
+    }
     e2e::App app(sandbox);
     if (app.WaitForMainWindow() == nullptr) {
         std::fprintf(stderr, "Kestrova's main window did not show\n");
         return 1;
+    }
+    if (mode == "flood") {
+        return Flood(app);
     }
     if (mode == "many") {
         return Many(app);

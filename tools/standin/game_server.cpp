@@ -14,6 +14,8 @@
 //                                        broadcast reaches
 //   log=FILE                             appends "MILLISECONDS SIZE" for each
 //                                        request, on the system's wall clock
+//   flood=MS                             sends each answer again and again for
+//                                        MS milliseconds, as fast as it can
 // It builds for Windows and, to serve in network namespaces, for the build machine.
 #include <atomic>
 #include <chrono>
@@ -66,6 +68,7 @@ struct Options {
     std::string address = "127.0.0.1";
     std::string readyFile;
     std::string logFile;
+    std::uint32_t floodMs = 0;
 };
 
 // False for an option it does not know.
@@ -93,6 +96,8 @@ bool ReadOption(const std::string& option, Options& options) {
         options.address = value;
     } else if (name == "log") {
         options.logFile = value;
+    } else if (name == "flood") {
+        options.floodMs = static_cast<std::uint32_t>(std::atoi(value.c_str()));
     } else {
         return false;
     }
@@ -119,7 +124,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: game_server PORT info|challenge|old [READY-FILE] [name=TEXT] [map=TEXT] "
                      "[players=N] [limit=N] [password] [player=NAME:SCORE:SECONDS]... "
-                     "[playerlist=direct|challenge|silent] [any] [bind=ADDRESS] [log=FILE]\n");
+                     "[playerlist=direct|challenge|silent] [any] [bind=ADDRESS] [log=FILE] [flood=MS]\n");
         return 2;
     }
     std::atomic<bool> quit{false};
@@ -142,7 +147,11 @@ int main(int argc, char** argv) {
                 quit = true;
                 return std::vector<standin::Reply>{};
             }
-            return game(request);
+            auto replies = game(request);
+            for (standin::Reply& reply : replies) {
+                reply.repeatMs = options.floodMs;
+            }
+            return replies;
         },
         options.address);
     if (!server.Listening()) {

@@ -16,6 +16,7 @@ using Bytes = std::vector<std::uint8_t>;
 struct Reply {
     Bytes bytes;
     bool fromOtherPort = false;
+    std::uint32_t repeatMs = 0;  // sent again and again for this long, as a flood (the real responder only)
 };
 
 // The replies to one request; none for a datagram to be lost.

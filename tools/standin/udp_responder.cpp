@@ -16,6 +16,7 @@ constexpr int SOCKET_ERROR = -1;
 inline int closesocket(SOCKET s) { return close(s); }
 #endif
 
+#include <chrono>
 #include <cstddef>
 #include <utility>
 
@@ -113,9 +114,12 @@ void UdpResponder::Serve() {
             requests_.push_back(request);
         }
         for (const Reply& reply : script_(request)) {
-            sendto(Native(reply.fromOtherPort ? otherSocket_ : socket_),
-                   reinterpret_cast<const char*>(reply.bytes.data()), static_cast<int>(reply.bytes.size()), 0,
-                   reinterpret_cast<const sockaddr*>(&from), fromSize);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.repeatMs);
+            do {
+                sendto(Native(reply.fromOtherPort ? otherSocket_ : socket_),
+                       reinterpret_cast<const char*>(reply.bytes.data()), static_cast<int>(reply.bytes.size()), 0,
+                       reinterpret_cast<const sockaddr*>(&from), fromSize);
+            } while (!stopping_ && std::chrono::steady_clock::now() < until);
         }
     }
 }

@@ -138,7 +138,7 @@ std::unique_ptr<DatagramSocket> FakeReachability::OpenDatagramSocket() {
     return std::make_unique<FakeDatagramSocket>(*this);
 }
 
-std::unique_ptr<DatagramSocket> FakeReachability::OpenBroadcastSocket() {
+std::unique_ptr<FakeDatagramSocket> FakeReachability::OpenBroadcastSocket() {
     if (failSockets_) {
         return nullptr;
     }
@@ -202,6 +202,16 @@ SendResult FakeDatagramSocket::SendTo(std::uint32_t address, std::uint16_t port,
     return SendResult::Sent;
 }
 
+std::uint32_t FakeDatagramSocket::Remaining(const Arrival& arrival) const {
+    // Times as distances from now, so that a clock that wraps around still orders them.
+    const std::uint32_t since = network_.now_ - arrival.sentAt;
+    return since >= arrival.dueIn ? 0 : arrival.dueIn - since;
+}
+
+bool FakeDatagramSocket::HasArrived() const {
+    return std::any_of(arriving_.begin(), arriving_.end(), [this](const Arrival& a) { return Remaining(a) == 0; });
+}
+
 Received FakeDatagramSocket::Receive(std::uint32_t timeoutMs) {
     if (!network_.receiveFailures_.empty()) {
         Received failed;
@@ -209,22 +219,14 @@ Received FakeDatagramSocket::Receive(std::uint32_t timeoutMs) {
         network_.receiveFailures_.erase(network_.receiveFailures_.begin());
         return failed;
     }
-    // Times as distances from now, so that a clock that wraps around still orders them.
-    const auto remaining = [this](const Arrival& a) {
-        const std::uint32_t since = network_.now_ - a.sentAt;
-        return since >= a.dueIn ? 0 : a.dueIn - since;
-    };
-    auto next = arriving_.end();
-    for (auto a = arriving_.begin(); a != arriving_.end(); ++a) {
-        if (next == arriving_.end() || remaining(*a) < remaining(*next)) {
-            next = a;
-        }
-    }
-    if (next == arriving_.end() || remaining(*next) > timeoutMs) {
+    const auto next = std::min_element(arriving_.begin(), arriving_.end(), [this](const Arrival& a, const Arrival& b) {
+        return Remaining(a) < Remaining(b);
+    });
+    if (next == arriving_.end() || Remaining(*next) > timeoutMs) {
         network_.now_ += network_.TimedOut(timeoutMs);
         return {};
     }
-    network_.now_ += remaining(*next);
+    network_.now_ += Remaining(*next);
     Datagram datagram = std::move(next->datagram);
     arriving_.erase(next);
     return {std::move(datagram)};
@@ -232,7 +234,12 @@ Received FakeDatagramSocket::Receive(std::uint32_t timeoutMs) {
 
 class FakeLanNetwork::Socket : public DatagramSocket {
 public:
-    Socket(FakeLanNetwork& lan, std::unique_ptr<DatagramSocket> socket) : lan_(lan), socket_(std::move(socket)) {}
+    Socket(FakeLanNetwork& lan, std::unique_ptr<FakeDatagramSocket> socket) : lan_(lan), socket_(std::move(socket)) {
+        lan_.sockets_.push_back(socket_.get());
+    }
+    ~Socket() override { std::erase(lan_.sockets_, socket_.get()); }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
 
     SendResult SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override {
         return socket_->SendTo(address, port, bytes);
@@ -244,10 +251,11 @@ public:
         }
         return datagram;
     }
+    void NotifyArrivals(bool on) override { socket_->NotifyArrivals(on); }
 
 private:
     FakeLanNetwork& lan_;
-    std::unique_ptr<DatagramSocket> socket_;
+    std::unique_ptr<FakeDatagramSocket> socket_;
 };
 
 std::unique_ptr<DatagramSocket> FakeLanNetwork::OpenBroadcastSocket() {
@@ -256,6 +264,19 @@ std::unique_ptr<DatagramSocket> FakeLanNetwork::OpenBroadcastSocket() {
         return nullptr;
     }
     return std::make_unique<Socket>(*this, std::move(socket));
+}
+
+bool FakeLanNetwork::MessageWaiting() const {
+    return std::any_of(sockets_.begin(), sockets_.end(),
+                       [](const FakeDatagramSocket* s) { return s->Notifying() && s->HasArrived(); });
+}
+
+bool FakeLanNetwork::DatagramWaiting() const {
+    return std::any_of(sockets_.begin(), sockets_.end(), [](const FakeDatagramSocket* s) { return s->HasArrived(); });
+}
+
+bool FakeLanNetwork::Notifying() const {
+    return std::all_of(sockets_.begin(), sockets_.end(), [](const FakeDatagramSocket* s) { return s->Notifying(); });
 }
 
 }  // namespace kestrova::platform::fake

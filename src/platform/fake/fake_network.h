@@ -81,6 +81,8 @@ struct SentDatagram {
     bool operator==(const SentDatagram&) const = default;
 };
 
+class FakeDatagramSocket;
+
 class FakeReachability : public Reachability {
 public:
     std::uint32_t InetAddr(const std::string& text) override { return InetAddrOf(text); }
@@ -112,7 +114,7 @@ public:
     // 255.255.255.255, or to an address made one by Broadcasts, reaches every
     // server on its port, which answers from its own address. Other sockets
     // fail to send there, as sendto does without SO_BROADCAST.
-    std::unique_ptr<DatagramSocket> OpenBroadcastSocket();
+    std::unique_ptr<FakeDatagramSocket> OpenBroadcastSocket();
     void Broadcasts(std::uint32_t address) { broadcasts_.insert(address); }
     // The server at `address`:`port` is bound to its one address, so that
     // no broadcast reaches it.
@@ -181,6 +183,10 @@ public:
     Received Receive(std::uint32_t timeoutMs) override;
     // Lets it send to broadcast addresses, as SO_BROADCAST does.
     void AllowBroadcast() { broadcast_ = true; }
+    void NotifyArrivals(bool on) override { notifying_ = on; }
+    bool Notifying() const { return notifying_; }
+    // Whether a datagram has arrived that no Receive has taken yet.
+    bool HasArrived() const;
 
 private:
     struct Arrival {
@@ -189,8 +195,12 @@ private:
         Datagram datagram;
     };
     FakeReachability& network_;
+    // Milliseconds until `arrival` is there, 0 once it is.
+    std::uint32_t Remaining(const Arrival& arrival) const;
+
     std::vector<Arrival> arriving_;
     bool broadcast_ = false;
+    bool notifying_ = true;
 };
 
 // The local network of FakeReachability's servers, with the adapters a test
@@ -206,6 +216,13 @@ public:
     void ReceiveTakes(std::uint32_t ms) { receiveMs_ = ms; }
     // The network's sockets not yet destroyed.
     int OpenSockets() const { return network_.OpenSockets(); }
+    // Whether a socket's message would wait in its window's queue: one of the
+    // sockets tells of arrivals and holds a datagram that has arrived.
+    bool MessageWaiting() const;
+    // Whether one of the sockets holds a datagram that has arrived.
+    bool DatagramWaiting() const;
+    // Whether every open socket tells of arrivals.
+    bool Notifying() const;
 
     std::vector<AdapterAddress> adapters;
 
@@ -213,6 +230,7 @@ private:
     class Socket;
     FakeReachability& network_;
     std::uint32_t receiveMs_ = 0;
+    std::vector<const FakeDatagramSocket*> sockets_;  // the open ones
 };
 
 }  // namespace kestrova::platform::fake
