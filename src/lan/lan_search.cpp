@@ -88,7 +88,7 @@ bool LanSearch::Start(bool sweep) {
     hosts_ = sweep ? SweptHosts(adapters_) : std::vector<std::uint32_t>{};
     startedAt_ = network_.Milliseconds();
     secondRoundSent_ = false;
-    notifying_ = true;  // as a socket opens
+    arrivals_.Watch({socket_.get(), sweepSocket_.get()});
     markReachedAt_.reset();
     known_.clear();
     answered_.clear();
@@ -184,7 +184,7 @@ void LanSearch::Poll(const std::function<void(const FoundServer&)>& found) {
             continue;
         }
         if (spent >= kSliceMs) {
-            NotifyArrivals(foundEmpty);
+            arrivals_.SliceEnded(foundEmpty);
             return;
         }
         // With two sockets, a wait on one leaves the other unread: a
@@ -195,18 +195,8 @@ void LanSearch::Poll(const std::function<void(const FoundServer&)>& found) {
         }
         foundEmpty = !ReadOne(waitMs, found);
         if (foundEmpty && !roundSent) {
-            NotifyArrivals(true);
+            arrivals_.SliceEnded(true);
             return;
-        }
-    }
-}
-
-void LanSearch::NotifyArrivals(bool on) {
-    if (on != notifying_) {
-        notifying_ = on;
-        socket_->NotifyArrivals(on);
-        if (sweepSocket_) {
-            sweepSocket_->NotifyArrivals(on);
         }
     }
 }

@@ -85,10 +85,15 @@ void LanServers::StartSearch() {
     Poll();  // the first answers, before the window paints
 }
 
-void LanServers::Poll() {
-    players_.Poll();
+void LanServers::Poll(bool players, bool search) {
+    if (players) {
+        players_.Poll();
+    }
     if (!search_.Running()) {
         StopTimerWhenIdle();
+        return;
+    }
+    if (!search) {
         return;
     }
     updating_ = true;

@@ -50,7 +50,9 @@ public:
     void ServerList_SelectionChange() override;
     void PlayerList_ColumnClick(PlayerColumn column) override { players_.PlayerList_ColumnClick(column); }
     void SearchTimer_Timer() override { Poll(); }
-    void SearchSocket_DataArrival() override { Poll(); }
+    // Only the sockets that tell of arrivals are read: a message posted
+    // before a flood turned theirs off waits for the timer (see ArrivalSwitch).
+    void SearchSocket_DataArrival() override { Poll(players_.Notifying(), search_.Notifying()); }
 
 private:
     struct Row {
@@ -61,7 +63,7 @@ private:
     };
 
     void StartSearch();
-    void Poll();
+    void Poll(bool players = true, bool search = true);
     void Show(const FoundServer& server);
     // The players of the row selected, or none.
     void ChooseSelected();
