@@ -27,10 +27,10 @@ public:
     // from now; false when no socket can be opened.
     bool Ask(const Sender& server, std::uint32_t giveUpMs);
     // Reads what has arrived, for at most LanSearch::kSliceMs, and sends the
-    // request again by the clock. A slice that does not find the socket
-    // empty stops its messages, as the search's do (see ArrivalSwitch). The players' answer goes to `answered`,
+    // request again by the clock. The players' answer goes to `answered`,
     // after which the query ends; the give-up, once, to `gaveUp`, after which
-    // an answer still counts.
+    // an answer still counts. A slice that does not find the socket empty
+    // stops its messages, as the search's do (see ArrivalSwitch).
     void Poll(const std::function<void(const std::vector<query::Player>&)>& answered,
               const std::function<void()>& gaveUp);
     // Asking and neither answered nor given up, or its socket's messages
