@@ -237,8 +237,11 @@ private:
     std::unique_ptr<DatagramSocket> socket_;
 };
 
-std::unique_ptr<DatagramSocket> FakeLanNetwork::OpenBroadcastSocket() {
-    auto socket = network_.OpenBroadcastSocket();
+std::unique_ptr<DatagramSocket> FakeLanNetwork::OpenBroadcastSocket() { return Wrap(network_.OpenBroadcastSocket()); }
+
+std::unique_ptr<DatagramSocket> FakeLanNetwork::OpenSocket() { return Wrap(network_.OpenDatagramSocket()); }
+
+std::unique_ptr<DatagramSocket> FakeLanNetwork::Wrap(std::unique_ptr<DatagramSocket> socket) {
     if (!socket) {
         return nullptr;
     }

@@ -182,6 +182,7 @@ class FakeLanNetwork : public LanNetwork {
 public:
     explicit FakeLanNetwork(FakeReachability& network) : network_(network) {}
     std::unique_ptr<DatagramSocket> OpenBroadcastSocket() override;
+    std::unique_ptr<DatagramSocket> OpenSocket() override;
     std::vector<AdapterAddress> AdapterAddresses() override { return adapters; }
     std::uint32_t Milliseconds() override { return network_.Milliseconds(); }
 
@@ -193,6 +194,7 @@ public:
 
 private:
     class Socket;
+    std::unique_ptr<DatagramSocket> Wrap(std::unique_ptr<DatagramSocket> socket);
     FakeReachability& network_;
     std::uint32_t receiveMs_ = 0;
 };
