@@ -42,88 +42,27 @@ std::vector<std::uint32_t> BroadcastAddresses(const std::vector<platform::Adapte
     return addresses;
 }
 
-LanSearch::LanSearch(platform::LanNetwork& network) : network_(network) {}
-
 bool LanSearch::Start() {
-    Stop();
-    socket_ = network_.OpenBroadcastSocket();
-    if (!socket_) {
-        return false;
-    }
     targets_ = BroadcastAddresses(network_.AdapterAddresses());
-    startedAt_ = network_.Milliseconds();
-    secondRoundSent_ = false;
-    challenges_.clear();
-    challengedAt_.clear();
     listed_.clear();
-    SendRound();
-    return true;
+    return Begin(network_.OpenBroadcastSocket());
 }
 
-void LanSearch::Stop() { socket_.reset(); }
-
-void LanSearch::SendRound() {
-    roundAt_ = network_.Milliseconds();
+void LanSearch::SendRound(bool /*second*/) {
     const std::vector<std::uint8_t> request = query::InfoRequest();
     for (const std::uint32_t address : targets_) {
         for (std::uint16_t port = kFirstPort; port <= kLastPort; ++port) {
-            (void)socket_->SendTo(address, port, request);  // a failed send leaves the others
+            Broadcast(address, port, request);
         }
     }
 }
 
-void LanSearch::Poll(const std::function<void(const FoundServer&)>& found) {
-    const std::uint32_t pollStart = network_.Milliseconds();
-    // Right after a round the answers of the local network are a millisecond
-    // or two away: waiting for them here, within the slice, reads them before
-    // the window paints, and so gives them their true ping.
-    bool roundSent = network_.Milliseconds() - roundAt_ < kSliceMs;
-    while (socket_) {
-        const std::uint32_t now = network_.Milliseconds();
-        if (!secondRoundSent_ && now - startedAt_ >= kSecondRoundMs) {
-            secondRoundSent_ = true;
-            SendRound();
-            roundSent = true;
-        }
-        if (now - startedAt_ >= kLengthMs) {
-            Stop();
-            return;
-        }
-        const std::uint32_t spent = now - pollStart;
-        if (spent >= kSliceMs) {
-            return;
-        }
-        const auto datagram = socket_->Receive(roundSent ? kSliceMs - spent : 0);
-        if (!datagram) {
-            return;
-        }
-        Read(*datagram, found);
-    }
-}
-
-void LanSearch::Read(const platform::Datagram& datagram, const std::function<void(const FoundServer&)>& found) {
-    const Sender sender{datagram.address, datagram.port};
-    const query::InfoAnswer answer = query::ReadInfoAnswer(datagram.bytes);
-    if (answer.kind == query::InfoAnswer::Kind::Challenge) {
-        if (challenges_[sender] < kChallengesPerServer) {
-            ++challenges_[sender];
-            challengedAt_[sender] = network_.Milliseconds();
-            (void)socket_->SendTo(sender.first, sender.second, query::InfoRequest(answer.challenge));
-        }
-        return;
-    }
-    const auto info = query::ReadServerInfo(datagram.bytes);
-    if (!info || (!listed_.contains(sender) && listed_.size() >= kMostServers)) {
-        return;
+bool LanSearch::Take(const Sender& sender) {
+    if (!listed_.contains(sender) && listed_.size() >= kMostServers) {
+        return false;
     }
     listed_.insert(sender);
-    const std::uint32_t now = network_.Milliseconds();
-    std::uint32_t askedAt = roundAt_;
-    if (const auto challenged = challengedAt_.find(sender);
-        challenged != challengedAt_.end() && now - challenged->second < now - askedAt) {
-        askedAt = challenged->second;
-    }
-    found({sender, *info, now - askedAt});
+    return true;
 }
 
 }  // namespace kestrova::lan

@@ -5,26 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <map>
-#include <memory>
 #include <set>
-#include <utility>
 #include <vector>
 
+#include "lan/server_asking.h"
 #include "platform/network.h"
-#include "query/server_query.h"
 
 namespace kestrova::lan {
-
-// A server by the address (network byte order) and port its answer came from.
-using Sender = std::pair<std::uint32_t, std::uint16_t>;
-
-struct FoundServer {
-    Sender sender;
-    query::ServerInfo info;
-    std::uint32_t pingMs = 0;  // from the latest request the server could have answered
-};
 
 // The broadcast addresses a search sends to: 255.255.255.255, then the
 // directed broadcast address of each adapter (its address with the host bits
@@ -32,45 +19,24 @@ struct FoundServer {
 // of 31 or 32 bits) add none.
 std::vector<std::uint32_t> BroadcastAddresses(const std::vector<platform::AdapterAddress>& adapters);
 
-class LanSearch {
+class LanSearch : public ServerAsking {
 public:
     static constexpr std::uint16_t kFirstPort = 27015;
     static constexpr std::uint16_t kLastPort = 27020;
-    static constexpr std::uint32_t kSecondRoundMs = 300;
-    static constexpr std::uint32_t kLengthMs = 1500;
-    // The longest one Poll reads answers, so that the window goes on
-    // answering input and painting under a flood of them.
-    static constexpr std::uint32_t kSliceMs = 5;
-    static constexpr int kChallengesPerServer = 2;
     static constexpr std::size_t kMostServers = 256;
 
-    explicit LanSearch(platform::LanNetwork& network);
+    explicit LanSearch(platform::LanNetwork& network) : ServerAsking(network) {}
 
     // Opens the socket and sends the first round; false when no socket can
     // be opened. A search that runs is ended first.
     bool Start();
-    // Reads what has arrived, for at most kSliceMs, and keeps the second
-    // round and the end by the clock, which it looks at before each read.
-    // Within kSliceMs of a round it waits for answers, the rest of the slice.
-    // Each info answer, from a new sender or again from a known one, goes to
-    // `found`. Does nothing once the search has ended.
-    void Poll(const std::function<void(const FoundServer&)>& found);
-    bool Running() const { return socket_ != nullptr; }
-    // Ends the search and closes its socket.
-    void Stop();
 
 private:
-    void SendRound();
-    void Read(const platform::Datagram& datagram, const std::function<void(const FoundServer&)>& found);
+    void SendRound(bool second) override;
+    bool Asked(const Sender&) const override { return true; }
+    bool Take(const Sender& sender) override;
 
-    platform::LanNetwork& network_;
-    std::unique_ptr<platform::DatagramSocket> socket_;
     std::vector<std::uint32_t> targets_;
-    std::uint32_t startedAt_ = 0;
-    std::uint32_t roundAt_ = 0;  // the latest round
-    bool secondRoundSent_ = false;
-    std::map<Sender, int> challenges_;
-    std::map<Sender, std::uint32_t> challengedAt_;
     std::set<Sender> listed_;
 };
 
