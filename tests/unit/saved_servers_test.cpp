@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "lan/lan_servers.h"
 #include "platform/fake/fake_network.h"
 #include "server_script.h"
+#include "support/fake_game_server.h"
 
 namespace kestrova::lan {
 namespace {
@@ -21,18 +21,7 @@ using platform::fake::FakeReachability;
 using platform::fake::NetworkOrder;
 using State = SavedServerRow::State;
 using Bytes = std::vector<std::uint8_t>;
-
-platform::fake::FakeServer StandIn(standin::GameAnswer answer, const standin::ServerDetails& details = {},
-                                   std::uint32_t delayMs = 1) {
-    const standin::Script script = standin::GameServer(answer, details);
-    return [script, delayMs](const Bytes& request) {
-        std::vector<FakeAnswer> answers;
-        for (auto& reply : script(request)) {
-            answers.push_back({.bytes = reply.bytes, .delayMs = delayMs});
-        }
-        return answers;
-    };
-}
+using testing_support::StandIn;
 
 TEST(ServerAddress, FourDecimalNumbersAndAPortFrom1To65535) {
     const struct {
