@@ -67,7 +67,7 @@ struct SavedServerRow {
 
     presets::SavedServer preset;
     State state = State::NotAnAddress;
-    std::optional<Sender> server;       // where it is asked
+    std::optional<Sender> server;       // its address and port, when they are one
     std::optional<FoundServer> answer;  // the latest, once answered
 };
 
