@@ -16,7 +16,7 @@ add_library(kestrova_win32 STATIC ${KESTROVA_WIN32_SOURCES})
 target_link_libraries(kestrova_win32 PUBLIC kestrova_logic comctl32 advapi32 gdi32 user32 kernel32)
 # The folder picker, sockets, the probe and the number conversion: none of them
 # is called before the main window shows.
-kestrova_delay_imports(kestrova_win32 shell32 ole32 oleaut32 wsock32 iphlpapi)
+kestrova_delay_imports(kestrova_win32 shell32 ole32 oleaut32 wsock32 ws2_32 iphlpapi)
 target_compile_options(kestrova_win32 PRIVATE ${KESTROVA_WARNINGS})
 
 configure_file(src/win32/kestrova.manifest.in ${CMAKE_BINARY_DIR}/kestrova.manifest @ONLY)

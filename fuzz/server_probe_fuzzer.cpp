@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
 
     const std::uint32_t start = network.Milliseconds();
-    const bool there = launch::ServerProbe(network).Answers("10.1.2.3", "27015");
+    const bool there = launch::ServerProbe(network).Answers("10.1.2.3", "27015", start);
     const std::uint32_t elapsed = network.Milliseconds() - start;
 
     Require(elapsed <= launch::ServerProbe::kBudgetMs, "the probe ends within its budget");

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The LAN search benchmark (tools/bench/lan_search_benchmark.cpp), on a
 # network of its own (scripts/lan-servers.sh): first with the three stand-in
-# servers of the end-to-end test, then with 256 of them on 43 hosts. Prints
+# servers of the end-to-end test, then with 256 of them on 43 hosts, then
+# with those three and two that flood the search with answers. Prints
 # figures; nothing here is a pass or a fail. Needs root.
+#   KESTROVA_BENCH_OTHER=path/to/Kestrova.exe scripts/bench-lan.sh   measures the flood on another build too
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -16,10 +18,10 @@ if [ -z "${DISPLAY:-}" ]; then
     start_display
 fi
 
-run() {  # run SERVERS-FILE MODE
+run() {  # run SERVERS-FILE MODE [EXE]
     rm -f "$work"/*.log
     scripts/lan-servers.sh "$prefix" win32 "$root/build/i686/standin/game_server_host" "$1" \
-        "$root/build/i686/lan_search_benchmark.exe" "$2" "Z:$(echo "$work" | tr / '\\')"
+        "$root/build/i686/lan_search_benchmark.exe" "$2" "Z:$(echo "$work" | tr / '\\')" "${@:3}"
 }
 
 n=0
@@ -34,3 +36,15 @@ for i in $(seq 0 255); do
     echo "$((i / 6 + 1)) $((27015 + i % 6)) info name=Server-$i players=$((i % 17)) limit=16"
 done >"$work/many.txt"
 run "$work/many.txt" many
+
+{
+    sed 's/#.*//' tests/lan/servers.txt
+    echo "3 27015 info name=Flood flood=1600"
+    echo "4 27015 info name=Flood-2 flood=1600"
+} >"$work/flood.txt"
+echo "This build:"
+run "$work/flood.txt" flood
+if [ -n "${KESTROVA_BENCH_OTHER:-}" ]; then
+    echo "$KESTROVA_BENCH_OTHER:"
+    run "$work/flood.txt" flood "Z:$(realpath "$KESTROVA_BENCH_OTHER" | tr / '\\')"
+fi

@@ -4,14 +4,18 @@
 # wineserver, the program and all it starts) runs in a network namespace
 # whose only link is a bridge of this script's own; each server host is a
 # namespace of its own, joined to that bridge by a veth pair. Addresses come
-# from 198.18.0.0/24 (the program's side is 198.18.0.1, host N is
-# 198.18.0.N+1); a default route over the bridge lets 255.255.255.255 be
-# sent, and nothing leads out of these namespaces. Every namespace and every
+# from 198.18.0.0/23, a network of a prefix other than 24 (the program's
+# side is 198.18.0.1, host N is 198.18.0.N+1); a default route over the
+# bridge lets 255.255.255.255 be sent, and nothing leads out of these
+# namespaces. The other addresses of 198.18.0.0/24 are hosts that are not
+# there: nothing answers for them. Every namespace and every
 # server is removed on every exit. Needs root.
 #   scripts/lan-servers.sh PREFIX WINEARCH GAME-SERVER SERVERS-FILE PROGRAM [ARGUMENTS...]
 # GAME-SERVER is the stand-in game server built for this machine; each line of
 # SERVERS-FILE is "HOST PORT ANSWER [OPTION...]" as game_server takes them
-# (blank lines and lines from "#" on are skipped).
+# (blank lines and lines from "#" on are skipped); each server listens on
+# every address of its host, or, with the option "bound", on the host's one
+# address, which no broadcast reaches.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 prefix=$1
@@ -50,7 +54,7 @@ wineserver -k 2>/dev/null || true
 ip netns add "$client"
 inside ip link set lo up
 inside ip link add "$base-br" type bridge
-inside ip addr add 198.18.0.1/24 brd + dev "$base-br"
+inside ip addr add 198.18.0.1/23 brd + dev "$base-br"
 inside ip link set "$base-br" up
 
 # One namespace per host named in the file, each joined to the bridge.
@@ -63,7 +67,7 @@ add_host() {
     ip -n "$client" link add "$base-$n" type veth peer name eth0 netns "$ns"
     ip -n "$client" link set "$base-$n" master "$base-br" up
     ip -n "$ns" link set lo up
-    ip -n "$ns" addr add "198.18.0.$((n + 1))/24" brd + dev eth0
+    ip -n "$ns" addr add "198.18.0.$((n + 1))/23" brd + dev eth0
     ip -n "$ns" link set eth0 up
 }
 
@@ -77,8 +81,13 @@ while read -r host port answer options; do
     fi
     count=$((count + 1))
     ready="$work/server-$count.ready"
+    listen=any
+    if [[ " $options " == *" bound "* ]]; then
+        listen="bind=198.18.0.$((host + 1))"
+        options=$(sed 's/\(^\| \)bound\( \|$\)/ /' <<<"$options")
+    fi
     # shellcheck disable=SC2086  # the options are separate words
-    ip netns exec "$(host_namespace "$host")" "$game_server" "$port" "$answer" "$ready" any $options &
+    ip netns exec "$(host_namespace "$host")" "$game_server" "$port" "$answer" "$ready" "$listen" $options &
     server_pids+=($!)
 done < <(sed 's/#.*//' "$servers_file")
 

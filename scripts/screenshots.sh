@@ -2,7 +2,8 @@
 # Makes the README's pictures again: runs the end-to-end tests that picture
 # the main window and the map-cycle editor, and the LAN test, which pictures
 # the dialog "LAN Servers" on its own network (scripts/lan-servers.sh; needs
-# root), all of the i686 build under Wine on a private display, and converts
+# root) with a server chosen and its players listed (the stand-in servers of
+# tests/lan/servers.txt), all of the i686 build under Wine on a private display, and converts
 # their BMP pictures to PNG in docs/images/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
+#include <set>
 
 namespace kestrova::lan {
 
@@ -25,6 +27,8 @@ std::uint32_t ToNetworkOrder(std::uint32_t hostOrder) {
     return value;
 }
 
+std::uint32_t MaskOf(int prefixLength) { return prefixLength <= 0 ? 0 : ~0u << (32 - prefixLength); }
+
 }  // namespace
 
 std::vector<std::uint32_t> BroadcastAddresses(const std::vector<platform::AdapterAddress>& adapters) {
@@ -42,27 +46,79 @@ std::vector<std::uint32_t> BroadcastAddresses(const std::vector<platform::Adapte
     return addresses;
 }
 
-bool LanSearch::Start() {
-    targets_ = BroadcastAddresses(network_.AdapterAddresses());
-    listed_.clear();
-    return Begin(network_.OpenBroadcastSocket());
+std::vector<std::uint32_t> SweptHosts(const std::vector<platform::AdapterAddress>& adapters) {
+    std::set<std::uint32_t> left;  // host order
+    for (const platform::AdapterAddress& adapter : adapters) {
+        const std::uint32_t own = ToHostOrder(adapter.address);
+        const std::uint32_t mask = MaskOf(adapter.prefixLength);
+        left.insert({own, own & mask, own | ~mask});
+    }
+    std::vector<std::uint32_t> hosts;
+    for (const platform::AdapterAddress& adapter : adapters) {
+        if (adapter.prefixLength > 30) {
+            continue;
+        }
+        const std::uint32_t own = ToHostOrder(adapter.address);
+        // A shorter prefix would make a sweep of up to millions of hosts.
+        const std::uint32_t mask = MaskOf(std::max(adapter.prefixLength, 24));
+        for (std::uint32_t host = (own & mask) + 1; host < (own | ~mask); ++host) {
+            if (left.insert(host).second) {
+                hosts.push_back(ToNetworkOrder(host));
+                if (hosts.size() == LanSearch::kMostHosts) {
+                    return hosts;
+                }
+            }
+        }
+    }
+    return hosts;
 }
 
-void LanSearch::SendRound(bool /*second*/) {
-    const std::vector<std::uint8_t> request = query::InfoRequest();
+bool LanSearch::Start(bool sweep) {
+    Stop();
+    auto socket = network_.OpenBroadcastSocket();
+    std::unique_ptr<platform::DatagramSocket> sweepSocket;
+    if (sweep && socket) {
+        sweepSocket = network_.OpenBroadcastSocket();
+        if (!sweepSocket) {
+            return false;
+        }
+    }
+    adapters_ = network_.AdapterAddresses();
+    targets_ = BroadcastAddresses(adapters_);
+    hosts_ = sweep ? SweptHosts(adapters_) : std::vector<std::uint32_t>{};
+    return Begin(std::move(socket), std::move(sweepSocket));
+}
+
+void LanSearch::SendRound(bool second) {
     for (const std::uint32_t address : targets_) {
         for (std::uint16_t port = kFirstPort; port <= kLastPort; ++port) {
-            Broadcast(address, port, request);
+            Broadcast(address, port);
+        }
+    }
+    // While Windows resolves a host's hardware address it keeps only the
+    // last datagram sent to it: the first round asks one port, which also
+    // makes the network resolve the host; the second asks every port of each
+    // host that has not answered.
+    for (const std::uint32_t host : hosts_) {
+        if (!second) {
+            Queue({host, kFirstPort});
+        } else if (!HostAnswered(host)) {
+            for (std::uint16_t port = kFirstPort; port <= kLastPort; ++port) {
+                Queue({host, port});
+            }
         }
     }
 }
 
-bool LanSearch::Take(const Sender& sender) {
-    if (!listed_.contains(sender) && listed_.size() >= kMostServers) {
+bool LanSearch::Counts(const Sender& sender) const {
+    if (sender.second < kFirstPort || sender.second > kLastPort) {
         return false;
     }
-    listed_.insert(sender);
-    return true;
+    const std::uint32_t address = ToHostOrder(sender.first);
+    return std::any_of(adapters_.begin(), adapters_.end(), [&](const platform::AdapterAddress& adapter) {
+        const std::uint32_t mask = MaskOf(adapter.prefixLength);
+        return (address & mask) == (ToHostOrder(adapter.address) & mask);
+    });
 }
 
 }  // namespace kestrova::lan

@@ -37,13 +37,16 @@ std::string AddressText(const Sender& sender) {
 
 LanServers::LanServers(LanServersView& view, platform::LanNetwork& network, window::MainControls& controls,
                        window::MainFocus& focus)
-    : view_(view), controls_(controls), focus_(focus), search_(network) {}
+    : view_(view), controls_(controls), focus_(focus), search_(network), players_(view, network) {}
 
 void LanServers::findlanmenu_Click() {
     chosen_.reset();
     rows_.clear();
+    sortColumn_.reset();  // each opening starts in the first order; Refresh keeps the one chosen
+    descending_ = false;
     view_.ShowModal();
     search_.Stop();  // however the dialog ended
+    players_.Close();
     if (!chosen_) {
         return;
     }
@@ -52,6 +55,11 @@ void LanServers::findlanmenu_Click() {
     controls_.iptoconnect.SetText(address.substr(0, colon));
     controls_.ipport.SetText(address.substr(colon + 1));
     focus_.Focus(chosen_->info.password ? window::MainField::passwordjoin : window::MainField::Command6);
+}
+
+void LanServers::LanServers_Load() {
+    players_.Open();
+    StartSearch();
 }
 
 void LanServers::OkButton_Click() {
@@ -67,7 +75,8 @@ void LanServers::StartSearch() {
     view_.StopTimer();
     rows_.clear();
     view_.ClearRows();
-    if (!search_.Start()) {
+    players_.Clear();
+    if (!search_.Start(view_.EveryAddressChecked())) {
         view_.SetStatus(kNoSocket);
         return;
     }
@@ -77,13 +86,42 @@ void LanServers::StartSearch() {
 }
 
 void LanServers::Poll() {
+    players_.Poll();
     if (!search_.Running()) {
+        StopTimerWhenIdle();
         return;
     }
+    updating_ = true;
     search_.Poll([this](const FoundServer& server) { Show(server); });
+    updating_ = false;
     if (!search_.Running()) {
-        view_.StopTimer();
+        StopTimerWhenIdle();
         view_.SetStatus(rows_.empty() ? kNoServer : FoundText(rows_.size()));
+    }
+}
+
+void LanServers::StopTimerWhenIdle() {
+    if (!search_.Running() && !players_.Waiting()) {
+        view_.StopTimer();
+    }
+}
+
+void LanServers::ServerList_SelectionChange() {
+    if (!updating_) {
+        ChooseSelected();
+    }
+}
+
+void LanServers::ChooseSelected() {
+    const int selected = view_.SelectedRow();
+    if (selected < 0 || selected >= static_cast<int>(rows_.size())) {
+        players_.Clear();
+        return;
+    }
+    const Row& row = rows_[static_cast<std::size_t>(selected)];
+    players_.Choose(row.sender, row.info.players);
+    if (players_.Waiting()) {
+        view_.StartTimer(kTimerMs);
     }
 }
 
@@ -118,11 +156,13 @@ void LanServers::Show(const FoundServer& server) {
 void LanServers::ServerList_ColumnClick(Column column) {
     descending_ = sortColumn_ == column && !descending_;
     sortColumn_ = column;
+    view_.ShowSortArrow(column, descending_);
     const int selected = view_.SelectedRow();
     const std::optional<Sender> kept = selected >= 0 && selected < static_cast<int>(rows_.size())
                                            ? std::optional<Sender>(rows_[static_cast<std::size_t>(selected)].sender)
                                            : std::nullopt;
     std::stable_sort(rows_.begin(), rows_.end(), [this](const Row& a, const Row& b) { return Before(a, b); });
+    updating_ = true;
     view_.ClearRows();
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         view_.InsertRow(static_cast<int>(i), rows_[i].texts);
@@ -130,6 +170,7 @@ void LanServers::ServerList_ColumnClick(Column column) {
             view_.SelectRow(static_cast<int>(i));
         }
     }
+    updating_ = false;
 }
 
 bool LanServers::Before(const Row& a, const Row& b) const {

@@ -1,6 +1,7 @@
 // The dialog "LAN Servers" of the Join Server menu: the servers of the local
 // network as they answer the search, sorted by a column; the chosen one's
-// address and port go into the Join Server frame.
+// address and port go into the Join Server frame. Below them, the players of
+// the server chosen.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "lan/lan_search.h"
 #include "lan/lan_servers_view.h"
+#include "lan/server_players.h"
 #include "platform/network.h"
 #include "window/main_controls.h"
 #include "window/main_focus.h"
@@ -37,13 +39,16 @@ public:
     // The menu item "Find LAN Servers...": the dialog, until it closes.
     void findlanmenu_Click();
 
-    void LanServers_Load() override { StartSearch(); }
+    void LanServers_Load() override;
     void LanServers_Unload() override { view_.Close(); }
     void OkButton_Click() override;
     void RefreshButton_Click() override { StartSearch(); }
     void CancelButton_Click() override { view_.Close(); }
     void ServerList_DblClick() override { OkButton_Click(); }
     void ServerList_ColumnClick(Column column) override;
+    void EveryAddressBox_Click() override { StartSearch(); }
+    void ServerList_SelectionChange() override;
+    void PlayerList_ColumnClick(PlayerColumn column) override { players_.PlayerList_ColumnClick(column); }
     void SearchTimer_Timer() override { Poll(); }
     void SearchSocket_DataArrival() override { Poll(); }
 
@@ -58,6 +63,10 @@ private:
     void StartSearch();
     void Poll();
     void Show(const FoundServer& server);
+    // The players of the row selected, or none.
+    void ChooseSelected();
+    // The timer ends once neither the search nor the players' query needs it.
+    void StopTimerWhenIdle();
     // True when `a` comes before `b` in the order chosen.
     bool Before(const Row& a, const Row& b) const;
 
@@ -69,6 +78,9 @@ private:
     std::optional<Column> sortColumn_;  // none: by ping, then by server name
     bool descending_ = false;
     std::optional<Row> chosen_;
+    ServerPlayers players_;
+    // The list's rows are being changed: its selection follows its row.
+    bool updating_ = false;
 };
 
 }  // namespace kestrova::lan

@@ -1,9 +1,12 @@
 // The dialog "LAN Servers" as its logic sees it, and the events it raises.
+// Below the servers' list, the players' list of the server chosen.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "lan/players_view.h"
 
 namespace kestrova::lan {
 
@@ -14,9 +17,9 @@ inline constexpr int kColumns = 6;
 // One row's texts, a column each, in UTF-8.
 using RowTexts = std::array<std::string, kColumns>;
 
-class LanServersView {
+class LanServersView : public PlayersView {
 public:
-    virtual ~LanServersView() = default;
+    ~LanServersView() override = default;
 
     // Makes the dialog, modal and centred on the main window, raises
     // LanServers_Load, and returns once the dialog has been closed and the
@@ -32,6 +35,12 @@ public:
     virtual int SelectedRow() const = 0;  // -1: none
     virtual void SelectRow(int index) = 0;
     virtual void SetStatus(const std::string& text) = 0;
+    // The standard sort arrow in `column`'s header, up when rising, down when
+    // falling, and none in the other headers. A new dialog shows none.
+    virtual void ShowSortArrow(Column column, bool falling) = 0;
+    // The check box "Also ask every address of this network", clear when the
+    // dialog opens.
+    virtual bool EveryAddressChecked() const = 0;
     // SearchTimer_Timer every `intervalMs` from now on, until StopTimer.
     virtual void StartTimer(std::uint32_t intervalMs) = 0;
     virtual void StopTimer() = 0;
@@ -49,8 +58,14 @@ public:
     virtual void CancelButton_Click() = 0;
     virtual void ServerList_DblClick() = 0;
     virtual void ServerList_ColumnClick(Column column) = 0;
+    // A row of the servers' list became selected, or none is: by the mouse,
+    // the keyboard or the program.
+    virtual void ServerList_SelectionChange() = 0;
+    virtual void PlayerList_ColumnClick(PlayerColumn column) = 0;
+    // The check box "Also ask every address of this network" ticked or cleared.
+    virtual void EveryAddressBox_Click() = 0;
     virtual void SearchTimer_Timer() = 0;
-    // A datagram has arrived at the search's socket.
+    // A datagram has arrived at the search's socket or the players' query's.
     virtual void SearchSocket_DataArrival() = 0;
 };
 

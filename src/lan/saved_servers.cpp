@@ -71,24 +71,18 @@ std::string StoredAddressText(const presets::SavedServer& preset) {
 }
 
 bool SavedServerSearch::Start(std::vector<Sender> servers) {
+    Stop();
     servers_ = std::move(servers);
     asked_ = std::set<Sender>(servers_.begin(), servers_.end());
-    answered_.clear();
     return Begin(network_.OpenSocket());
 }
 
 void SavedServerSearch::SendRound(bool second) {
-    const std::vector<std::uint8_t> request = query::InfoRequest();
     for (const Sender& server : servers_) {
-        if (!second || !answered_.contains(server)) {
-            Ask(server, request);
+        if (!second || !Listed(server)) {
+            Queue(server);
         }
     }
-}
-
-bool SavedServerSearch::Take(const Sender& sender) {
-    answered_.insert(sender);
-    return true;
 }
 
 std::string PingText(const SavedServerRow& row) {
@@ -120,7 +114,7 @@ void SavedServers::Start(std::vector<presets::SavedServer> presets) {
         row.server = ServerAddress(row.preset.address, row.preset.port);
         if (row.server) {
             const bool known = rowsOf_.contains(*row.server);
-            if (known || servers.size() < SavedServerSearch::kMostServers) {
+            if (known || servers.size() < ServerAsking::kMostServers) {
                 row.state = SavedServerRow::State::Asking;
                 rowsOf_[*row.server].push_back(rows_.size());
                 if (!known) {

@@ -43,9 +43,7 @@ std::string StoredAddressText(const presets::SavedServer& preset);
 // have not answered; only their answers are read.
 class SavedServerSearch : public ServerAsking {
 public:
-    static constexpr std::size_t kMostServers = 256;
-
-    explicit SavedServerSearch(platform::LanNetwork& network) : ServerAsking(network) {}
+    explicit SavedServerSearch(platform::LanNetwork& network) : ServerAsking(network, kMostServers) {}
 
     // Opens the socket and asks `servers` (distinct, at most kMostServers);
     // false when no socket can be opened. A search that runs is ended first.
@@ -53,12 +51,10 @@ public:
 
 private:
     void SendRound(bool second) override;
-    bool Asked(const Sender& sender) const override { return asked_.contains(sender); }
-    bool Take(const Sender& sender) override;
+    bool Counts(const Sender& sender) const override { return asked_.contains(sender); }
 
     std::vector<Sender> servers_;
     std::set<Sender> asked_;
-    std::set<Sender> answered_;
 };
 
 // One preset's row and how its asking stands.

@@ -69,6 +69,7 @@ bool LaunchCommands::RejectCreateFields(const std::string& map) {
 }
 
 void LaunchCommands::Command6_Click() {
+    const std::uint32_t clickedAt = reachability_.Milliseconds();
     const std::string address = controls_.iptoconnect.Text();
     const std::string port = controls_.ipport.Text();
     if (address.empty()) {
@@ -80,15 +81,15 @@ void LaunchCommands::Command6_Click() {
         return;
     }
     controls_.window.Minimise();
-    if (!SimplePing(address, port)) {
+    if (!SimplePing(address, port, clickedAt)) {
         Say("Server Not Available!");
         return;
     }
     StartGame(JoinCommandLine(state_.gamedir, options_.Switches(), controls_.passwordjoin.Text(), address, port));
 }
 
-bool LaunchCommands::SimplePing(const std::string& sIPadr, const std::string& port) {
-    return ServerProbe(reachability_).Answers(sIPadr, port);
+bool LaunchCommands::SimplePing(const std::string& sIPadr, const std::string& port, std::uint32_t clickedAt) {
+    return ServerProbe(reachability_).Answers(sIPadr, port, clickedAt);
 }
 
 void LaunchCommands::StartGame(const std::string& commandLine) {

@@ -24,8 +24,9 @@ public:
     void Command6_Click();  // "Join and Play"
 
     // True when the server answers the probe: the ICMP echo of the address,
-    // then the game's server query on the port (ServerProbe).
-    bool SimplePing(const std::string& sIPadr, const std::string& port);
+    // then the game's server query on the port (ServerProbe), within the
+    // probe's budget from `clickedAt` on the reachability's clock.
+    bool SimplePing(const std::string& sIPadr, const std::string& port, std::uint32_t clickedAt);
 
 private:
     // The first check of the Create fields that fails, with its message; false

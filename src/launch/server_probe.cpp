@@ -60,22 +60,21 @@ std::optional<std::uint16_t> PortNumber(const std::string& text) {
 
 ServerProbe::ServerProbe(platform::Reachability& reachability) : reachability_(reachability) {}
 
-bool ServerProbe::Answers(const std::string& address, const std::string& port) {
-    const std::uint32_t start = reachability_.Milliseconds();
+bool ServerProbe::Answers(const std::string& address, const std::string& port, std::uint32_t clickedAt) {
     // A text that inet_addr rejects gives all bits set, which is echoed as it is.
     const std::uint32_t target = reachability_.InetAddr(address);
     const auto echo = reachability_.StartEcho(target, kEchoTimeoutMs);
     const auto portNumber = PortNumber(port);
-    if (portNumber && target != kRejectedAddress && QueryAnswers(*echo, target, *portNumber, start)) {
+    if (portNumber && target != kRejectedAddress && QueryAnswers(*echo, target, *portNumber, clickedAt)) {
         return true;
     }
     // The query has given up or was never sent: the echo decides in the time left.
-    const std::uint32_t used = reachability_.Milliseconds() - start;
+    const std::uint32_t used = reachability_.Milliseconds() - clickedAt;
     return used < kBudgetMs && echo->Wait(kBudgetMs - used) == platform::PendingEcho::Outcome::Replied;
 }
 
 bool ServerProbe::QueryAnswers(platform::PendingEcho& echo, std::uint32_t address, std::uint16_t port,
-                               std::uint32_t start) {
+                               std::uint32_t clickedAt) {
     const auto socket = reachability_.OpenDatagramSocket();
     if (!socket) {
         return false;
@@ -84,8 +83,8 @@ bool ServerProbe::QueryAnswers(platform::PendingEcho& echo, std::uint32_t addres
     int sendsLeft = kSends;
     int challengesLeft = kChallenges;
     while (sendsLeft > 0) {
-        const std::uint32_t used = reachability_.Milliseconds() - start;
-        if (used >= kBudgetMs || !socket->SendTo(address, port, request)) {
+        const std::uint32_t used = reachability_.Milliseconds() - clickedAt;
+        if (used >= kBudgetMs || socket->SendTo(address, port, request) != platform::SendResult::Sent) {
             return false;
         }
         --sendsLeft;

@@ -20,12 +20,13 @@ public:
     explicit ServerProbe(platform::Reachability& reachability);
 
     // `address` as inet_addr reads it; `port` as typed. A port text that is no
-    // port number leaves the echo alone to decide.
-    bool Answers(const std::string& address, const std::string& port);
+    // port number leaves the echo alone to decide. `clickedAt` is the moment
+    // of the click on the clock of `reachability`: the budget runs from it.
+    bool Answers(const std::string& address, const std::string& port, std::uint32_t clickedAt);
 
-    // Measured from the probe's start; what is left of three seconds is room
-    // for the click to reach the probe and the message box to come up on a
-    // busy machine.
+    // Measured from the click, so that what comes before the probe (the
+    // window being minimised) counts too; what is left of three seconds is
+    // room for the message box to come up on a busy machine.
     static constexpr std::uint32_t kBudgetMs = 2600;
     // A reply slower than this does not count.
     static constexpr std::uint32_t kEchoTimeoutMs = 1000;
@@ -37,7 +38,7 @@ public:
     static constexpr int kChallenges = 2;
 
 private:
-    bool QueryAnswers(platform::PendingEcho& echo, std::uint32_t address, std::uint16_t port, std::uint32_t start);
+    bool QueryAnswers(platform::PendingEcho& echo, std::uint32_t address, std::uint16_t port, std::uint32_t clickedAt);
 
     platform::Reachability& reachability_;
 };

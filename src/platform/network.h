@@ -40,16 +40,45 @@ struct Datagram {
     std::uint16_t port = 0;
 };
 
+// How a sendto ended: the whole datagram handed to the network; refused for
+// now because the socket's buffer is full (WSAEWOULDBLOCK, only on a
+// non-blocking socket), so that the same send may succeed later; or failed.
+enum class SendResult { Sent, WouldBlock, Failed };
+
+// Why a receive failed, when it tells of an earlier datagram: Windows reports
+// a "port unreachable" answer to one (WSAECONNRESET) and one whose time to
+// live ran out (WSAENETRESET) as the failure of a later receive, and the
+// datagrams that arrived wait behind it.
+enum class ReceiveFailure { None, ConnectionReset, NetworkReset };
+
+// What a receive gives: the datagram, or nothing when none arrived in time
+// or the receive failed; `failure` says whether it failed so. It reads as
+// the optional datagram.
+struct Received {
+    std::optional<Datagram> datagram;
+    ReceiveFailure failure = ReceiveFailure::None;
+
+    explicit operator bool() const { return datagram.has_value(); }
+    bool has_value() const { return datagram.has_value(); }
+    const Datagram& operator*() const { return *datagram; }
+    const Datagram* operator->() const { return &*datagram; }
+};
+
 // One UDP socket; the first send binds it to a free local port.
 class DatagramSocket {
 public:
     virtual ~DatagramSocket() = default;
 
-    // sendto: true when the whole datagram was handed to the network.
-    virtual bool SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) = 0;
+    virtual SendResult SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) = 0;
     // The next datagram that arrives within `timeoutMs`; nothing when none
     // does or the receive fails.
-    virtual std::optional<Datagram> Receive(std::uint32_t timeoutMs) = 0;
+    virtual Received Receive(std::uint32_t timeoutMs) = 0;
+    // Whether a socket of LanNetwork tells its window of datagrams: on as it
+    // opens, a message as one arrives and again after each Receive that
+    // leaves some waiting. Off, it posts none while datagrams still wait for
+    // Receive; on again, it posts one at once when some wait. A socket that
+    // tells no window (Reachability's) is left as it is.
+    virtual void NotifyArrivals(bool on) = 0;
 };
 
 // One ICMP echo request under way, so that other work can go on meanwhile.
@@ -96,7 +125,9 @@ public:
     virtual ~LanNetwork() = default;
 
     // A new UDP socket with SO_BROADCAST set, or nothing when none can be
-    // opened. Receive(0) only looks whether a datagram is there.
+    // opened. Receive(0) only looks whether a datagram is there. It is
+    // non-blocking: a send may say WouldBlock. Where Windows allows it, a
+    // "port unreachable" answer does not make a later receive fail.
     virtual std::unique_ptr<DatagramSocket> OpenBroadcastSocket() = 0;
     // The same without SO_BROADCAST: a send to a broadcast address fails, as
     // sendto does then (WSAEACCES).

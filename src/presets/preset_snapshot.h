@@ -5,10 +5,10 @@
 // again on every call.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/file_system.h"
 #include "platform/ini_document.h"
@@ -39,13 +39,30 @@ public:
         if (!unicode_) {
             return document_->Read(section, key, defaultText, capacity);
         }
-        std::string text = file_.AnsiText(document_->ReadUnicode(section, key, defaultText, capacity));
-        // A double-byte code page may need more bytes than the buffer holds.
-        text.resize(std::min(text.size(), capacity == 0 ? 0 : capacity - 1));
-        return text;
+        return FittingAnsi(document_->ReadUnicode(section, key, defaultText, capacity), capacity);
     }
 
 private:
+    // The text in the ANSI code page as far as it fits in capacity - 1
+    // bytes, as the profile functions hand it over: on a double-byte code
+    // page (932) a character that would only half fit is left out, not cut.
+    std::string FittingAnsi(std::u16string_view text, std::size_t capacity) const {
+        const std::size_t room = capacity == 0 ? 0 : capacity - 1;
+        std::string whole = file_.AnsiText(text);
+        if (whole.size() <= room) {
+            return whole;
+        }
+        std::string fitting;
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            const std::string bytes = file_.AnsiText(text.substr(at, 1));
+            if (fitting.size() + bytes.size() > room) {
+                break;
+            }
+            fitting += bytes;
+        }
+        return fitting;
+    }
+
     const PresetFile& file_;
     bool unicode_ = false;
     std::optional<platform::IniDocument> document_;

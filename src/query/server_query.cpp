@@ -1,7 +1,9 @@
 #include "query/server_query.h"
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
+#include <utility>
 
 namespace kestrova::query {
 
@@ -12,6 +14,9 @@ constexpr std::string_view kQueryText{"Source Engine Query\0", 20};
 constexpr std::uint8_t kInfoReply = 0x49;
 constexpr std::uint8_t kOldInfoReply = 0x6D;
 constexpr std::uint8_t kChallengeReply = 0x41;
+constexpr std::uint8_t kPlayersQuery = 0x55;
+constexpr std::uint8_t kPlayersReply = 0x44;
+constexpr ChallengeBytes kNoChallenge{0xFF, 0xFF, 0xFF, 0xFF};
 constexpr std::size_t kHeaderSize = kSingleDatagram.size() + 1;
 
 // Reads the fields of a datagram in their order; once a field runs past the
@@ -39,6 +44,15 @@ public:
         }
         return bytes_[pos_++];
     }
+    // Four bytes, least significant first.
+    std::uint32_t Word() {
+        std::uint32_t word = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            word |= static_cast<std::uint32_t>(Byte()) << shift;
+        }
+        return word;
+    }
+    bool AtEnd() const { return pos_ >= bytes_.size(); }
     void Skip(std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) {
             Byte();
@@ -84,6 +98,37 @@ ServerInfo ReadOldInfo(FieldReader& fields) {
     info.password = fields.Byte() != 0;
     return info;
 }
+
+// The kind byte of a single datagram no longer than the game sends.
+std::optional<std::uint8_t> SingleKind(std::span<const std::uint8_t> datagram) {
+    if (datagram.size() < kHeaderSize || datagram.size() > kLongestAnswer ||
+        !std::equal(kSingleDatagram.begin(), kSingleDatagram.end(), datagram.begin())) {
+        return std::nullopt;
+    }
+    return datagram[kSingleDatagram.size()];
+}
+
+// The entries after the count byte, read as PlayersAnswer says; nothing
+// without the count byte.
+std::optional<std::vector<Player>> ReadPlayers(FieldReader& fields) {
+    const int count = fields.Byte();
+    if (!fields.Ok()) {
+        return std::nullopt;
+    }
+    std::vector<Player> players;
+    while (static_cast<int>(players.size()) < count && players.size() < kMostPlayers && !fields.AtEnd()) {
+        Player player;
+        fields.Skip(1);  // the index, which means nothing
+        player.name = fields.Text();
+        player.score = static_cast<std::int32_t>(fields.Word());
+        player.seconds = std::bit_cast<float>(fields.Word());
+        if (!fields.Ok()) {
+            break;
+        }
+        players.push_back(std::move(player));
+    }
+    return players;
+}
 }  // namespace
 
 std::vector<std::uint8_t> InfoRequest(const std::optional<ChallengeBytes>& challenge) {
@@ -97,11 +142,11 @@ std::vector<std::uint8_t> InfoRequest(const std::optional<ChallengeBytes>& chall
 }
 
 InfoAnswer ReadInfoAnswer(std::span<const std::uint8_t> datagram) {
-    if (datagram.size() < kHeaderSize || datagram.size() > kLongestAnswer ||
-        !std::equal(kSingleDatagram.begin(), kSingleDatagram.end(), datagram.begin())) {
+    const auto single = SingleKind(datagram);
+    if (!single) {
         return {};
     }
-    const std::uint8_t kind = datagram[kSingleDatagram.size()];
+    const std::uint8_t kind = *single;
     if (kind == kInfoReply || kind == kOldInfoReply) {
         return {InfoAnswer::Kind::Present, {}};
     }
@@ -123,6 +168,33 @@ std::optional<ServerInfo> ReadServerInfo(std::span<const std::uint8_t> datagram)
         return std::nullopt;
     }
     return info;
+}
+
+std::vector<std::uint8_t> PlayersRequest(const std::optional<ChallengeBytes>& challenge) {
+    std::vector<std::uint8_t> request(kSingleDatagram.begin(), kSingleDatagram.end());
+    request.push_back(kPlayersQuery);
+    const ChallengeBytes& bytes = challenge ? *challenge : kNoChallenge;
+    request.insert(request.end(), bytes.begin(), bytes.end());
+    return request;
+}
+
+PlayersAnswer ReadPlayersAnswer(std::span<const std::uint8_t> datagram) {
+    PlayersAnswer answer;
+    const InfoAnswer header = ReadInfoAnswer(datagram);
+    if (header.kind == InfoAnswer::Kind::Challenge) {
+        answer.kind = PlayersAnswer::Kind::Challenge;
+        answer.challenge = header.challenge;
+        return answer;
+    }
+    if (SingleKind(datagram) != kPlayersReply) {
+        return answer;
+    }
+    FieldReader fields(datagram.subspan(kHeaderSize));
+    if (auto players = ReadPlayers(fields)) {
+        answer.kind = PlayersAnswer::Kind::Players;
+        answer.players = std::move(*players);
+    }
+    return answer;
 }
 
 }  // namespace kestrova::query

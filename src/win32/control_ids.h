@@ -62,5 +62,8 @@ inline constexpr int kLanCancel = 2;  // IDCANCEL
 inline constexpr int kLanRefresh = 400;
 inline constexpr int kLanServerList = 401;
 inline constexpr int kLanStatus = 402;
+inline constexpr int kLanEveryAddress = 403;  // "Also ask every address of this network"
+inline constexpr int kLanPlayerList = 410;
+inline constexpr int kLanPlayersStatus = 411;  // the players' list's state, above it
 
 }  // namespace kestrova::win32::ids

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <array>
+#include <span>
 #include <string>
 
 #include "control_ids.h"
@@ -12,7 +14,7 @@ namespace {
 
 constexpr const char* kClassName = "Kestrova.LanServers";
 constexpr int kClientWidth = 7800;  // twips
-constexpr int kClientHeight = 4275;
+constexpr int kClientHeight = 7110;
 constexpr UINT_PTR kSearchTimer = 1;
 // Under Wine a list view takes some 40 ms to fit its scroll bar to new rows
 // once it has one; paid for every row, a flood of answers would hold the
@@ -22,6 +24,9 @@ constexpr DWORD kRedrawMs = 100;
 
 constexpr TwipRect kListPlace{120, 120, 7560, 3180};
 constexpr TwipRect kStatusPlace{120, 3390, 7560, 255};
+constexpr TwipRect kEveryAddressPlace{120, 3705, 4500, 285};
+constexpr TwipRect kPlayersStatusPlace{120, 4080, 7560, 255};
+constexpr TwipRect kPlayerListPlace{120, 4395, 7560, 2100};
 
 struct Button {
     int id;
@@ -30,11 +35,12 @@ struct Button {
     TwipRect place;
 };
 
-// In Tab order, after the list.
+// In Tab order, after the lists: the check box under the servers' list, then the buttons.
 constexpr Button kButtons[] = {
-    {ids::kLanOk, "OK", BS_DEFPUSHBUTTON, {4155, 3780, 1095, 375}},
-    {ids::kLanRefresh, "Refresh", BS_PUSHBUTTON, {5370, 3780, 1095, 375}},
-    {ids::kLanCancel, "Cancel", BS_PUSHBUTTON, {6585, 3780, 1095, 375}},
+    {ids::kLanEveryAddress, "Also ask every address of this network", BS_AUTOCHECKBOX, kEveryAddressPlace},
+    {ids::kLanOk, "OK", BS_DEFPUSHBUTTON, {4155, 6615, 1095, 375}},
+    {ids::kLanRefresh, "Refresh", BS_PUSHBUTTON, {5370, 6615, 1095, 375}},
+    {ids::kLanCancel, "Cancel", BS_PUSHBUTTON, {6585, 6615, 1095, 375}},
 };
 
 struct ListColumn {
@@ -47,6 +53,9 @@ constexpr ListColumn kColumns[lan::kColumns] = {
     {"Server", 1900}, {"Map", 1150}, {"Players", 900}, {"Password", 1050}, {"Address", 1600}, {"Ping", 700},
 };
 
+// In the order of lan::PlayerColumn.
+constexpr ListColumn kPlayerColumns[lan::kPlayerColumns] = {{"Player", 4600}, {"Score", 1200}, {"Time", 1300}};
+
 using Handler = void (lan::LanServersEvents::*)();
 struct Command {
     int id;
@@ -57,6 +66,7 @@ constexpr Command kCommands[] = {
     {ids::kLanOk, &lan::LanServersEvents::OkButton_Click},
     {ids::kLanRefresh, &lan::LanServersEvents::RefreshButton_Click},
     {ids::kLanCancel, &lan::LanServersEvents::CancelButton_Click},
+    {ids::kLanEveryAddress, &lan::LanServersEvents::EveryAddressBox_Click},
 };
 
 // Server names come in UTF-8; the list shows them as the wide functions take them.
@@ -65,6 +75,46 @@ std::wstring FromUtf8(const std::string& text) {
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
     return wide;
+}
+
+// A list view in report view, full-row select and single selection, with `columns`.
+HWND CreateList(HWND parent, int id, const TwipRect& place, std::span<const ListColumn> columns, const Scale& scale) {
+    const HWND list = CreateChild(parent, WC_LISTVIEWA, "", WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                                  WS_EX_CLIENTEDGE, id, place, scale);
+    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        LVCOLUMNA column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        column.pszText = const_cast<char*>(columns[i].caption);
+        column.cx = scale.X(columns[i].width);
+        column.iSubItem = static_cast<int>(i);
+        SendMessageA(list, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
+    }
+    return list;
+}
+
+// Sets the texts of row `index`, a column each.
+void SetCells(HWND list, int index, std::span<const std::string> row) {
+    for (std::size_t column = 0; column < row.size(); ++column) {
+        std::wstring text = FromUtf8(row[column]);
+        LVITEMW item{};
+        item.iSubItem = static_cast<int>(column);
+        item.pszText = text.data();
+        SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+// Inserts a row of `row`'s texts at `index`.
+void InsertItem(HWND list, int index, std::span<const std::string> row) {
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = index;
+    std::wstring first = FromUtf8(row[0]);
+    item.pszText = first.data();
+    const auto inserted = static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    if (inserted >= 0) {
+        SetCells(list, inserted, row);
+    }
 }
 
 }  // namespace
@@ -121,21 +171,14 @@ void LanServersWindow::Close() {
 
 void LanServersWindow::BuildControls() {
     const Scale scale;
-    list_ = CreateChild(Handle(), WC_LISTVIEWA, "", WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                        WS_EX_CLIENTEDGE, ids::kLanServerList, kListPlace, scale);
-    SendMessageA(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    for (int i = 0; i < lan::kColumns; ++i) {
-        LVCOLUMNA column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        column.pszText = const_cast<char*>(kColumns[i].caption);
-        column.cx = scale.X(kColumns[i].width);
-        column.iSubItem = i;
-        SendMessageA(list_, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
-    }
+    list_ = CreateList(Handle(), ids::kLanServerList, kListPlace, kColumns, scale);
+    players_ = CreateList(Handle(), ids::kLanPlayerList, kPlayerListPlace, kPlayerColumns, scale);
     for (const Button& button : kButtons) {
         CreateChild(Handle(), WC_BUTTONA, button.text, WS_TABSTOP | button.style, 0, button.id, button.place, scale);
     }
     status_ = CreateChild(Handle(), WC_STATICA, "", SS_LEFTNOWORDWRAP, 0, ids::kLanStatus, kStatusPlace, scale);
+    playersStatus_ =
+        CreateChild(Handle(), WC_STATICA, "", SS_LEFTNOWORDWRAP, 0, ids::kLanPlayersStatus, kPlayersStatusPlace, scale);
 }
 
 void LanServersWindow::PlaceOverOwner() {
@@ -178,6 +221,8 @@ LRESULT LanServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
         open_ = false;
         list_ = nullptr;
         status_ = nullptr;
+        players_ = nullptr;
+        playersStatus_ = nullptr;
         return 0;
     default:
         break;
@@ -189,8 +234,11 @@ void LanServersWindow::OnSearch(void (lan::LanServersEvents::*event)()) {
     if (events_ == nullptr) {
         return;
     }
-    PauseRedraw();
+    // Only a change of the servers' rows pauses the list's drawing: a tick
+    // for the players' query alone leaves it drawn.
+    inSearchEvent_ = true;
     (events_->*event)();
+    inSearchEvent_ = false;
     ResumeRedrawWhenDue();
 }
 
@@ -207,6 +255,10 @@ void LanServersWindow::OnCommand(int id, int code) {
 }
 
 void LanServersWindow::OnNotify(const NMHDR& header, LPARAM lParam) {
+    if (events_ != nullptr && header.idFrom == static_cast<UINT_PTR>(ids::kLanPlayerList)) {
+        OnPlayerListNotify(header, lParam);
+        return;
+    }
     if (events_ == nullptr || header.idFrom != static_cast<UINT_PTR>(ids::kLanServerList)) {
         return;
     }
@@ -217,34 +269,37 @@ void LanServersWindow::OnNotify(const NMHDR& header, LPARAM lParam) {
         if (column >= 0 && column < lan::kColumns) {
             events_->ServerList_ColumnClick(static_cast<lan::Column>(column));
         }
+    } else if (header.code == LVN_ITEMCHANGED) {
+        const auto& change = *reinterpret_cast<const NMLISTVIEW*>(lParam);
+        if ((change.uChanged & LVIF_STATE) != 0 && ((change.uNewState ^ change.uOldState) & LVIS_SELECTED) != 0) {
+            events_->ServerList_SelectionChange();
+        }
+    }
+}
+
+void LanServersWindow::OnPlayerListNotify(const NMHDR& header, LPARAM lParam) {
+    if (header.code == LVN_COLUMNCLICK) {
+        const int column = reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem;
+        if (column >= 0 && column < lan::kPlayerColumns) {
+            events_->PlayerList_ColumnClick(static_cast<lan::PlayerColumn>(column));
+        }
     }
 }
 
 void LanServersWindow::InsertRow(int index, const lan::RowTexts& row) {
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = index;
-    std::wstring first = FromUtf8(row[0]);
-    item.pszText = first.data();
-    const auto inserted = static_cast<int>(SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-    if (inserted >= 0) {
-        SetCells(inserted, row);
-    }
+    PauseRedrawInSearchEvent();
+    InsertItem(list_, index, row);
 }
 
-void LanServersWindow::SetRow(int index, const lan::RowTexts& row) { SetCells(index, row); }
-
-void LanServersWindow::SetCells(int index, const lan::RowTexts& row) {
-    for (int column = 0; column < lan::kColumns; ++column) {
-        std::wstring text = FromUtf8(row[static_cast<std::size_t>(column)]);
-        LVITEMW item{};
-        item.iSubItem = column;
-        item.pszText = text.data();
-        SendMessageW(list_, LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-    }
+void LanServersWindow::SetRow(int index, const lan::RowTexts& row) {
+    PauseRedrawInSearchEvent();
+    SetCells(list_, index, row);
 }
 
-void LanServersWindow::RemoveRow(int index) { SendMessageA(list_, LVM_DELETEITEM, static_cast<WPARAM>(index), 0); }
+void LanServersWindow::RemoveRow(int index) {
+    PauseRedrawInSearchEvent();
+    SendMessageA(list_, LVM_DELETEITEM, static_cast<WPARAM>(index), 0);
+}
 
 void LanServersWindow::ClearRows() { SendMessageA(list_, LVM_DELETEALLITEMS, 0, 0); }
 
@@ -261,11 +316,44 @@ void LanServersWindow::SelectRow(int index) {
 
 void LanServersWindow::SetStatus(const std::string& text) { SetWindowTextA(status_, text.c_str()); }
 
+void LanServersWindow::ShowSortArrow(lan::Column column, bool falling) {
+    const auto header = reinterpret_cast<HWND>(SendMessageA(list_, LVM_GETHEADER, 0, 0));
+    for (int i = 0; i < lan::kColumns; ++i) {
+        HDITEMA item{};
+        item.mask = HDI_FORMAT;
+        SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (i == static_cast<int>(column)) {
+            item.fmt |= falling ? HDF_SORTDOWN : HDF_SORTUP;
+        }
+        SendMessageA(header, HDM_SETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+bool LanServersWindow::EveryAddressChecked() const {
+    return IsDlgButtonChecked(Handle(), ids::kLanEveryAddress) == BST_CHECKED;
+}
+
+void LanServersWindow::SetPlayerRows(const std::vector<lan::PlayerTexts>& rows) {
+    SendMessageA(players_, LVM_DELETEALLITEMS, 0, 0);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        InsertItem(players_, static_cast<int>(i), rows[i]);
+    }
+}
+
+void LanServersWindow::SetPlayersStatus(const std::string& text) { SetWindowTextA(playersStatus_, text.c_str()); }
+
 void LanServersWindow::PauseRedraw() {
     if (!redrawPaused_) {
         SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
         redrawPaused_ = true;
         pausedAt_ = GetTickCount();
+    }
+}
+
+void LanServersWindow::PauseRedrawInSearchEvent() {
+    if (inSearchEvent_) {
+        PauseRedraw();
     }
 }
 

@@ -1,5 +1,7 @@
 // The modal dialog "LAN Servers": a list view of the servers found, a status
-// text and the buttons OK, Refresh and Cancel. It raises lan::LanServersEvents,
+// text, the check box "Also ask every address of this network", the players'
+// list view of the server chosen with its state above it, and the buttons OK,
+// Refresh and Cancel. It raises lan::LanServersEvents,
 // among them the search's timer and the arrival of its datagrams, all on the
 // user-interface thread.
 #pragma once
@@ -31,6 +33,11 @@ public:
     int SelectedRow() const override;
     void SelectRow(int index) override;
     void SetStatus(const std::string& text) override;
+    // HDF_SORTUP or HDF_SORTDOWN in the list header's format of that column.
+    void ShowSortArrow(lan::Column column, bool falling) override;
+    bool EveryAddressChecked() const override;
+    void SetPlayerRows(const std::vector<lan::PlayerTexts>& rows) override;
+    void SetPlayersStatus(const std::string& text) override;
     void StartTimer(std::uint32_t intervalMs) override;
     void StopTimer() override;
 
@@ -43,9 +50,10 @@ private:
     // The search's timer and socket messages: its new rows drawn together.
     void OnSearch(void (lan::LanServersEvents::*event)());
     void OnNotify(const NMHDR& header, LPARAM lParam);
-    void SetCells(int index, const lan::RowTexts& row);
+    void OnPlayerListNotify(const NMHDR& header, LPARAM lParam);
     // The list's drawing while a search adds rows (see kRedrawMs).
     void PauseRedraw();
+    void PauseRedrawInSearchEvent();
     void ResumeRedraw();
     void ResumeRedrawWhenDue();
 
@@ -54,9 +62,12 @@ private:
     lan::LanServersEvents* events_ = nullptr;
     HWND list_ = nullptr;
     HWND status_ = nullptr;
+    HWND players_ = nullptr;
+    HWND playersStatus_ = nullptr;
     bool open_ = false;
     bool timing_ = false;
     bool redrawPaused_ = false;
+    bool inSearchEvent_ = false;
     DWORD pausedAt_ = 0;
 };
 

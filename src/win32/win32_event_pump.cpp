@@ -1,9 +1,11 @@
 #include "win32_event_pump.h"
 
+#include "win32_clock.h"
+
 namespace kestrova::win32 {
 
 void Win32EventPump::RunPending() {
-    const DWORD now = GetTickCount();
+    const std::uint32_t now = CounterMilliseconds();
     if (ranOnce_ && now - lastRun_ < kInterval) {
         return;
     }

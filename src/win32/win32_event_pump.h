@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <initializer_list>
 
 #include "platform/events.h"
@@ -17,11 +18,12 @@ namespace kestrova::win32 {
 // kInterval milliseconds: often enough to keep painting smooth.
 class Win32EventPump : public platform::EventPump {
 public:
-    static constexpr DWORD kInterval = 10;
+    // On CounterMilliseconds: with GetTickCount, 10 ms would last 16 on Windows.
+    static constexpr std::uint32_t kInterval = 10;
     void RunPending() override;
 
 private:
-    DWORD lastRun_ = 0;
+    std::uint32_t lastRun_ = 0;
     bool ranOnce_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "win32_clock.h"
 #include "win32_handle.h"
 
 namespace kestrova::win32 {
@@ -120,34 +121,52 @@ public:
     bool Valid() const { return socket_ != INVALID_SOCKET; }
 
     // May send to broadcast addresses when `broadcast`, holds a flood of
-    // answers, and posts `message` to `window` when a datagram arrives (which
-    // makes it non-blocking; Receive waits in select as before).
+    // answers, takes no "port unreachable" for a failed receive, and posts
+    // `message` to `window` when a datagram arrives (which makes it
+    // non-blocking; Receive waits in select as before).
     bool ServeSearch(HWND window, UINT message, bool broadcast) {
         const BOOL on = TRUE;
         const int room = 1 << 20;  // for the answers of hundreds of servers that come at once
+        window_ = window;
+        message_ = message;
         return (!broadcast ||
                 setsockopt(socket_, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on) == 0) &&
                setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&room), sizeof room) == 0 &&
-               WSAAsyncSelect(socket_, window, message, FD_READ) == 0;
+               // and for a sweep's datagrams that wait while their hosts are resolved
+               setsockopt(socket_, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&room), sizeof room) == 0 &&
+               StopResetReports(socket_) && WSAAsyncSelect(socket_, window, message, FD_READ) == 0;
     }
 
-    bool SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override {
+    // WSAAsyncSelect without events stops the messages; with FD_READ again
+    // Windows posts one at once when datagrams wait.
+    void NotifyArrivals(bool on) override {
+        if (window_ != nullptr) {
+            WSAAsyncSelect(socket_, window_, on ? message_ : 0, on ? FD_READ : 0);
+        }
+    }
+
+    platform::SendResult SendTo(std::uint32_t address, std::uint16_t port,
+                                const std::vector<std::uint8_t>& bytes) override {
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_addr.s_addr = address;
         to.sin_port = htons(port);
         const int sent = sendto(socket_, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 0,
                                 reinterpret_cast<const sockaddr*>(&to), sizeof to);
-        return sent == static_cast<int>(bytes.size());
+        if (sent == static_cast<int>(bytes.size())) {
+            return platform::SendResult::Sent;
+        }
+        return sent == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK ? platform::SendResult::WouldBlock
+                                                                           : platform::SendResult::Failed;
     }
 
-    std::optional<platform::Datagram> Receive(std::uint32_t timeoutMs) override {
+    platform::Received Receive(std::uint32_t timeoutMs) override {
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(socket_, &readable);
         timeval timeout{static_cast<long>(timeoutMs / 1000), static_cast<long>(timeoutMs % 1000 * 1000)};
         if (select(0, &readable, nullptr, nullptr, &timeout) != 1) {
-            return std::nullopt;
+            return {};
         }
         // Room for the largest IPv4 datagram, so that none arrives cut short.
         std::vector<std::uint8_t> buffer(65536);
@@ -156,15 +175,24 @@ public:
         const int received = recvfrom(socket_, reinterpret_cast<char*>(buffer.data()), static_cast<int>(buffer.size()),
                                       0, reinterpret_cast<sockaddr*>(&from), &fromSize);
         if (received == SOCKET_ERROR) {
-            return std::nullopt;
+            platform::Received failed;
+            const int error = WSAGetLastError();
+            if (error == WSAECONNRESET) {
+                failed.failure = platform::ReceiveFailure::ConnectionReset;
+            } else if (error == WSAENETRESET) {
+                failed.failure = platform::ReceiveFailure::NetworkReset;
+            }
+            return failed;
         }
         buffer.resize(static_cast<std::size_t>(received));
-        return platform::Datagram{std::move(buffer), from.sin_addr.s_addr, ntohs(from.sin_port)};
+        return {platform::Datagram{std::move(buffer), from.sin_addr.s_addr, ntohs(from.sin_port)}};
     }
 
 private:
     bool started_ = false;
     SOCKET socket_ = INVALID_SOCKET;
+    HWND window_ = nullptr;  // told of arrivals, once ServeSearch has run
+    UINT message_ = 0;
 };
 }  // namespace
 
@@ -215,7 +243,7 @@ std::unique_ptr<platform::DatagramSocket> Win32Reachability::OpenDatagramSocket(
     return socket;
 }
 
-std::uint32_t Win32Reachability::Milliseconds() { return GetTickCount(); }
+std::uint32_t Win32Reachability::Milliseconds() { return CounterMilliseconds(); }
 
 Win32LanNetwork::Win32LanNetwork(const Window& notified, UINT message) : notified_(notified), message_(message) {}
 
@@ -233,6 +261,6 @@ std::unique_ptr<platform::DatagramSocket> Win32LanNetwork::Open(bool broadcast) 
 
 std::vector<platform::AdapterAddress> Win32LanNetwork::AdapterAddresses() { return UpAdapterAddresses(); }
 
-std::uint32_t Win32LanNetwork::Milliseconds() { return GetTickCount(); }
+std::uint32_t Win32LanNetwork::Milliseconds() { return CounterMilliseconds(); }
 
 }  // namespace kestrova::win32

@@ -1,9 +1,12 @@
-// Windows Sockets 1.1 (wsock32): start-up, host names and UDP datagrams; the
-// ICMP echo probe and the adapters' addresses (iphlpapi) and the tick count
+// Windows Sockets 1.1 (wsock32): start-up, host names and UDP datagrams, with
+// one option of Windows Sockets 2 (ws2_32, WSAIoctl); the ICMP echo probe and
+// the adapters' addresses (iphlpapi) and the clock
 // (kernel32).
 #pragma once
 
 #include <windows.h>
+
+#include <cstdint>
 
 #include "platform/network.h"
 #include "win32_window.h"
@@ -26,8 +29,14 @@ public:
     std::unique_ptr<platform::PendingEcho> StartEcho(std::uint32_t address, std::uint32_t timeoutMs) override;
     // A socket that starts Windows Sockets 1.1 for its own lifetime.
     std::unique_ptr<platform::DatagramSocket> OpenDatagramSocket() override;
-    std::uint32_t Milliseconds() override;  // GetTickCount
+    std::uint32_t Milliseconds() override;  // CounterMilliseconds
 };
+
+// Turns off, for a UDP socket, the failure of a later receive that reports
+// an earlier datagram's "port unreachable" (SIO_UDP_CONNRESET) and, from
+// Windows 8 on, its time to live run out (SIO_UDP_NETRESET); false when the
+// first cannot be turned off.
+bool StopResetReports(std::uintptr_t socket);
 
 // The adapters that are up and their IPv4 addresses (GetAdaptersAddresses),
 // loopback left out.
@@ -44,7 +53,7 @@ public:
     // The same socket without SO_BROADCAST.
     std::unique_ptr<platform::DatagramSocket> OpenSocket() override;
     std::vector<platform::AdapterAddress> AdapterAddresses() override;
-    std::uint32_t Milliseconds() override;  // GetTickCount
+    std::uint32_t Milliseconds() override;  // CounterMilliseconds
 
 private:
     std::unique_ptr<platform::DatagramSocket> Open(bool broadcast);

@@ -8,6 +8,8 @@ namespace kestrova::win32 {
 
 using Outcome = platform::AnsiText::Outcome;
 
+Win32TextEncoding::Win32TextEncoding(UINT codePage) : codePage_(codePage == CP_ACP ? GetACP() : codePage) {}
+
 platform::AnsiText Win32TextEncoding::Utf8ToAnsi(std::string_view utf8) {
     if (utf8.empty()) {
         return {Outcome::kConverted, {}};  // the conversions refuse an empty text
@@ -20,15 +22,21 @@ platform::AnsiText Win32TextEncoding::Utf8ToAnsi(std::string_view utf8) {
     if (wideLength == 0) {
         return {Outcome::kNotUtf8, {}};
     }
+    if (codePage_ == CP_UTF8) {
+        // WideCharToMultiByte refuses UTF-8 with any flag but
+        // WC_ERR_INVALID_CHARS or a default-character argument, and has
+        // nothing to change in valid UTF-8 text.
+        return {Outcome::kConverted, std::string(utf8)};
+    }
     std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), wideLength);
 
     BOOL usedDefault = FALSE;
-    const int ansiLength =
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr, 0, nullptr, &usedDefault);
+    const int ansiLength = WideCharToMultiByte(codePage_, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr, 0,
+                                               nullptr, &usedDefault);
     std::string ansi(static_cast<std::size_t>(ansiLength), '\0');
     if (ansiLength == 0 || usedDefault ||
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, ansi.data(), ansiLength, nullptr,
+        WideCharToMultiByte(codePage_, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, ansi.data(), ansiLength, nullptr,
                             &usedDefault) != ansiLength ||
         usedDefault) {
         return {Outcome::kNotInCodePage, {}};

@@ -1,10 +1,10 @@
 // The LAN search's network, expected of the fake and, in the Wine build, of
 // Windows' own sockets and adapter list: both sockets carry datagrams to and
-// from a server on 127.0.0.1 whole, with their sender, and Receive(0) only
-// looks; the socket without broadcast permission refuses a send to the
-// loopback network's broadcast address; the adapter list leaves loopback out.
-// Broadcasts themselves are sent only inside the network namespaces of
-// tests/lan.
+// from a server on 127.0.0.1 whole, with their sender, Receive(0) only looks
+// and a longer receive waits its time-out; the socket without broadcast
+// permission refuses a send to the loopback network's broadcast address; the
+// adapter list leaves loopback out. Broadcasts themselves are sent only inside
+// the network namespaces of tests/lan.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -40,6 +40,9 @@ struct LanUnderTest {
     virtual std::uint16_t Port() const = 0;
     // Lets `ms` pass.
     virtual void Wait(std::uint32_t ms) = 0;
+    // Whether a socket's message waits for the window, or has come since
+    // the last look.
+    virtual bool Told() = 0;
 };
 
 standin::Script EchoTwice() {
@@ -62,6 +65,7 @@ struct FakeLan : LanUnderTest {
     LanNetwork& Get() override { return lan; }
     std::uint16_t Port() const override { return 27015; }
     void Wait(std::uint32_t ms) override { network.SetClock(network.Milliseconds() + ms); }
+    bool Told() override { return lan.MessageWaiting(); }
     fake::FakeReachability network;
     fake::FakeLanNetwork lan{network};
 };
@@ -73,6 +77,12 @@ struct Win32Lan : LanUnderTest {
     void Wait(std::uint32_t ms) override {
         Sleep(ms);
         window.Pump();
+    }
+    bool Told() override {
+        window.Pump();
+        const bool told = window.arrivals > 0;
+        window.arrivals = 0;
+        return told;
     }
     testing_support::NotifiedWindow window;
     win32::Win32LanNetwork lan{window, testing_support::NotifiedWindow::kMessage};
@@ -88,8 +98,10 @@ protected:
     // The next datagram within two seconds, looked for every millisecond.
     std::optional<Datagram> Next(DatagramSocket& socket) {
         for (int i = 0; i < 2000; ++i) {
-            if (auto datagram = socket.Receive(0)) {
-                return datagram;
+            auto received = socket.Receive(0);
+            EXPECT_EQ(received.failure, ReceiveFailure::None);
+            if (received) {
+                return *received;
             }
             net->Wait(1);
         }
@@ -109,7 +121,7 @@ TEST_P(LanNetworkContract, BothSocketsCarryDatagramsWholeWithTheirSender) {
         const auto socket = Open(broadcast);
         ASSERT_NE(socket, nullptr);
         const Bytes request{0xFF, 0xFF, 0xFF, 0xFF, 0x54, 0x00, 0x7F};
-        ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), request));
+        ASSERT_EQ(socket->SendTo(kLoopback, net->Port(), request), SendResult::Sent);
         for (int i = 0; i < 2; ++i) {
             const auto datagram = Next(*socket);
             ASSERT_TRUE(datagram.has_value()) << i;
@@ -126,9 +138,10 @@ TEST_P(LanNetworkContract, OnlyTheBroadcastSocketMaySendToABroadcastAddress) {
     const auto plain = Open(false);
     ASSERT_NE(broadcast, nullptr);
     ASSERT_NE(plain, nullptr);
-    EXPECT_TRUE(broadcast->SendTo(kLoopbackBroadcast, net->Port(), request));
-    EXPECT_FALSE(plain->SendTo(kLoopbackBroadcast, net->Port(), request));
-    EXPECT_TRUE(plain->SendTo(kLoopback, net->Port(), request)) << "a refused send leaves the socket usable";
+    EXPECT_EQ(broadcast->SendTo(kLoopbackBroadcast, net->Port(), request), SendResult::Sent);
+    EXPECT_EQ(plain->SendTo(kLoopbackBroadcast, net->Port(), request), SendResult::Failed);
+    EXPECT_EQ(plain->SendTo(kLoopback, net->Port(), request), SendResult::Sent)
+        << "a refused send leaves the socket usable";
 }
 
 TEST_P(LanNetworkContract, ReceivingWithoutTimeOnlyLooks) {
@@ -137,8 +150,79 @@ TEST_P(LanNetworkContract, ReceivingWithoutTimeOnlyLooks) {
         ASSERT_NE(socket, nullptr);
         const std::uint32_t start = net->Get().Milliseconds();
         EXPECT_FALSE(socket->Receive(0).has_value()) << broadcast;
-        EXPECT_LE(net->Get().Milliseconds() - start, 16u);  // GetTickCount's steps
+        EXPECT_LE(net->Get().Milliseconds() - start, 16u);  // a busy machine's delay
     }
+}
+
+TEST_P(LanNetworkContract, ASendSaysSentOrFailedAndAPortWhereNothingListensFailsNoReceive) {
+    const auto socket = net->Get().OpenBroadcastSocket();
+    ASSERT_NE(socket, nullptr);
+    EXPECT_EQ(socket->SendTo(kLoopback, net->Port(), Bytes(65508, 0x54)), SendResult::Failed) << "too long for UDP";
+    // Windows answers the "port unreachable" of this one with a failed
+    // receive unless the socket turned it off.
+    ASSERT_EQ(socket->SendTo(kLoopback, 1, {0x54}), SendResult::Sent);
+    net->Wait(50);
+    const Bytes request{0xFF, 0xFF, 0xFF, 0xFF, 0x54};
+    ASSERT_EQ(socket->SendTo(kLoopback, net->Port(), request), SendResult::Sent);
+    for (int i = 0; i < 2; ++i) {
+        const auto datagram = Next(*socket);
+        ASSERT_TRUE(datagram.has_value()) << i;
+        EXPECT_EQ(datagram->bytes, request);
+    }
+}
+
+// The search's slices wait a few milliseconds at a time: a wait in the wrong
+// unit (microseconds) would make them spin.
+TEST_P(LanNetworkContract, AReceiveWithNothingArrivingWaitsItsTimeOut) {
+    const auto socket = net->Get().OpenBroadcastSocket();
+    ASSERT_NE(socket, nullptr);
+    const struct {
+        std::uint32_t timeoutMs;
+        int times;
+    } cases[] = {{300, 1}, {5, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.timeoutMs);
+        const std::uint32_t total = c.timeoutMs * static_cast<std::uint32_t>(c.times);
+        const std::uint32_t start = net->Get().Milliseconds();
+        for (int i = 0; i < c.times; ++i) {
+            EXPECT_FALSE(socket->Receive(c.timeoutMs).has_value());
+        }
+        const std::uint32_t elapsed = net->Get().Milliseconds() - start;
+        EXPECT_GE(elapsed, total * 3 / 4);
+        EXPECT_LE(elapsed, total + 500);  // how late real waits may come back on a busy machine
+    }
+}
+
+TEST_P(LanNetworkContract, ASocketToldNotToNotifyPostsNothingUntilToldAgain) {
+    const auto socket = net->Get().OpenBroadcastSocket();
+    ASSERT_NE(socket, nullptr);
+    const Bytes request{0xFF, 0xFF, 0xFF, 0xFF, 0x54, 0x00, 0x7F};
+    ASSERT_EQ(socket->SendTo(kLoopback, net->Port(), request), SendResult::Sent);
+    net->Wait(100);
+    EXPECT_TRUE(net->Told()) << "on as it opens";
+    ASSERT_TRUE(Next(*socket).has_value());
+    ASSERT_TRUE(Next(*socket).has_value());
+    net->Told();
+
+    socket->NotifyArrivals(false);
+    ASSERT_EQ(socket->SendTo(kLoopback, net->Port(), request), SendResult::Sent);
+    net->Wait(100);
+    EXPECT_FALSE(net->Told()) << "off while datagrams wait";
+    socket->NotifyArrivals(false);  // twice is as once
+    EXPECT_FALSE(net->Told());
+    socket->NotifyArrivals(true);
+    net->Wait(20);
+    EXPECT_TRUE(net->Told()) << "on again with datagrams waiting, though none arrives";
+    for (int i = 0; i < 2; ++i) {
+        const auto datagram = socket->Receive(0);
+        ASSERT_TRUE(datagram.has_value()) << "the datagrams waited: " << i;
+        EXPECT_EQ(datagram->bytes, request);
+    }
+    net->Wait(20);
+    net->Told();
+    ASSERT_EQ(socket->SendTo(kLoopback, net->Port(), request), SendResult::Sent);
+    net->Wait(100);
+    EXPECT_TRUE(net->Told()) << "on again for new arrivals";
 }
 
 TEST_P(LanNetworkContract, TheAdapterListLeavesLoopbackOut) {

@@ -262,7 +262,7 @@ protected:
         const std::uint32_t start = net->Get().Milliseconds();
         auto datagram = socket->Receive(timeoutMs);
         elapsed = net->Get().Milliseconds() - start;
-        return datagram;
+        return datagram.datagram;
     }
     std::unique_ptr<DatagramNetwork> net;
     std::unique_ptr<DatagramSocket> socket;
@@ -280,7 +280,7 @@ TEST_P(DatagramContract, DatagramsTravelWholeWithTheirSender) {
     const Bytes request{0xFF, 0x00, 0x54, 0x00};
     net->Serve([](const Bytes&) { return std::vector<Reply>{{Pattern(1400)}, {Pattern(3000)}, {{}}}; });
 
-    ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), request));
+    ASSERT_EQ(socket->SendTo(kLoopback, net->Port(), request), SendResult::Sent);
     for (const Bytes& expected : {Pattern(1400), Pattern(3000), Bytes{}}) {
         const auto datagram = socket->Receive(2000);
         ASSERT_TRUE(datagram.has_value()) << expected.size();
@@ -294,7 +294,7 @@ TEST_P(DatagramContract, DatagramsTravelWholeWithTheirSender) {
 TEST_P(DatagramContract, AnAnswerFromAnotherSocketCarriesItsPort) {
     net->Serve([](const Bytes&) { return std::vector<Reply>{{{0x49}, true}}; });
 
-    ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), {0x54}));
+    ASSERT_EQ(socket->SendTo(kLoopback, net->Port(), {0x54}), SendResult::Sent);
     const auto datagram = socket->Receive(2000);
     ASSERT_TRUE(datagram.has_value());
     EXPECT_EQ(datagram->port, net->OtherPort());
@@ -304,7 +304,7 @@ TEST_P(DatagramContract, AnAnswerFromAnotherSocketCarriesItsPort) {
 
 TEST_P(DatagramContract, AReceiveWaitsItsTimeOutWhenNothingComes) {
     net->Serve([](const Bytes&) { return std::vector<Reply>{}; });
-    ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), {0x54}));
+    ASSERT_EQ(socket->SendTo(kLoopback, net->Port(), {0x54}), SendResult::Sent);
 
     std::uint32_t elapsed = 0;
     EXPECT_FALSE(ReceiveTimed(300, elapsed).has_value());
@@ -315,7 +315,7 @@ TEST_P(DatagramContract, AReceiveWaitsItsTimeOutWhenNothingComes) {
 
 TEST_P(DatagramContract, NothingAnswersAPortWhereNoServerListens) {
     const std::uint16_t unused = net->UnusedPort();
-    ASSERT_TRUE(socket->SendTo(kLoopback, unused, {0x54}));
+    ASSERT_EQ(socket->SendTo(kLoopback, unused, {0x54}), SendResult::Sent);
 
     std::uint32_t elapsed = 0;
     EXPECT_FALSE(ReceiveTimed(200, elapsed).has_value());
@@ -324,7 +324,7 @@ TEST_P(DatagramContract, NothingAnswersAPortWhereNoServerListens) {
 
 TEST_P(DatagramContract, AnAnswerEndsTheWaitAtOnce) {
     net->Serve([](const Bytes&) { return std::vector<Reply>{{{0x49}}}; });
-    ASSERT_TRUE(socket->SendTo(kLoopback, net->Port(), {0x54}));
+    ASSERT_EQ(socket->SendTo(kLoopback, net->Port(), {0x54}), SendResult::Sent);
 
     std::uint32_t elapsed = 0;
     EXPECT_TRUE(ReceiveTimed(2000, elapsed).has_value());

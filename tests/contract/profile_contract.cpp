@@ -43,6 +43,8 @@ struct ProfileUnderTest {
                              const std::string& defaultText, std::size_t capacity) = 0;
     virtual bool Write(const std::string& path, const std::string& section, const std::string& key,
                        const std::string& value) = 0;
+    // Windows' own functions as Wine carries them out, where they differ.
+    virtual bool UnderWine() const { return false; }
 };
 
 // Reads either key by key through the profile or from a snapshot of the file.
@@ -108,6 +110,9 @@ struct Win32Parts {
 
 struct Win32UnderTest : Win32Parts, ReadsThrough {
     explicit Win32UnderTest(bool snapshot) : ReadsThrough(profile, files, snapshot) {}
+    bool UnderWine() const override {
+        return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+    }
     std::string Folder() const override { return folder; }
     void PutFile(const std::string& path, const std::string& bytes) override {
         std::ofstream(path, std::ios::binary) << bytes;
@@ -150,6 +155,7 @@ struct ReadCase {
     const char* defaultText;
     std::size_t capacity;
     const char* expected;
+    const char* underWine = nullptr;  // where Wine reads otherwise than Windows
 };
 
 TEST_P(ProfileContract, ReadsByTheRulesOfWindows) {
@@ -230,9 +236,19 @@ TEST_P(ProfileContract, ReadsByTheRulesOfWindows) {
         {Utf16WithMark(u"[1]\r\ndetail5=Caf\u00e9 \u20ac\u2122\u0081\r\n"sv), "1", "detail5", "null", 40,
          "Caf\xE9 \x80\x99\x81"},
         {Utf16WithMark(u"[1]\r\ndetail5=Caf\u00e9\r\n"sv, true), "1", "detail5", "null", 40, "Caf\xE9"},
+        // The characters U+0080 to U+009F are not in code page 1252, but
+        // for the five bytes it leaves undefined.
+        {Utf16WithMark(u"[1]\r\na=\u0080\u0085\u009f\u0081\u008d\u008f\u0090\u009d\r\n"sv), "1", "a", "def", 20,
+         "???\x81\x8D\x8F\x90\x9D"},
+        {"\xEF\xBB\xBF[1]\r\na=\xC2\x80\xC2\x9F\xC2\x81\r\n", "1", "a", "def", 20, "??\x81"},
+        // Each byte of an ill-formed UTF-8 sequence reads as one "?" on
+        // Windows; Wine puts one for each part that could have begun a character.
+        {"\xEF\xBB\xBF[1]\r\na=x\xE2\x82y\xF0\x9F\x98z\xC0\xAFw\xED\xA0\x80v\x80\r\n", "1", "a", "def", 40,
+         "x??y???z??w???v?", "x?y?z??w??v?"},
         {Utf16WithMark(u"[1]\ra=x\u0000y\nb=\u4e2d\U0001F600"sv), "1", "a", "def", 20, "x"},
         {Utf16WithMark(u"[1]\ra=x\u0000y\nb=\u4e2d\U0001F600"sv), "1", "b", "def", 20, "???"},
         {Utf16WithMark(u"[1]\r\na=\U0001F600x\r\n"sv), "1", "a", "def", 3, "??"},
+        {Utf16WithMark(u"[1]\r\na=\U0001F600x\r\n"sv), "1", "a", "def", 2, "?"},
         {Utf16WithMark(u"[1]\r\na=\"x\u00e9\"\r\n"sv), "1", "a", "def", 3, "x"},
         {Utf16WithMark(u"[\u00c4]\r\na=x\r\n"sv), "\xC4", "a", "def", 20, "x"},
         {Utf16WithMark(u"[\u00c4]\r\na=x\r\n"sv), "\xE4", "a", "def", 20, "def"},
@@ -249,7 +265,8 @@ TEST_P(ProfileContract, ReadsByTheRulesOfWindows) {
         if (c.file) {
             under_->PutFile(path, *c.file);
         }
-        EXPECT_EQ(under_->Read(path, c.section, c.key, c.defaultText, c.capacity), c.expected);
+        EXPECT_EQ(under_->Read(path, c.section, c.key, c.defaultText, c.capacity),
+                  under_->UnderWine() && c.underWine != nullptr ? c.underWine : c.expected);
     }
 }
 

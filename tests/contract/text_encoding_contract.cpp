@@ -1,6 +1,7 @@
 // UTF-8 into the ANSI code page, expected of the in-memory conversion and, in
 // the Wine build, of MultiByteToWideChar and WideCharToMultiByte on code page
-// 1252.
+// 1252 and on UTF-8 itself (65001), which Windows 10 and 11 can take as
+// their ANSI code page.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,16 +20,24 @@ using namespace std::string_literals;
 using Outcome = AnsiText::Outcome;
 using Implementation = testing_support::Implementation<TextEncoding>;
 
-class TextEncodingContract : public testing::TestWithParam<Implementation> {
-protected:
-    void SetUp() override { encoding = GetParam().make(); }
-    std::unique_ptr<TextEncoding> encoding;
-};
-
 struct Case {
     const char* what;
     std::string utf8;
     AnsiText expected;
+};
+
+class TextEncodingContract : public testing::TestWithParam<Implementation> {
+protected:
+    void SetUp() override { encoding = GetParam().make(); }
+    template <std::size_t N>
+    void ExpectEach(const Case (&cases)[N]) {
+        for (const auto& [what, utf8, expected] : cases) {
+            const AnsiText result = encoding->Utf8ToAnsi(utf8);
+            EXPECT_EQ(result.outcome, expected.outcome) << what;
+            EXPECT_EQ(result.text, expected.text) << what;
+        }
+    }
+    std::unique_ptr<TextEncoding> encoding;
 };
 
 AnsiText Converted(std::string text) { return {Outcome::kConverted, std::move(text)}; }
@@ -49,6 +58,7 @@ const Case kCases[] = {
     {"a sequence cut by ASCII", "D:\\\xE2\x82x", kNotUtf8},
     {"an overlong slash", "D:\xC0\xAF", kNotUtf8},
     {"an overlong three-byte form", "D:\xE0\x80\xAF", kNotUtf8},
+    {"an overlong four-byte form", "D:\xF0\x8F\xBF\xBF", kNotUtf8},
     {"a surrogate", "D:\xED\xA0\x80", kNotUtf8},
     {"above U+10FFFF", "D:\xF4\x90\x80\x80", kNotUtf8},
     {"a lead byte no character starts with", "D:\xF5\x80\x80\x80", kNotUtf8},
@@ -62,13 +72,7 @@ const Case kCases[] = {
      kNotInCodePage},
 };
 
-TEST_P(TextEncodingContract, ConvertsOnlyWhatTheCodePageHolds) {
-    for (const auto& [what, utf8, expected] : kCases) {
-        const AnsiText result = encoding->Utf8ToAnsi(utf8);
-        EXPECT_EQ(result.outcome, expected.outcome) << what;
-        EXPECT_EQ(result.text, expected.text) << what;
-    }
-}
+TEST_P(TextEncodingContract, ConvertsOnlyWhatTheCodePageHolds) { ExpectEach(kCases); }
 
 INSTANTIATE_TEST_SUITE_P(Fake, TextEncodingContract,
                          testing::Values(Implementation{"Fake",
@@ -78,6 +82,45 @@ INSTANTIATE_TEST_SUITE_P(Fake, TextEncodingContract,
 INSTANTIATE_TEST_SUITE_P(Win32, TextEncodingContract,
                          testing::Values(Implementation{"Win32",
                                                         [] { return std::make_unique<win32::Win32TextEncoding>(); }}));
+#endif
+
+// With UTF-8 as the ANSI code page every valid UTF-8 text is converted as it
+// is, whatever characters it holds; a text that is no UTF-8 stays refused.
+class Utf8CodePageContract : public TextEncodingContract {};
+
+const Case kUtf8CodePageCases[] = {
+    {"empty text", "", Converted("")},
+    {"ASCII", "D:\\Games\\Steam Library?", Converted("D:\\Games\\Steam Library?")},
+    {"an accented letter", "D:\\Jeux Vid\xC3\xA9o", Converted("D:\\Jeux Vid\xC3\xA9o")},
+    {"Cyrillic", "E:\\\xD0\x98\xD0\xB3", Converted("E:\\\xD0\x98\xD0\xB3")},
+    {"a letter with a best fit elsewhere", "D:\\\xC5\x8Ckami", Converted("D:\\\xC5\x8Ckami")},
+    {"a character beyond the basic plane", "D:\\\xF0\x9F\x98\x80", Converted("D:\\\xF0\x9F\x98\x80")},
+    {"the last character", "\xF4\x8F\xBF\xBF", Converted("\xF4\x8F\xBF\xBF")},
+    {"a byte order mark",
+     "\xEF\xBB\xBF"
+     "D:\\A",
+     Converted("\xEF\xBB\xBF"
+               "D:\\A")},
+    {"a NUL inside", "D:\0\xC3\xA9"s, Converted("D:\0\xC3\xA9"s)},
+    {"ANSI bytes written by hand", "D:\\Jeux Vid\xE9o", kNotUtf8},
+    {"a sequence cut at the end", "D:\\\xC3", kNotUtf8},
+    {"an overlong slash", "D:\xC0\xAF", kNotUtf8},
+    {"an overlong four-byte form", "D:\xF0\x8F\xBF\xBF", kNotUtf8},
+    {"a surrogate", "D:\xED\xA0\x80", kNotUtf8},
+    {"above U+10FFFF", "D:\xF4\x90\x80\x80", kNotUtf8},
+};
+
+TEST_P(Utf8CodePageContract, ConvertsEveryValidTextAsItIs) { ExpectEach(kUtf8CodePageCases); }
+
+INSTANTIATE_TEST_SUITE_P(Fake, Utf8CodePageContract,
+                         testing::Values(Implementation{
+                             "Fake", [] { return std::make_unique<fake::FakeTextEncoding>(fake::CodePage::kUtf8); }}));
+
+#ifdef KESTROVA_WIN32_CONTRACTS
+// Code page 65001 named, as CP_ACP stands for it where it is the ANSI code page.
+INSTANTIATE_TEST_SUITE_P(Win32, Utf8CodePageContract,
+                         testing::Values(Implementation{
+                             "Win32", [] { return std::make_unique<win32::Win32TextEncoding>(CP_UTF8); }}));
 #endif
 
 // The fake's second code page, which the Wine tests do not run in.

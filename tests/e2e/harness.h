@@ -149,6 +149,8 @@ public:
     void ClickListViewRow(HWND list, int index, bool twice = false);
     // Clicks the header of column `column` of a list view.
     void ClickListViewHeader(HWND list, int column);
+    // Where row `index` of a list view is on the screen.
+    RECT ListViewRowOnScreen(HWND list, int index) const;
 
 private:
     PROCESS_INFORMATION process_{};
@@ -178,6 +180,9 @@ bool WaitUntil(Condition condition, DWORD timeoutMs = 10000) {
 }
 
 std::string WindowText(HWND window);
+// Presses and releases `key` on the keyboard, as real input to the
+// foreground window's thread (harness_input.cpp).
+void PressKey(WORD key);
 // Wide text in the ANSI code page.
 std::string Narrow(const std::wstring& wide);
 std::string ClassName(HWND window);

@@ -7,6 +7,16 @@
 
 namespace kestrova::e2e {
 
+void PressKey(WORD key) {
+    INPUT input[2]{};
+    for (INPUT& event : input) {
+        event.type = INPUT_KEYBOARD;
+        event.ki.wVk = key;
+    }
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
 void App::Sync() {
     // The marker is the modified flag of passwordjoin, which nothing but typing
     // into that field or setting its text changes.

@@ -76,6 +76,12 @@ void App::ClickListViewRow(HWND list, int index, bool twice) {
                twice);
 }
 
+RECT App::ListViewRowOnScreen(HWND list, int index) const {
+    RECT rect = RemoteRect(process_.hProcess, list, LVM_GETITEMRECT, static_cast<WPARAM>(index), LVIR_BOUNDS);
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
 void App::ClickListViewHeader(HWND list, int column) {
     const HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
     PostClicks(header, RemoteRect(process_.hProcess, header, HDM_GETITEMRECT, static_cast<WPARAM>(column), 0), false);

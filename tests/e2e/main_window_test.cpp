@@ -343,18 +343,9 @@ TEST_F(MainWindowTest, PlayerLimitKeepsOnlyWholeNumbersOfZeroOrMore) {
     EXPECT_EQ(app_.Text(ids::kMaxplayers), ".5");
 }
 
-// Keys as the keyboard sends them: through the input queue, the program's
-// message loop and its dialog-key handling. Text goes in as Unicode packets.
-void PressKey(WORD key) {
-    INPUT input[2]{};
-    for (INPUT& event : input) {
-        event.type = INPUT_KEYBOARD;
-        event.ki.wVk = key;
-    }
-    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, input, sizeof(INPUT));
-}
-
+// Keys as the keyboard sends them (PressKey): through the input queue, the
+// program's message loop and its dialog-key handling. Text goes in as Unicode
+// packets.
 void TypeOnKeyboard(const std::string& text) {
     for (const char c : text) {
         INPUT input[2]{};

@@ -1,8 +1,9 @@
 // "Find LAN Servers..." on a local network of the test's own:
 // scripts/lan-servers.sh runs this whole Wine session in a network namespace
 // whose only link is a bridge to the namespaces of the stand-in game servers
-// of tests/lan/servers.txt. The test stops servers as it goes (each takes a
-// datagram that says "quit"), so the test that does comes last.
+// of tests/lan/servers.txt, on 198.18.0.0/23. The test stops servers as it
+// goes (each takes a datagram that says "quit"), so the test that does comes
+// last.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -48,8 +49,11 @@ const auto* const kOnTheTestsOwnNetwork = ::testing::AddGlobalTestEnvironment(ne
 // The stand-in servers of tests/lan/servers.txt, as the dialog lists them,
 // without the ping.
 const std::vector<std::string> kAlpha{"Alpha", "de_dust2", "3/16", "yes", "198.18.0.2:27015"};
-const std::vector<std::string> kGamma{"G\xC3\xA4mma-\xE2\x98\x86", "cs_office", "0/12", "", "198.18.0.2:27017"};
+const std::vector<std::string> kGamma{"G\xC3\xA4mma-\xE2\x98\x86", "cs_office", "2/12", "", "198.18.0.2:27017"};
 const std::vector<std::string> kBeta{"Beta", "de_aztec", "7/20", "", "198.18.0.3:27015"};
+// Bound to its one address on port 27016: only the second round of the
+// sweep of the hosts reaches it.
+const std::vector<std::string> kBound{"Bound", "de_nuke", "0/10", "", "198.18.0.4:27016"};
 
 // Sends the stand-in server at `address`:`port` the datagram that ends it.
 void StopServer(const char* address, std::uint16_t port) {
@@ -84,8 +88,8 @@ Rows Sorted(Rows rows) {
     return rows;
 }
 
-TEST(LanNetwork, TheAdapterListHoldsTheTestsOwnAddressOnly) {
-    const std::vector<platform::AdapterAddress> expected{{Address("198.18.0.1"), 24}};
+TEST(LanNetwork, TheAdapterListHoldsTheTestsOwnAddressOnlyWithItsPrefix) {
+    const std::vector<platform::AdapterAddress> expected{{Address("198.18.0.1"), 23}};
     EXPECT_EQ(win32::UpAdapterAddresses(), expected);
 }
 
@@ -133,6 +137,13 @@ protected:
         return dialog_;
     }
     std::string Status() const { return WindowText(GetDlgItem(dialog_, ids::kLanStatus)); }
+    std::string PlayersState() const { return WindowText(GetDlgItem(dialog_, ids::kLanPlayersStatus)); }
+    Rows Players() const { return app_.ListViewRows(GetDlgItem(dialog_, ids::kLanPlayerList)); }
+    // Selects the server at `address` and waits for its players' answer or the give-up.
+    void ShowPlayersOf(const std::string& address) {
+        SelectRow(address);
+        EXPECT_TRUE(WaitUntil([&] { return PlayersState() != "Asking for the players..."; }, 5000)) << PlayersState();
+    }
     template <typename Condition>
     void WaitForStatus(Condition condition) {
         EXPECT_TRUE(WaitUntil([&] { return condition(Status()); }, 5000)) << Status();
@@ -201,12 +212,6 @@ TEST_F(LanServersDialog, ListsExactlyTheStandInServersWithTheirFieldsAndSortsByA
     EXPECT_EQ(Sorted(WithoutPing(app_.ListViewRows(list_))), (Rows{kAlpha, kGamma, kBeta}));
     EXPECT_EQ(SelectedRow(), -1);
 
-    app_.Repaint(dialog_);
-    const std::string path = TestFolder() + "\\screenshots\\lan.bmp";
-    ASSERT_TRUE(SaveWindowPicture(dialog_, path)) << path;
-    // The row of the buttons: the list's empty part is of one colour.
-    EXPECT_TRUE(PictureHasContent(ReadFileBytes(path).value_or(""), 0.92));
-
     const struct {
         int column;
         Rows rows;
@@ -270,16 +275,92 @@ TEST_F(LanServersDialog, EscAndTheCloseBoxChangeNothing) {
     }
 }
 
+TEST_F(LanServersDialog, TheCheckBoxAlsoFindsTheServerBoundToItsAddressPastHostsThatAreNotThere) {
+    Open();
+    const HWND box = GetDlgItem(dialog_, ids::kLanEveryAddress);
+    EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(Status(), "3 servers found.") << "no broadcast reaches the bound one";
+    EXPECT_EQ(Sorted(WithoutPing(app_.ListViewRows(list_))), (Rows{kAlpha, kGamma, kBeta}));
+
+    // Most addresses of 198.18.0.0/24 are hosts that are not there.
+    app_.ClickIn(dialog_, ids::kLanEveryAddress);
+    WaitForStatus([](const std::string& status) { return status == "Searching..."; });
+    EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+    const DWORD start = GetTickCount();
+    WaitForStatus([](const std::string& status) { return status != "Searching..."; });
+    EXPECT_LT(GetTickCount() - start, 2500u) << "the search ends by its clock";
+    EXPECT_EQ(Status(), "4 servers found.");
+    const Rows rows = WithoutPing(app_.ListViewRows(list_));
+    EXPECT_EQ(Sorted(rows), (Rows{kAlpha, kGamma, kBeta, kBound})) << "each server once";
+
+    app_.ClickIn(dialog_, ids::kLanRefresh);  // every search while it is ticked
+    WaitForStatus([](const std::string& status) { return status == "Searching..."; });
+    WaitForStatus([](const std::string& status) { return status != "Searching..."; });
+    EXPECT_EQ(Status(), "4 servers found.");
+
+    app_.ClickIn(dialog_, ids::kLanEveryAddress);
+    WaitForStatus([](const std::string& status) { return status == "Searching..."; });
+    WaitForStatus([](const std::string& status) { return status != "Searching..."; });
+    EXPECT_EQ(Status(), "3 servers found.");
+    app_.ClickIn(dialog_, ids::kLanEveryAddress);
+    app_.ClickIn(dialog_, ids::kLanCancel);
+    WaitUntilClosed();
+
+    Open();  // clear again
+    EXPECT_EQ(SendMessageA(GetDlgItem(dialog_, ids::kLanEveryAddress), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(Status(), "3 servers found.");
+    app_.ClickIn(dialog_, ids::kLanCancel);
+    WaitUntilClosed();
+}
+
+TEST_F(LanServersDialog, TheChosenServersPlayersAreListedInOrderWithOrWithoutAChallenge) {
+    const Rows betas{{"Zo\xC3\xAB", "10", "0:05"}, {"Al", "3", "1:40"}, {"Eve", "-3", "1:02:03"}};
+    const Rows alphas{{"Bob", "12", "1:02:03"}, {"Cy", "5", "12:34"}, {"Ann", "5", "1:00"}};
+    Open();
+    EXPECT_EQ(PlayersState(), "Choose a server to see who is playing.");
+    EXPECT_TRUE(Players().empty());
+
+    ShowPlayersOf("198.18.0.3:27015");  // at once
+    EXPECT_EQ(PlayersState(), "3 players.");
+    EXPECT_EQ(Players(), betas);
+    ShowPlayersOf("198.18.0.2:27015");  // after a challenge
+    EXPECT_EQ(PlayersState(), "3 players.");
+    EXPECT_EQ(Players(), alphas);
+
+    app_.Repaint(dialog_);
+    const std::string path = TestFolder() + "\\screenshots\\lan.bmp";
+    ASSERT_TRUE(SaveWindowPicture(dialog_, path)) << path;
+    // The row of the buttons: the lists' empty parts are of one colour.
+    EXPECT_TRUE(PictureHasContent(ReadFileBytes(path).value_or(""), 0.95));
+
+    const DWORD asked = GetTickCount();
+    ShowPlayersOf("198.18.0.2:27017");  // silent
+    EXPECT_EQ(PlayersState(), "The server did not list its players.");
+    EXPECT_GE(GetTickCount() - asked, 900u);
+    EXPECT_TRUE(Players().empty());
+
+    // Moving on before the answer: only the latest row's players.
+    app_.ClickListViewRow(list_, RowOf("198.18.0.3:27015"));
+    ShowPlayersOf("198.18.0.2:27015");
+    EXPECT_EQ(Players(), alphas);
+    app_.ClickIn(dialog_, ids::kLanCancel);
+    WaitUntilClosed();
+}
+
 // Stops the servers: the last test.
 TEST_F(LanServersDialog, ZRefreshListsOnlyTheServersStillThereThenNone) {
     Open();
     ASSERT_EQ(Status(), "3 servers found.");
+    ShowPlayersOf("198.18.0.3:27015");
+    ASSERT_EQ(PlayersState(), "3 players.");
     StopServer("198.18.0.2", 27017);
     app_.ClickIn(dialog_, ids::kLanRefresh);
     WaitForStatus([](const std::string& status) { return status == "Searching..."; });
     WaitForStatus([](const std::string& status) { return status != "Searching..."; });
     EXPECT_EQ(Status(), "2 servers found.");
     EXPECT_EQ(Sorted(WithoutPing(app_.ListViewRows(list_))), (Rows{kAlpha, kBeta}));
+    EXPECT_EQ(PlayersState(), "Choose a server to see who is playing.");
+    EXPECT_TRUE(Players().empty());
 
     StopServer("198.18.0.2", 27015);
     StopServer("198.18.0.3", 27015);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lan/lan_servers_view.h"
@@ -30,6 +31,10 @@ public:
         ++shows;
         rows.clear();
         selected = -1;
+        arrow.reset();  // a new dialog
+        everyAddress = false;
+        playerRows.clear();
+        playersStatus.clear();
         events->LanServers_Load();
         if (whileOpen) {
             whileOpen();
@@ -71,8 +76,23 @@ public:
         ++clears;
     }
     int SelectedRow() const override { return selected; }
-    void SelectRow(int index) override { selected = index; }
+    // As a list view does, a change of the selection raises its event.
+    void SelectRow(int index) override {
+        if (selected != index) {
+            selected = index;
+            events->ServerList_SelectionChange();
+        }
+    }
     void SetStatus(const std::string& text) override { status = text; }
+    void ShowSortArrow(lan::Column column, bool falling) override { arrow = {column, falling}; }
+    bool EveryAddressChecked() const override { return everyAddress; }
+    // Ticks or clears the check box, as a click on it does.
+    void ClickEveryAddress() {
+        everyAddress = !everyAddress;
+        events->EveryAddressBox_Click();
+    }
+    void SetPlayerRows(const std::vector<lan::PlayerTexts>& texts) override { playerRows = texts; }
+    void SetPlayersStatus(const std::string& text) override { playersStatus = text; }
     void StartTimer(std::uint32_t intervalMs) override { timerMs = intervalMs; }
     void StopTimer() override { timerMs.reset(); }
 
@@ -91,7 +111,11 @@ public:
     std::vector<lan::RowTexts> rows;
     int selected = -1;
     std::string status;
+    std::optional<std::pair<lan::Column, bool>> arrow;  // the sorted column, and whether falling
+    bool everyAddress = false;
     std::optional<std::uint32_t> timerMs;
+    std::vector<lan::PlayerTexts> playerRows;
+    std::string playersStatus;
 };
 
 class FakeMainFocus : public window::MainFocus {

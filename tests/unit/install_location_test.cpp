@@ -276,6 +276,19 @@ TEST_F(SteamGameTest, LibraryPathsAreTakenFromUtf8IntoTheAnsiCodePage) {
          "D:\\\\\xC5\x8Ckami", fallback},
         {"several trailing separators", CodePage::kWestern1252, "D:/Lib//", std::string("D:\\Lib") + kInLibrary},
         {"an empty path names no library", CodePage::kWestern1252, "", fallback},
+        // With UTF-8 as the ANSI code page, the path's bytes are the folder's name.
+        {"accented, code page 65001", CodePage::kUtf8, "D:\\\\Jeux Vid\xC3\xA9o",
+         std::string("D:\\Jeux Vid\xC3\xA9o") + kInLibrary},
+        {"Cyrillic, code page 65001", CodePage::kUtf8, "E:\\\\\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B",
+         std::string("E:\\\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B") + kInLibrary},
+        {"a letter with a look-alike, code page 65001", CodePage::kUtf8, "D:\\\\\xC5\x8Ckami",
+         std::string("D:\\\xC5\x8Ckami") + kInLibrary},
+        {"beyond the basic plane, code page 65001", CodePage::kUtf8, "D:\\\\\xF0\x9F\x98\x80",
+         std::string("D:\\\xF0\x9F\x98\x80") + kInLibrary},
+        {"no UTF-8, code page 65001: taken as written", CodePage::kUtf8, "D:\\\\Jeux Vid\xE9o",
+         std::string("D:\\Jeux Vid\xE9o") + kInLibrary},
+        {"several trailing separators, code page 65001", CodePage::kUtf8, "D:/Lib//",
+         std::string("D:\\Lib") + kInLibrary},
     };
     for (const auto& [what, codePage, library, selected] : cases) {
         files = platform::fake::FakeFileSystem();
@@ -285,9 +298,10 @@ TEST_F(SteamGameTest, LibraryPathsAreTakenFromUtf8IntoTheAnsiCodePage) {
         ListLibraries(
             steam, "\"libraryfolders\" { \"1\" { \"path\" \"" + library + "\" } \"2\" { \"path\" \"F:\\\\Games\" } }");
         // The converted folders, the look-alike "Okami", and the folders
-        // that the UTF-8 bytes themselves would name in code page 1252.
+        // that the UTF-8 bytes themselves name.
         for (const char* folder : {"D:\\Jeux Vid\xE9o", "E:\\\xC8\xE3\xF0\xFB", "D:\\Okami", "D:\\\xC5\x8Ckami",
-                                   "E:\\\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B", "D:\\Lib", "F:\\Games"}) {
+                                   "E:\\\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B", "D:\\Jeux Vid\xC3\xA9o",
+                                   "D:\\\xF0\x9F\x98\x80", "D:\\Lib", "F:\\Games"}) {
             InstallGameAt(folder + std::string(kInLibrary));
         }
         InstallGameAt(kInLibrary);  // on the current drive's root, where an empty path would lead
@@ -332,12 +346,15 @@ TEST_F(SteamGameTest, ALibraryFileOverOneMebibyteIsNotRead) {
     InstallGameAt(std::string("D:\\Lib") + kInLibrary);
 
     // Padded with blanks, which the file may hold anywhere between tokens.
-    ListLibraries(steam, listing + std::string(kLibraryFoldersLimit - listing.size(), ' '));
-    EXPECT_EQ(SelectedByPicker(), std::string("D:\\Lib") + kInLibrary);
-
-    dialogs.Forget();
-    ListLibraries(steam, listing + std::string(kLibraryFoldersLimit + 1 - listing.size(), ' '));
-    EXPECT_EQ(SelectedByPicker(), "");
+    const std::pair<std::size_t, std::string> cases[] = {
+        {1048576, std::string("D:\\Lib") + kInLibrary},
+        {1048577, ""},
+    };
+    for (const auto& [size, selected] : cases) {
+        dialogs.Forget();
+        ListLibraries(steam, listing + std::string(size - listing.size(), ' '));
+        EXPECT_EQ(SelectedByPicker(), selected) << size;
+    }
 }
 
 // A reader that fails as a 32-bit process does on a huge file.

@@ -218,6 +218,7 @@ TEST_F(LanServersTest, RefreshEmptiesTheListAndSearchesAgainInTheOrderChosen) {
         const int clears = program.lanView.clears;
         events().RefreshButton_Click();
         EXPECT_EQ(program.lanView.clears, clears + 1);
+        EXPECT_EQ(program.lanView.arrow, std::make_pair(Column::Server, false)) << "the arrow stays";
         EXPECT_EQ(Cells(Column::Server), Texts{"Beta"}) << "emptied, then the first answer";
         EXPECT_EQ(program.lanView.status, kSearching);
         EXPECT_TRUE(program.lanView.timerMs.has_value());
@@ -246,26 +247,32 @@ TEST_F(LanServersTest, AColumnSortsRisingThenFallingAndKeepsTheSelection) {
     Open([&] {
         PassTheSearch();
         program.lanView.SelectRow(RowOf("Beta"));
+        EXPECT_FALSE(program.lanView.arrow.has_value()) << "no arrow in the first order";
         const struct {
             Column column;
             Column shown;
             Texts texts;
+            bool falling;
         } clicks[] = {
-            {Column::Server, Column::Server, {"Alpha", "Beta", "delta", "gamma"}},
-            {Column::Server, Column::Server, {"gamma", "delta", "Beta", "Alpha"}},
-            {Column::Map, Column::Map, {"AIM_map", "cs_office", "de_aztec", "de_dust"}},
-            {Column::Players, Column::Players, {"0/12", "3/16", "7/20", "12/12"}},
-            {Column::Players, Column::Players, {"12/12", "7/20", "3/16", "0/12"}},
-            {Column::Password, Column::Server, {"Beta", "gamma", "delta", "Alpha"}},  // ties by ping, then name
+            {Column::Server, Column::Server, {"Alpha", "Beta", "delta", "gamma"}, false},
+            {Column::Server, Column::Server, {"gamma", "delta", "Beta", "Alpha"}, true},
+            {Column::Server, Column::Server, {"Alpha", "Beta", "delta", "gamma"}, false},  // rising again
+            {Column::Map, Column::Map, {"AIM_map", "cs_office", "de_aztec", "de_dust"}, false},
+            {Column::Players, Column::Players, {"0/12", "3/16", "7/20", "12/12"}, false},
+            {Column::Players, Column::Players, {"12/12", "7/20", "3/16", "0/12"}, true},
+            {Column::Password, Column::Server, {"Beta", "gamma", "delta", "Alpha"}, false},  // ties by ping, then name
             {Column::Address,
              Column::Address,
-             {"10.1.2.4:27015", "10.1.2.4:27017", "10.1.2.5:27015", "10.1.2.6:27020"}},
-            {Column::Ping, Column::Ping, {"3 ms", "3 ms", "9 ms", "20 ms"}},
-            {Column::Ping, Column::Ping, {"20 ms", "9 ms", "3 ms", "3 ms"}},
+             {"10.1.2.4:27015", "10.1.2.4:27017", "10.1.2.5:27015", "10.1.2.6:27020"},
+             false},
+            {Column::Ping, Column::Ping, {"3 ms", "3 ms", "9 ms", "20 ms"}, false},
+            {Column::Ping, Column::Ping, {"20 ms", "9 ms", "3 ms", "3 ms"}, true},
         };
         for (const auto& click : clicks) {
+            SCOPED_TRACE(static_cast<int>(click.column));
             events().ServerList_ColumnClick(click.column);
-            EXPECT_EQ(Cells(click.shown), click.texts) << static_cast<int>(click.column);
+            EXPECT_EQ(Cells(click.shown), click.texts);
+            EXPECT_EQ(program.lanView.arrow, std::make_pair(click.column, click.falling));
             ASSERT_GE(program.lanView.selected, 0);
             EXPECT_EQ(program.lanView.rows[static_cast<std::size_t>(program.lanView.selected)][0], "Beta");
         }
@@ -273,7 +280,119 @@ TEST_F(LanServersTest, AColumnSortsRisingThenFallingAndKeepsTheSelection) {
     });
 }
 
+TEST_F(LanServersTest, EachOpeningStartsInTheOrderByPingThenName) {
+    ServeThree();
+    const Texts byPing{"Beta", "gamma", "Alpha"};
+    Open([&] {
+        PassTheSearch();
+        events().ServerList_ColumnClick(Column::Server);
+        events().ServerList_ColumnClick(Column::Server);
+        EXPECT_EQ(Cells(Column::Server), (Texts{"gamma", "Beta", "Alpha"}));
+        events().CancelButton_Click();
+    });
+    Open([&] {
+        EXPECT_FALSE(program.lanView.arrow.has_value());
+        PassTheSearch();
+        EXPECT_EQ(Cells(Column::Server), byPing);
+        EXPECT_FALSE(program.lanView.arrow.has_value());
+        events().ServerList_ColumnClick(Column::Map);
+        program.lanView.SelectRow(0);
+        events().OkButton_Click();
+    });
+    Open([&] {
+        PassTheSearch();
+        EXPECT_EQ(Cells(Column::Server), byPing) << "after OK too";
+        events().CancelButton_Click();
+    });
+}
+
+TEST_F(LanServersTest, ALaterOpeningClosedWithoutOkLeavesTheFieldsAsTheyAre) {
+    ServeThree();
+    Open([&] {
+        PassTheSearch();
+        program.lanView.SelectRow(RowOf("Alpha"));
+        events().OkButton_Click();
+    });
+    ASSERT_EQ(program.iptoconnect.Text(), "10.1.2.4");
+    program.iptoconnect.SetText("10.9.9.9");
+    program.ipport.SetText("27016");
+    program.focus.focused.clear();
+    const std::function<void(LanServersEvents&)> closes[] = {
+        [](LanServersEvents& e) { e.CancelButton_Click(); }, [](LanServersEvents& e) { e.LanServers_Unload(); },
+        [](LanServersEvents& e) { e.OkButton_Click(); },  // no row chosen in this opening
+    };
+    for (const auto& close : closes) {
+        Open([&] {
+            PassTheSearch();
+            close(events());
+            if (program.lanView.open) {
+                events().CancelButton_Click();
+            }
+        });
+        EXPECT_EQ(program.iptoconnect.Text(), "10.9.9.9");
+        EXPECT_EQ(program.ipport.Text(), "27016");
+        EXPECT_TRUE(program.focus.focused.empty());
+    }
+}
+
+TEST_F(LanServersTest, TheSelectionFollowsItsRowWhenANewerAnswerMovesIt) {
+    // Near answers the first round at once and the second late; Middle and
+    // Far keep their pings.
+    int asked = 0;
+    const standin::Script near = standin::GameServer(standin::GameAnswer::Info, {.name = "Near"});
+    program.reachability.Serve(NetworkOrder(10, 1, 2, 7), 27015, [&, near](const Bytes& request) {
+        return std::vector<FakeAnswer>{{.bytes = near(request).front().bytes, .delayMs = ++asked == 1 ? 2u : 30u}};
+    });
+    Serve(8, 27015, standin::GameAnswer::Info, {.name = "Middle"}, 10);
+    Serve(9, 27015, standin::GameAnswer::Info, {.name = "Far"}, 20);
+    const struct {
+        const char* selected;
+        Texts after;
+    } cases[] = {
+        {"Near", {"Middle", "Far", "Near"}},    // the selected row moves down past the others
+        {"Middle", {"Middle", "Far", "Near"}},  // a row moves down past the selected one
+        {"Far", {"Middle", "Far", "Near"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected);
+        asked = 0;
+        Open([&] {
+            Pass(100);
+            ASSERT_EQ(Cells(Column::Server), (Texts{"Near", "Middle", "Far"}));
+            program.lanView.SelectRow(RowOf(c.selected));
+            PassTheSearch();
+            EXPECT_EQ(Cells(Column::Server), c.after);
+            EXPECT_EQ(program.lanView.selected, RowOf(c.selected));
+            events().CancelButton_Click();
+        });
+    }
+}
+
+TEST_F(LanServersTest, ServersAlikeInNameAndPingKeepTheirOrderBySenderInEveryRound) {
+    // Both answer the first round; only the first of them the second, and
+    // its newer answer must not move it behind its twin.
+    Serve(4, 27015, standin::GameAnswer::Info, {.name = "Twin"}, 4);
+    int asked = 0;
+    const standin::Script twin = standin::GameServer(standin::GameAnswer::Info, {.name = "Twin"});
+    program.reachability.Serve(NetworkOrder(10, 1, 2, 5), 27015, [&, twin](const Bytes& request) {
+        return ++asked == 1 ? std::vector<FakeAnswer>{{.bytes = twin(request).front().bytes, .delayMs = 4}}
+                            : std::vector<FakeAnswer>{};
+    });
+    const Texts bySender{"10.1.2.4:27015", "10.1.2.5:27015"};
+    Open([&] {
+        Pass(100);
+        EXPECT_EQ(Cells(Column::Address), bySender) << "after the first round";
+        PassTheSearch();
+        EXPECT_EQ(Cells(Column::Address), bySender) << "after the second";
+        EXPECT_EQ(Cells(Column::Ping), (Texts{"4 ms", "4 ms"}));
+        events().ServerList_ColumnClick(Column::Server);
+        EXPECT_EQ(Cells(Column::Address), bySender) << "sorted by name";
+        events().CancelButton_Click();
+    });
+}
+
 TEST_F(LanServersTest, AtMostTheMostServersAreListed) {
+    program.lanNetwork.adapters = {{NetworkOrder(10, 1, 2, 3), 16}};
     for (int i = 0; i < 300; ++i) {
         program.reachability.Serve(
             NetworkOrder(10, 1, static_cast<std::uint8_t>(3 + i / 200), static_cast<std::uint8_t>(1 + i % 200)), 27015,
@@ -301,6 +420,279 @@ TEST_F(LanServersTest, ASocketThatCannotBeOpenedIsReportedInTheStatusText) {
     });
     EXPECT_TRUE(program.dialogs.Shown().empty());
     EXPECT_TRUE(program.reachability.Sent().empty());
+}
+
+// The datagrams sent to 10.1.2.x itself, not to a broadcast address.
+std::size_t SentToHosts(const platform::fake::FakeReachability& network) {
+    return static_cast<std::size_t>(std::count_if(network.Sent().begin(), network.Sent().end(), [](const auto& sent) {
+        return (sent.address & NetworkOrder(255, 255, 255, 0)) == NetworkOrder(10, 1, 2, 0) &&
+               sent.address != NetworkOrder(10, 1, 2, 255);
+    }));
+}
+
+TEST_F(LanServersTest, TheCheckBoxStartsASearchThatAlsoAsksEveryHostAndIsClearAtTheNextOpening) {
+    const standin::Script script = standin::GameServer(standin::GameAnswer::Info, {.name = "Bound"});
+    program.reachability.Serve(NetworkOrder(10, 1, 2, 9), 27015, [script](const Bytes& request) {
+        return std::vector<FakeAnswer>{{.bytes = script(request).front().bytes, .delayMs = 2}};
+    });
+    program.reachability.BindsOne(NetworkOrder(10, 1, 2, 9), 27015);
+    Serve(5, 27015, standin::GameAnswer::Info, {.name = "Beta"}, 3);
+    Open([&] {
+        PassTheSearch();
+        EXPECT_EQ(Cells(Column::Server), Texts{"Beta"}) << "no broadcast reaches a server bound to its address";
+        EXPECT_EQ(SentToHosts(program.reachability), 0u);
+        events().ServerList_ColumnClick(Column::Server);
+        program.lanView.ClickEveryAddress();
+        EXPECT_EQ(program.lanView.status, kSearching) << "a new search at once";
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 2);
+        PassTheSearch();
+        EXPECT_EQ(Cells(Column::Server), (Texts{"Beta", "Bound"})) << "by name, the order chosen";
+        EXPECT_EQ(program.lanView.status, "2 servers found.");
+        // 253 hosts on port 27015, then the 251 that did not answer on six ports.
+        EXPECT_EQ(SentToHosts(program.reachability), 253u + 251 * 6);
+        events().RefreshButton_Click();
+        PassTheSearch();
+        EXPECT_EQ(SentToHosts(program.reachability), 2 * (253u + 251 * 6)) << "every search while it is ticked";
+        program.lanView.ClickEveryAddress();
+        PassTheSearch();
+        EXPECT_EQ(Cells(Column::Server), Texts{"Beta"});
+        EXPECT_EQ(SentToHosts(program.reachability), 2 * (253u + 251 * 6));
+        program.lanView.ClickEveryAddress();  // ticked as the dialog closes
+        events().CancelButton_Click();
+    });
+    const std::size_t before = SentToHosts(program.reachability);
+    Open([&] {
+        PassTheSearch();
+        EXPECT_EQ(Cells(Column::Server), Texts{"Beta"}) << "clear again";
+        EXPECT_EQ(SentToHosts(program.reachability), before);
+        events().CancelButton_Click();
+    });
+}
+
+// The players' requests sent to `host`:`port` so far.
+int PlayersRequests(const FakeProgram& program, std::uint8_t host, std::uint16_t port) {
+    return static_cast<int>(
+        std::count_if(program.reachability.Sent().begin(), program.reachability.Sent().end(), [&](const auto& sent) {
+            return sent.address == NetworkOrder(10, 1, 2, host) && sent.port == port && sent.bytes.size() > 4 &&
+                   sent.bytes[4] == 0x55;
+        }));
+}
+
+const std::vector<standin::PlayerDetails> kBetasPlayers{{"bob", 3, 100},   {"", 9, 9},           {"Al", 3, 100},
+                                                        {"Cy", 3, 754.9f}, {"D\xC3\xA9", 10, 5}, {"Eve", -3, 3723}};
+const std::vector<PlayerTexts> kBetasRows{{"D\xC3\xA9", "10", "0:05"},
+                                          {"Cy", "3", "12:34"},
+                                          {"Al", "3", "1:40"},
+                                          {"bob", "3", "1:40"},
+                                          {"Eve", "-3", "1:02:03"}};
+
+struct LanPlayersTest : LanServersTest {
+    // Beta lists its players at once, Alpha after a challenge, gamma has none and Delta says nothing.
+    LanPlayersTest() {
+        Serve(4, 27015, standin::GameAnswer::Challenge,
+              {.name = "Alpha",
+               .players = 1,
+               .playerList = {{"Ann", 1, 60}},
+               .playersAnswer = standin::PlayersAnswer::Challenge},
+              20);
+        Serve(4, 27017, standin::GameAnswer::Info, {.name = "gamma", .players = 0}, 3);
+        Serve(5, 27015, standin::GameAnswer::Old, {.name = "Beta", .players = 7, .playerList = kBetasPlayers}, 3);
+        Serve(6, 27015, standin::GameAnswer::Info,
+              {.name = "Delta", .players = 2, .playersAnswer = standin::PlayersAnswer::Silent}, 3);
+    }
+    void Select(const std::string& name) { program.lanView.SelectRow(RowOf(name)); }
+    const std::string& State() const { return program.lanView.playersStatus; }
+    const std::vector<PlayerTexts>& Players() const { return program.lanView.playerRows; }
+};
+
+TEST_F(LanPlayersTest, TheSelectedServersPlayersAreListedInOrderAndAColumnSortsThem) {
+    Open([&] {
+        EXPECT_EQ(State(), "Choose a server to see who is playing.");
+        PassTheSearch();
+        EXPECT_EQ(State(), "Choose a server to see who is playing.");
+        Select("Beta");
+        EXPECT_EQ(State(), "Asking for the players...");
+        ASSERT_FALSE(program.reachability.Sent().empty());
+        EXPECT_EQ(program.reachability.Sent().back(),
+                  (platform::fake::SentDatagram{
+                      NetworkOrder(10, 1, 2, 5), 27015, {0xFF, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0xFF}}));
+        EXPECT_TRUE(program.lanView.timerMs.has_value()) << "the timer ticks for the players after the search";
+        Pass(3);
+        EXPECT_EQ(Players(), kBetasRows);
+        EXPECT_EQ(State(), "5 players.");
+        EXPECT_FALSE(program.lanView.timerMs.has_value());
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 0);
+
+        events().PlayerList_ColumnClick(PlayerColumn::Player);
+        EXPECT_EQ(Players()[0][0], "Al");
+        events().PlayerList_ColumnClick(PlayerColumn::Player);
+        EXPECT_EQ(Players()[0][0], "Eve");
+        events().PlayerList_ColumnClick(PlayerColumn::Time);
+        EXPECT_EQ(Players()[0][0], "D\xC3\xA9");
+
+        const int sent = static_cast<int>(program.reachability.Sent().size());
+        Select("gamma");  // 0 players: not asked
+        EXPECT_EQ(State(), "Nobody is playing.");
+        EXPECT_TRUE(Players().empty());
+        EXPECT_EQ(static_cast<int>(program.reachability.Sent().size()), sent);
+
+        Select("Beta");
+        Pass(3);
+        EXPECT_EQ(Players()[0][0], "D\xC3\xA9") << "the column chosen holds";
+        EXPECT_EQ(Players()[4][0], "Eve");
+        program.lanView.SelectRow(-1);
+        EXPECT_EQ(State(), "Choose a server to see who is playing.");
+        EXPECT_TRUE(Players().empty());
+        events().CancelButton_Click();
+    });
+    Open([&] {
+        PassTheSearch();
+        Select("Beta");
+        Pass(3);
+        EXPECT_EQ(Players(), kBetasRows) << "the order by default again";
+        events().CancelButton_Click();
+    });
+}
+
+TEST_F(LanPlayersTest, AChallengeIsAnsweredWithItsBytes) {
+    Open([&] {
+        PassTheSearch();
+        Select("Alpha");
+        Pass(19);
+        EXPECT_EQ(PlayersRequests(program, 4, 27015), 1);
+        Pass(1);
+        EXPECT_EQ(program.reachability.Sent().back().bytes,
+                  (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x55, 0x4B, 0x00, 0xFF, 0x13}));
+        EXPECT_EQ(State(), "Asking for the players...");
+        Pass(20);
+        EXPECT_EQ(Players(), (std::vector<PlayerTexts>{{"Ann", "1", "1:00"}}));
+        EXPECT_EQ(State(), "1 player.");
+        EXPECT_EQ(PlayersRequests(program, 4, 27015), 2);
+        events().CancelButton_Click();
+    });
+}
+
+TEST_F(LanPlayersTest, AtMostTwoChallengesAreAnsweredAndTheRequestIsSentOnceMoreAt300Ms) {
+    int asked = 0;
+    program.reachability.Serve(NetworkOrder(10, 1, 2, 5), 27015, [&](const Bytes& request) {
+        if (request.size() > 4 && request[4] == 0x55) {
+            const auto n = static_cast<std::uint8_t>(++asked);
+            return std::vector<FakeAnswer>{{.bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0x41, n, n, n, n}, .delayMs = 10}};
+        }
+        return std::vector<FakeAnswer>{
+            {.bytes = standin::GameServer(standin::GameAnswer::Info)(request).front().bytes}};
+    });
+    Open([&] {
+        PassTheSearch();
+        const int before = PlayersRequests(program, 5, 27015);
+        program.lanView.SelectRow(0);
+        Pass(100);
+        EXPECT_EQ(PlayersRequests(program, 5, 27015) - before, 3) << "the request and two challenges answered";
+        EXPECT_EQ(program.reachability.Sent().back().bytes, (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x55, 2, 2, 2, 2}));
+        Pass(199);
+        EXPECT_EQ(PlayersRequests(program, 5, 27015) - before, 3);
+        Pass(1);
+        EXPECT_EQ(PlayersRequests(program, 5, 27015) - before, 4) << "at 300 ms, with the latest challenge";
+        EXPECT_EQ(program.reachability.Sent().back().bytes, (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x55, 2, 2, 2, 2}));
+        Pass(699);
+        EXPECT_EQ(PlayersRequests(program, 5, 27015) - before, 4) << "once";
+        EXPECT_EQ(State(), "Asking for the players...");
+        Pass(1);
+        EXPECT_EQ(State(), "The server did not list its players.");
+        EXPECT_FALSE(program.lanView.timerMs.has_value());
+        events().CancelButton_Click();
+    });
+    EXPECT_EQ(program.lanNetwork.OpenSockets(), 0);
+}
+
+TEST_F(LanPlayersTest, ASilentServerIsGivenUpAt1000MsAndALateAnswerIsStillShown) {
+    const struct {
+        const char* name;
+        std::uint32_t delayMs;
+        std::optional<std::uint32_t> fromAddress;
+        std::optional<std::uint16_t> fromPort;
+        const char* state;  // at 1,300 ms
+    } cases[] = {
+        {"late", 1200, std::nullopt, std::nullopt, "1 player."},
+        {"from another port", 5, std::nullopt, std::uint16_t{27016}, "The server did not list its players."},
+        {"from another address", 5, NetworkOrder(10, 1, 2, 9), std::nullopt, "The server did not list its players."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.reachability.Serve(NetworkOrder(10, 1, 2, 5), 27015, [&](const Bytes& request) {
+            if (request.size() > 4 && request[4] == 0x55) {
+                return std::vector<FakeAnswer>{
+                    {.bytes = standin::GameServer(standin::GameAnswer::Info, {.playerList = {{"Late", 1, 1}}})(request)
+                                  .front()
+                                  .bytes,
+                     .delayMs = c.delayMs,
+                     .fromAddress = c.fromAddress,
+                     .fromPort = c.fromPort}};
+            }
+            return std::vector<FakeAnswer>{
+                {.bytes = standin::GameServer(standin::GameAnswer::Info)(request).front().bytes}};
+        });
+        Open([&] {
+            PassTheSearch();
+            Select("Stand-in Server");
+            Pass(999);
+            EXPECT_EQ(State(), "Asking for the players...");
+            Pass(1);
+            EXPECT_EQ(State(), "The server did not list its players.");
+            Pass(300);
+            EXPECT_EQ(State(), c.state);
+            events().CancelButton_Click();
+        });
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 0);
+    }
+}
+
+TEST_F(LanPlayersTest, AfterTheSelectionMovesTheEarlierServersAnswerIsDropped) {
+    program.reachability.Serve(NetworkOrder(10, 1, 2, 5), 27015, [](const Bytes& request) {
+        std::vector<FakeAnswer> answers;
+        for (auto& reply : standin::GameServer(standin::GameAnswer::Old,
+                                               {.name = "Beta", .players = 7, .playerList = kBetasPlayers})(request)) {
+            answers.push_back({.bytes = reply.bytes, .delayMs = request[4] == 0x55 ? 50u : 3u});
+        }
+        return answers;
+    });
+    Open([&] {
+        PassTheSearch();
+        Select("Beta");
+        Pass(10);
+        Select("Delta");
+        Pass(100);
+        EXPECT_TRUE(Players().empty());
+        EXPECT_EQ(State(), "Asking for the players...");
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 1) << "the players' query's one socket";
+        events().CancelButton_Click();
+    });
+}
+
+TEST_F(LanPlayersTest, ASelectionDuringTheSearchIsAnsweredAtOnceAndANewerInfoAnswerDoesNotAskAgain) {
+    Open([&] {
+        Pass(10);
+        ASSERT_EQ(program.lanView.status, kSearching);
+        Select("Beta");
+        Pass(3);
+        EXPECT_EQ(State(), "5 players.");
+        EXPECT_EQ(program.lanView.status, kSearching);
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 1) << "the search's alone";
+        PassTheSearch();  // Beta's answer to the second round replaces its row
+        EXPECT_EQ(PlayersRequests(program, 5, 27015), 1);
+        EXPECT_EQ(Players(), kBetasRows);
+        events().ServerList_ColumnClick(Column::Server);  // the selection follows its row
+        EXPECT_EQ(PlayersRequests(program, 5, 27015), 1);
+        EXPECT_EQ(State(), "5 players.");
+
+        events().RefreshButton_Click();
+        EXPECT_EQ(State(), "Choose a server to see who is playing.");
+        EXPECT_TRUE(Players().empty());
+        Select("Delta");
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 2) << "the search's and the players' query's";
+        events().CancelButton_Click();
+    });
+    EXPECT_EQ(program.lanNetwork.OpenSockets(), 0);
 }
 
 }  // namespace

@@ -236,6 +236,8 @@ TEST_F(LaunchCommandsTest, JoinNeedsAnAddressThenAPort) {
 TEST_F(LaunchCommandsTest, JoinReportsAnUnreachableServerWhileMinimisedWithinThreeSeconds) {
     window.iptoconnect.SetText("10.1.2.3");
     window.ipport.SetText("27015");
+    // Minimising the window takes time before the probe starts; it counts.
+    window.window.OnMinimise([&] { reachability.SetClock(reachability.Milliseconds() + 1000); });
     const std::uint32_t click = reachability.Milliseconds();
 
     commands.Command6_Click();
@@ -301,8 +303,8 @@ TEST_F(LaunchCommandsTest, JoinAsksTheGameServerWhenPingGetsNoAnswer) {
 TEST_F(LaunchCommandsTest, SimplePingProbesARejectedAddressAsAllBitsSet) {
     reachability.ReplyFrom(0xFFFFFFFFu);
 
-    EXPECT_TRUE(commands.SimplePing("1/2", "27015"));
-    EXPECT_FALSE(commands.SimplePing("127.0.0.1", "/"));
+    EXPECT_TRUE(commands.SimplePing("1/2", "27015", 0));
+    EXPECT_FALSE(commands.SimplePing("127.0.0.1", "/", 0));
     EXPECT_EQ(reachability.Probed(), (std::vector<std::uint32_t>{0xFFFFFFFFu, NetworkOrder(127, 0, 0, 1)}));
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "query/server_query.h"
 #include "platform/fake/fake_network.h"
 
 namespace kestrova::launch {
@@ -58,8 +57,8 @@ TEST(PortNumber, TakesOnlyWholeNumbersOfAPort) {
 // 27015. Every probe must end with no socket and no echo left behind.
 struct ServerProbeTest : ::testing::Test {
     static constexpr std::uint16_t kPort = 27015;
-    // The echo's time-out, and how long the probe may take at most (from
-    // the click, which is the probe's start on the fake clock).
+    // The echo's time-out, and how long the probe may take at most from the
+    // click (here the probe's start, but for the test of a late start).
     static constexpr std::uint32_t kEchoTimeout = 1000;
     static constexpr std::uint32_t kAtMost = 3000;
     // A probe that nothing answers uses nearly all of that time.
@@ -72,7 +71,7 @@ struct ServerProbeTest : ::testing::Test {
     }
     bool Probe(const std::string& port = "27015") {
         const std::uint32_t start = network.Milliseconds();
-        const bool answered = ServerProbe(network).Answers("10.1.2.3", port);
+        const bool answered = ServerProbe(network).Answers("10.1.2.3", port, start);
         elapsed = network.Milliseconds() - start;
         return answered;
     }
@@ -153,7 +152,8 @@ TEST_F(ServerProbeTest, WithoutAnEchoReplyTheServerQueryDecides) {
         {"challenge, then nonsense", challenging(Of("hello")), false, {kRequest, kChallenged}},
         {"wrong header", answering(Concat({0xFE, 0xFF, 0xFF, 0xFF}, {0x49})), false, {kRequest}},
         {"short", answering(kHeader), false, {kRequest}},
-        {"oversized", answering(Concat(kInfo, Bytes(query::kLongestAnswer, 0))), false, {kRequest}},
+        {"1,400 bytes", answering(Concat(kInfo, Bytes(1400 - kInfo.size(), 0))), true, {kRequest}},
+        {"1,401 bytes", answering(Concat(kInfo, Bytes(1401 - kInfo.size(), 0))), false, {kRequest}},
         {"always a challenge", answering(kChallenge), false, {kRequest, kChallenged, kChallenged}},
         {"silent",
          Script([](const Bytes&) { return std::vector<FakeAnswer>{}; }),
@@ -257,6 +257,41 @@ TEST_F(ServerProbeTest, TheBudgetHoldsWhenTheClockWrapsAround) {
     EXPECT_LE(elapsed, kAtMost);
 }
 
+TEST_F(ServerProbeTest, AClockThatJumpsPastTheEndOfTheBudgetEndsTheProbe) {
+    // The last waits overrun 2,600 ms after the click; what is left of the
+    // budget must not wrap around into a wait for the echo's own end.
+    network.EchoTakes(10000);
+    Serve([](const Bytes&) { return std::vector<FakeAnswer>{}; });
+    for (const std::uint32_t late : {1u, 15u, 16u}) {
+        for (const char* port : {"27015", "/"}) {
+            SCOPED_TRACE(std::to_string(late) + " ms late, port " + port);
+            network.WaitsRunLate(late);
+            EXPECT_FALSE(Probe(port));
+            EXPECT_GE(elapsed, kAtLeast);
+            EXPECT_LE(elapsed, kAtMost);
+        }
+    }
+}
+
+TEST_F(ServerProbeTest, TheBudgetRunsFromTheClick) {
+    Serve([](const Bytes&) { return std::vector<FakeAnswer>{}; });
+    const struct {
+        std::uint32_t sinceClick;  // how long before the probe the click came
+        std::size_t requests;
+    } cases[] = {{0, 3}, {1000, 3}, {2000, 3}, {2600, 0}, {5000, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sinceClick);
+        network = FakeReachability();
+        network.EchoTakes(10000);
+        Serve([](const Bytes&) { return std::vector<FakeAnswer>{}; });
+        network.SetClock(7000);
+
+        EXPECT_FALSE(ServerProbe(network).Answers("10.1.2.3", "27015", 7000 - c.sinceClick));
+        EXPECT_EQ(network.Milliseconds() - 7000 + c.sinceClick, std::max<std::uint32_t>(2600, c.sinceClick));
+        EXPECT_EQ(network.Sent().size(), c.requests);
+    }
+}
+
 TEST_F(ServerProbeTest, APortTextThatIsNoPortNumberLeavesTheEchoAlone) {
     Serve([](const Bytes&) { return Reply(kInfo); });
     for (const char* port : {"/", "0", "65536", "99999", "27/15"}) {
@@ -271,7 +306,7 @@ TEST_F(ServerProbeTest, APortTextThatIsNoPortNumberLeavesTheEchoAlone) {
 }
 
 TEST_F(ServerProbeTest, AnAddressThatInetAddrRejectsIsNotQueried) {
-    EXPECT_FALSE(ServerProbe(network).Answers("1/2", "27015"));
+    EXPECT_FALSE(ServerProbe(network).Answers("1/2", "27015", 0));
     EXPECT_EQ(network.Probed(), std::vector<std::uint32_t>{0xFFFFFFFFu});
     EXPECT_TRUE(network.Sent().empty());
 }

@@ -63,8 +63,8 @@ TEST(ReadInfoAnswer, DecidesByTheHeaderTheKindAndTheLength) {
         {"old info", with({0x6D, '1', 0}), Kind::Present},
         {"info header alone", with({0x49}), Kind::Present},
         {"challenge", with({0x41, 0x0A, 0x00, 0xFF, 0x7F}), Kind::Challenge},
-        {"longest info", with({0x49}, kLongestAnswer - 5), Kind::Present},
-        {"oversized info", with({0x49}, kLongestAnswer - 4), Kind::Other},
+        {"longest info: 1,400 bytes", with({0x49}, 1400 - 5), Kind::Present},
+        {"oversized info: 1,401 bytes", with({0x49}, 1401 - 5), Kind::Other},
         {"oversized challenge", with({0x41, 1, 2, 3, 4, 5}), Kind::Other},
         {"short challenge", with({0x41, 1, 2, 3}), Kind::Other},
         {"header alone", header, Kind::Other},
@@ -172,9 +172,10 @@ TEST(ReadServerInfo, PassesOverWhatIsNoInfoAnswer) {
     Bytes noNul = Info("Alpha", 3, 16, 0).bytes;
     noNul.resize(11);  // inside the name: "Alpha" without its NUL, then nothing
     Bytes longest = Info("Alpha", 3, 16, 0).bytes;
-    longest.resize(kLongestAnswer, 'x');
+    longest.resize(1400, 'x');
     Bytes oversized = longest;
     oversized.push_back('x');
+    ASSERT_EQ(oversized.size(), 1401u);
     Bytes challenge{0xFF, 0xFF, 0xFF, 0xFF, 0x41, 1, 2, 3, 4};
     Bytes split = Info("Alpha", 3, 16, 0).bytes;
     split[0] = 0xFE;

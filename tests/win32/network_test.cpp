@@ -18,6 +18,7 @@
 #include "query/server_query.h"
 #include "support/notified_window.h"
 #include "udp_responder.h"
+#include "win32_clock.h"
 #include "win32_network.h"
 
 namespace kestrova::win32 {
@@ -77,7 +78,8 @@ struct ServerQueryTest : ::testing::Test {
     // The probe of 127.0.0.1 on `port`, timed.
     bool Probe(std::uint16_t port) {
         const DWORD start = GetTickCount();
-        const bool there = launch::ServerProbe(network).Answers("127.0.0.1", std::to_string(port));
+        const bool there =
+            launch::ServerProbe(network).Answers("127.0.0.1", std::to_string(port), network.Milliseconds());
         elapsed = GetTickCount() - start;
         return there;
     }
@@ -139,6 +141,27 @@ TEST_F(ServerQueryTest, APortWithoutServerIsNotThereWithinTheBudget) {
     EXPECT_LT(elapsed, 3000u);
 }
 
+// The clock of the probe and the search: read over 200 ms of GetTickCount, it
+// moves by about as much (not a thousand times more or less), in steps of a
+// millisecond or two (a coarse clock's smallest step is 10 to 16 ms on Windows).
+TEST(Win32Clock, MovesInFineStepsAtTheRateOfTheTickCount) {
+    const DWORD tickStart = GetTickCount();
+    const std::uint32_t start = CounterMilliseconds();
+    std::uint32_t last = start;
+    std::uint32_t smallestStep = 0xFFFFFFFFu;
+    while (GetTickCount() - tickStart < 200) {
+        const std::uint32_t now = CounterMilliseconds();
+        if (now != last) {
+            smallestStep = std::min(smallestStep, now - last);
+            last = now;
+        }
+    }
+    const std::uint32_t moved = CounterMilliseconds() - start;
+    EXPECT_LE(smallestStep, 2u);
+    EXPECT_GE(moved, 150u);
+    EXPECT_LE(moved, 400u);  // a busy machine may hold the test back meanwhile
+}
+
 TEST(Win32LanNetwork, EachSocketPostsItsMessageAsADatagramArrives) {
     for (const bool broadcast : {true, false}) {
         SCOPED_TRACE(broadcast ? "broadcast socket" : "plain socket");
@@ -150,7 +173,8 @@ TEST(Win32LanNetwork, EachSocketPostsItsMessageAsADatagramArrives) {
         const auto socket = broadcast ? network.OpenBroadcastSocket() : network.OpenSocket();
         ASSERT_NE(socket, nullptr);
 
-        ASSERT_TRUE(socket->SendTo(inet_addr("127.0.0.1"), server.Port(), query::InfoRequest()));
+        ASSERT_EQ(socket->SendTo(inet_addr("127.0.0.1"), server.Port(), query::InfoRequest()),
+                  platform::SendResult::Sent);
         const DWORD start = GetTickCount();
         while (window.arrivals == 0 && GetTickCount() - start < 2000) {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);

@@ -1,5 +1,5 @@
 // The dialog "LAN Servers" under Wine: its look, its modal loop, the events
-// its keys, mouse, timer and socket messages raise, and its list's rows.
+// its keys, mouse, timer and socket messages raise, and its lists' rows.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -21,6 +21,7 @@ class RecordingLanEvents : public lan::LanServersEvents {
 public:
     explicit RecordingLanEvents(LanServersWindow& window) : window_(window) {}
     std::vector<std::string> calls;
+    std::vector<int> selections;  // the servers' selected row at each change of the selection
     std::function<void()> onLoad;
     std::function<void()> onTimer;
 
@@ -45,6 +46,13 @@ public:
         }
     }
     void SearchSocket_DataArrival() override { calls.push_back("SearchSocket_DataArrival"); }
+    void EveryAddressBox_Click() override {
+        calls.push_back(std::string("EveryAddressBox_Click ") + (window_.EveryAddressChecked() ? "ticked" : "clear"));
+    }
+    void ServerList_SelectionChange() override { selections.push_back(window_.SelectedRow()); }
+    void PlayerList_ColumnClick(lan::PlayerColumn column) override {
+        calls.push_back("PlayerList_ColumnClick " + std::to_string(static_cast<int>(column)));
+    }
 
 private:
     void Closing(const std::string& call) {
@@ -62,19 +70,39 @@ protected:
     }
     HWND Dialog() const { return lanWindow.Handle(); }
     HWND List() const { return GetDlgItem(Dialog(), ids::kLanServerList); }
+    HWND Players() const { return GetDlgItem(Dialog(), ids::kLanPlayerList); }
     // Opens the dialog; `whileOpen` runs as it loads and may post what the user does.
     void ShowModal(const std::function<void()>& whileOpen) {
         lanEvents.onLoad = whileOpen;
         lanWindow.ShowModal();
     }
-    std::wstring Cell(int row, int column) const {
+    std::wstring Cell(int row, int column) const { return CellOf(List(), row, column); }
+    static std::wstring CellOf(HWND list, int row, int column) {
         wchar_t text[256] = {};
         LVITEMW item{};
         item.iSubItem = column;
         item.pszText = text;
         item.cchTextMax = 256;
-        SendMessageW(List(), LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
         return text;
+    }
+    static std::vector<std::string> Captions(HWND list, int count) {
+        std::vector<std::string> captions;
+        for (int i = 0; i < count; ++i) {
+            char caption[64] = {};
+            LVCOLUMNA column{};
+            column.mask = LVCF_TEXT;
+            column.pszText = caption;
+            column.cchTextMax = sizeof caption;
+            SendMessageA(list, LVM_GETCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+            captions.push_back(caption);
+        }
+        return captions;
+    }
+    static RECT WindowRect(HWND window) {
+        RECT rect{};
+        GetWindowRect(window, &rect);
+        return rect;
     }
     RECT ItemRect(HWND window, UINT message, int index, LONG left) const {
         RECT rect{left, 0, 0, 0};
@@ -110,17 +138,8 @@ TEST_F(LanServersWindowTest, IsAModalDialogOfTheMainWindowWithItsListStatusAndBu
         EXPECT_NE(style & LVS_SINGLESEL, 0u);
         EXPECT_NE(style & LVS_SHOWSELALWAYS, 0u);
         EXPECT_NE(SendMessageA(List(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT, 0);
-        std::vector<std::string> captions;
-        for (int i = 0; i < lan::kColumns; ++i) {
-            char caption[64] = {};
-            LVCOLUMNA column{};
-            column.mask = LVCF_TEXT;
-            column.pszText = caption;
-            column.cchTextMax = sizeof caption;
-            SendMessageA(List(), LVM_GETCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
-            captions.push_back(caption);
-        }
-        EXPECT_EQ(captions, (std::vector<std::string>{"Server", "Map", "Players", "Password", "Address", "Ping"}));
+        EXPECT_EQ(Captions(List(), lan::kColumns),
+                  (std::vector<std::string>{"Server", "Map", "Players", "Password", "Address", "Ping"}));
         EXPECT_EQ(GetFocus(), List());
         const HWND ok = GetDlgItem(Dialog(), ids::kLanOk);
         EXPECT_EQ(WindowText(ok), "OK");
@@ -137,6 +156,61 @@ TEST_F(LanServersWindowTest, IsAModalDialogOfTheMainWindowWithItsListStatusAndBu
               (std::vector<std::string>{"LanServers_Load", "RefreshButton_Click", "CancelButton_Click"}));
     EXPECT_FALSE(lanWindow.Exists());
     EXPECT_TRUE(IsWindowEnabled(Main()));
+}
+
+TEST_F(LanServersWindowTest, TheCheckBoxUnderTheServersListComesAfterTheListsInTheTabOrderAndIsClearAtEachOpening) {
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        lanEvents.calls.clear();
+        ShowModal([&] {
+            const HWND box = GetDlgItem(Dialog(), ids::kLanEveryAddress);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(WindowText(box), "Also ask every address of this network");
+            EXPECT_EQ(GetWindowLongA(box, GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
+            EXPECT_FALSE(lanWindow.EveryAddressChecked());
+            EXPECT_EQ(GetNextDlgTabItem(Dialog(), GetDlgItem(Dialog(), ids::kLanPlayerList), FALSE), box)
+                << "after the lists";
+            EXPECT_EQ(GetNextDlgTabItem(Dialog(), box, FALSE), GetDlgItem(Dialog(), ids::kLanOk));
+            RECT list{};
+            RECT place{};
+            RECT client{};
+            GetWindowRect(List(), &list);
+            GetWindowRect(box, &place);
+            GetClientRect(Dialog(), &client);
+            MapWindowPoints(nullptr, Dialog(), reinterpret_cast<POINT*>(&place), 2);
+            MapWindowPoints(nullptr, Dialog(), reinterpret_cast<POINT*>(&list), 2);
+            EXPECT_GE(place.top, list.bottom);
+            EXPECT_LE(place.bottom, client.bottom);
+            // Each control of the dialog in its client area, none over another.
+            std::vector<RECT> places;
+            for (HWND child = GetWindow(Dialog(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                RECT r{};
+                GetWindowRect(child, &r);
+                MapWindowPoints(nullptr, Dialog(), reinterpret_cast<POINT*>(&r), 2);
+                EXPECT_GE(r.left, 0);
+                EXPECT_LE(r.bottom, client.bottom);
+                for (const RECT& other : places) {
+                    RECT overlap{};
+                    EXPECT_FALSE(IntersectRect(&overlap, &r, &other)) << GetDlgCtrlID(child);
+                }
+                places.push_back(r);
+            }
+            if (opening == 0) {
+                PostMessageA(box, BM_CLICK, 0, 0);
+                PostMessageA(box, BM_CLICK, 0, 0);
+                PostMessageA(box, BM_CLICK, 0, 0);
+            }
+            PostMessageA(GetDlgItem(Dialog(), ids::kLanCancel), BM_CLICK, 0, 0);
+        });
+        const std::vector<std::string> clicks{"EveryAddressBox_Click ticked", "EveryAddressBox_Click clear",
+                                              "EveryAddressBox_Click ticked"};
+        std::vector<std::string> expected{"LanServers_Load"};
+        if (opening == 0) {
+            expected.insert(expected.end(), clicks.begin(), clicks.end());
+        }
+        expected.push_back("CancelButton_Click");
+        EXPECT_EQ(lanEvents.calls, expected);
+    }
 }
 
 TEST_F(LanServersWindowTest, EnterIsOkEscIsCancelAndTheCloseBoxUnloads) {
@@ -198,6 +272,99 @@ TEST_F(LanServersWindowTest, RowsShowTheirUtf8TextsAndTheMouseChoosesAndSorts) {
     });
     EXPECT_EQ(lanEvents.calls,
               (std::vector<std::string>{"LanServers_Load", "ServerList_ColumnClick 2", "ServerList_DblClick"}));
+    ASSERT_FALSE(lanEvents.selections.empty());
+    EXPECT_EQ(lanEvents.selections.front(), 2) << "the program's selection raises the event too";
+    EXPECT_EQ(lanEvents.selections.back(), 0) << "the click's";
+}
+
+TEST_F(LanServersWindowTest, BelowTheServersThePlayersListWithItsStateComesNextInTabOrder) {
+    ShowModal([&] {
+        const HWND players = Players();
+        ASSERT_NE(players, nullptr);
+        const auto style = static_cast<DWORD>(GetWindowLongA(players, GWL_STYLE));
+        EXPECT_EQ(style & LVS_TYPEMASK, static_cast<DWORD>(LVS_REPORT));
+        EXPECT_NE(style & LVS_SINGLESEL, 0u);
+        EXPECT_NE(SendMessageA(players, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT, 0);
+        EXPECT_EQ(Captions(players, lan::kPlayerColumns), (std::vector<std::string>{"Player", "Score", "Time"}));
+        EXPECT_EQ(SendMessageA(players, WM_GETFONT, 0, 0), SendMessageA(List(), WM_GETFONT, 0, 0));
+
+        const HWND state = GetDlgItem(Dialog(), ids::kLanPlayersStatus);
+        const HWND ok = GetDlgItem(Dialog(), ids::kLanOk);
+        const RECT servers = WindowRect(List());
+        EXPECT_GT(WindowRect(state).top, servers.bottom);
+        EXPECT_GE(WindowRect(players).top, WindowRect(state).bottom) << "the state above the players";
+        EXPECT_LE(WindowRect(players).bottom, WindowRect(ok).top);
+        EXPECT_EQ(WindowRect(players).right - WindowRect(players).left, servers.right - servers.left);
+        RECT client{};
+        GetClientRect(Dialog(), &client);
+        MapWindowPoints(Dialog(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+        EXPECT_LE(WindowRect(GetDlgItem(Dialog(), ids::kLanCancel)).bottom, client.bottom);
+
+        std::vector<int> order;
+        HWND at = List();
+        for (int i = 0; i < 6; ++i) {
+            at = GetNextDlgTabItem(Dialog(), at, FALSE);
+            order.push_back(GetDlgCtrlID(at));
+        }
+        EXPECT_EQ(order, (std::vector<int>{ids::kLanPlayerList, ids::kLanEveryAddress, ids::kLanOk, ids::kLanRefresh,
+                                           ids::kLanCancel, ids::kLanServerList}));
+
+        lanWindow.SetPlayersStatus("2 players.");
+        EXPECT_EQ(WindowText(state), "2 players.");
+        lanWindow.SetPlayerRows({{"Zo\xC3\xAB", "-3", "12:34"}, {"Al", "10", "1:02:03"}});
+        EXPECT_EQ(SendMessageA(players, LVM_GETITEMCOUNT, 0, 0), 2);
+        EXPECT_EQ(CellOf(players, 0, 0), L"Zo\u00EB");
+        EXPECT_EQ(CellOf(players, 0, 1), L"-3");
+        EXPECT_EQ(CellOf(players, 1, 2), L"1:02:03");
+        lanWindow.SetPlayerRows({{"Al", "10", "1:02:03"}});
+        EXPECT_EQ(SendMessageA(players, LVM_GETITEMCOUNT, 0, 0), 1);
+        EXPECT_EQ(CellOf(players, 0, 0), L"Al");
+
+        const HWND header = reinterpret_cast<HWND>(SendMessageA(players, LVM_GETHEADER, 0, 0));
+        PostClick(header, ItemRect(header, HDM_GETITEMRECT, 1, 0), WM_LBUTTONDOWN);
+        PostClick(players, ItemRect(players, LVM_GETITEMRECT, 0, LVIR_LABEL), WM_LBUTTONDOWN);
+        PostClick(players, ItemRect(players, LVM_GETITEMRECT, 0, LVIR_LABEL), WM_LBUTTONDBLCLK);
+        PostMessageA(players, WM_KEYDOWN, VK_RETURN, 1);  // Enter in the players' list is OK too
+    });
+    EXPECT_EQ(lanEvents.calls,
+              (std::vector<std::string>{"LanServers_Load", "PlayerList_ColumnClick 1", "OkButton_Click"}))
+        << "a double click on a player does nothing";
+    EXPECT_TRUE(lanEvents.selections.empty());
+}
+
+// The sort arrow of each column's header, as the header's format holds it:
+// "up", "down" or "" for none.
+std::vector<std::string> SortArrows(HWND list) {
+    const auto header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    std::vector<std::string> arrows;
+    for (int i = 0; i < lan::kColumns; ++i) {
+        HDITEMA item{};
+        item.mask = HDI_FORMAT;
+        SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        const int arrow = item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+        arrows.push_back(arrow == HDF_SORTUP ? "up" : arrow == HDF_SORTDOWN ? "down" : arrow == 0 ? "" : "both");
+        EXPECT_NE(item.fmt & HDF_STRING, 0) << "the caption stays";
+    }
+    return arrows;
+}
+
+TEST_F(LanServersWindowTest, TheSortedColumnAloneShowsTheSortArrowInItsHeader) {
+    using Arrows = std::vector<std::string>;
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        ShowModal([&] {
+            EXPECT_EQ(SortArrows(List()), Arrows(lan::kColumns, "")) << "a new dialog shows none";
+            lanWindow.ShowSortArrow(lan::Column::Map, false);
+            EXPECT_EQ(SortArrows(List()), (Arrows{"", "up", "", "", "", ""}));
+            lanWindow.ShowSortArrow(lan::Column::Map, true);
+            EXPECT_EQ(SortArrows(List()), (Arrows{"", "down", "", "", "", ""}));
+            lanWindow.ShowSortArrow(lan::Column::Ping, false);
+            EXPECT_EQ(SortArrows(List()), (Arrows{"", "", "", "", "", "up"}));
+            lanWindow.ShowSortArrow(lan::Column::Server, true);
+            EXPECT_EQ(SortArrows(List()), (Arrows{"down", "", "", "", "", ""}));
+            PostMessageA(List(), WM_KEYDOWN, VK_ESCAPE, 1);
+        });
+    }
 }
 
 TEST_F(LanServersWindowTest, TheProgramsEndEndsTheDialogAndReachesTheProgramsLoop) {

@@ -2,12 +2,20 @@
 // item "Find LAN Servers..." to the first broadcast the stand-in servers
 // receive, from that broadcast to each server's row as another program sees
 // it (which waits while the dialog paints) and the ping the row shows (which
-// the program measures itself), and, with hundreds of
+// the program measures itself), from the click on a row to its players shown
+// (or the give-up) during the search and after it, and, with hundreds of
 // servers, whether every one is listed and how long the dialog takes to
-// answer a message meanwhile. It runs only on the network of
-// scripts/lan-servers.sh (scripts/bench-lan.sh starts it there), whose
-// stand-in servers log the wall-clock time of each request into LOG-FOLDER.
-//   lan_search_benchmark.exe few|many LOG-FOLDER
+// answer a message meanwhile; and, while two servers flood it with answers,
+// how long a key press and a click take to move the selection and a repaint
+// to be done (real input, which waits behind every posted message). It runs
+// only on the network of scripts/lan-servers.sh (scripts/bench-lan.sh starts
+// it there), whose stand-in servers log the wall-clock time of each request
+// into LOG-FOLDER. With the few servers it also runs the search with the
+// sweep of the hosts, on the program's own sockets, and counts the datagrams
+// it sends on the network's /24 and how long the sweep takes to send them.
+// The flood is measured on EXE instead of this build's Kestrova.exe when one
+// is named.
+//   lan_search_benchmark.exe few|many|flood LOG-FOLDER [EXE]
 #include <windows.h>
 #include <commctrl.h>
 
@@ -16,13 +24,17 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "control_ids.h"
 #include "e2e/harness.h"
+#include "lan/lan_search.h"
+#include "support/notified_window.h"
 #include "support/test_network.h"
+#include "win32_network.h"
 
 namespace {
 
@@ -30,6 +42,11 @@ namespace e2e = kestrova::e2e;
 namespace ids = kestrova::win32::ids;
 
 constexpr int kFewRuns = 10;
+// The stand-in servers of tests/lan/servers.txt by how they answer the
+// players' query: at once, after a challenge, not at all. The one the
+// search's selection chose is clicked last, so that each click moves it.
+constexpr const char* kAtOnce = "198.18.0.3:27015";
+constexpr const char* kPlayersOrder[] = {"198.18.0.2:27015", "198.18.0.2:27017", kAtOnce};
 
 // Milliseconds since 1970 on the system's wall clock, as the servers log them.
 double WallMs() {
@@ -65,12 +82,52 @@ struct Dialog {
     HWND window;
     HWND list;
     std::string Status() const { return e2e::WindowText(GetDlgItem(window, ids::kLanStatus)); }
+    std::string PlayersState() const { return e2e::WindowText(GetDlgItem(window, ids::kLanPlayersStatus)); }
+    int SelectedRow() const {
+        return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    }
 };
 
 Dialog Open(e2e::App& app) {
     app.Command(ids::kFindlanmenu);
     const HWND window = app.WaitForWindow("LAN Servers");
     return {window, GetDlgItem(window, ids::kLanServerList)};
+}
+
+// The row of the server at `address`, or -1.
+int RowOf(const e2e::App& app, const Dialog& dialog, const std::string& address) {
+    const auto rows = app.ListViewRows(dialog.list);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].at(4) == address) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// Clicks the row of `address` and waits for its players' answer or the
+// give-up: the wall-clock times of the click and of the players' rows (or
+// the state's text) seen from outside.
+struct Asked {
+    double clicked;
+    double shown;
+};
+std::optional<Asked> ClickForPlayers(e2e::App& app, const Dialog& dialog, const std::string& address) {
+    const int row = RowOf(app, dialog, address);
+    if (row < 0) {
+        return std::nullopt;
+    }
+    const HWND players = GetDlgItem(dialog.window, ids::kLanPlayerList);
+    const double clicked = WallMs();
+    app.ClickListViewRow(dialog.list, row);
+    const bool shown = e2e::WaitUntil(
+        [&] {
+            const std::string state = dialog.PlayersState();
+            return dialog.SelectedRow() == row && state != "Asking for the players..." &&
+                   (SendMessageA(players, LVM_GETITEMCOUNT, 0, 0) > 0 || state.find("players") != std::string::npos);
+        },
+        5000);
+    return shown ? std::optional<Asked>({clicked, WallMs()}) : std::nullopt;
 }
 
 void Close(e2e::App& app, const Dialog& dialog) {
@@ -88,11 +145,16 @@ int Few(e2e::App& app, const std::string& logFolder) {
     std::vector<double> toBroadcast;
     std::map<std::string, std::vector<double>> toRow;
     std::map<std::string, std::vector<double>> pings;  // as the dialog shows them
+    std::vector<double> playersDuring;
+    std::map<std::string, std::vector<double>> playersAfter;
+    std::map<std::string, std::vector<double>> toRequest;    // the click to the request the server logged
+    std::map<std::string, std::vector<double>> fromRequest;  // that request to the players seen
     for (int run = 0; run < kFewRuns; ++run) {
         const double menu = WallMs();
         const Dialog dialog = Open(app);
         std::map<std::string, double> seen;
         int count = 0;
+        bool asked = false;
         while (dialog.Status() == "Searching..." || dialog.Status().empty()) {
             const auto rows = static_cast<int>(SendMessageA(dialog.list, LVM_GETITEMCOUNT, 0, 0));
             if (rows != count) {
@@ -102,7 +164,26 @@ int Few(e2e::App& app, const std::string& logFolder) {
                     seen.emplace(row.at(4), now);
                 }
             }
+            // The first server that lists its players at once, chosen while the search runs.
+            if (!asked && seen.contains(kAtOnce)) {
+                asked = true;
+                if (const auto took = ClickForPlayers(app, dialog, kAtOnce)) {
+                    playersDuring.push_back(took->shown - took->clicked);
+                }
+            }
             Sleep(1);
+        }
+        for (const char* address : kPlayersOrder) {
+            const auto took = ClickForPlayers(app, dialog, address);
+            if (!took) {
+                continue;
+            }
+            playersAfter[address].push_back(took->shown - took->clicked);
+            // After the search only the players' query sends.
+            if (const auto request = FirstRequest(logFolder, took->clicked)) {
+                toRequest[address].push_back(*request - took->clicked);
+                fromRequest[address].push_back(took->shown - *request);
+            }
         }
         for (const auto& row : app.ListViewRows(dialog.list)) {
             pings[row.at(4)].push_back(std::atof(row.at(5).c_str()));
@@ -126,7 +207,110 @@ int Few(e2e::App& app, const std::string& logFolder) {
             "its ping shown: %.0f ms\n",
             address.c_str(), Median(times), times.size(), kFewRuns, Median(pings[address]));
     }
+    std::printf("  click on %s during the search to its players seen from outside: %.1f ms (%zu of %d runs)\n", kAtOnce,
+                Median(playersDuring), playersDuring.size(), kFewRuns);
+    for (const auto& [address, times] : playersAfter) {
+        std::printf(
+            "  click on %s after the search to its players (or the give-up) seen from outside: %.1f ms "
+            "(%zu of %d runs); the click to the request the server logged: %.1f ms, that request to the "
+            "players seen: %.1f ms\n",
+            address.c_str(), Median(times), times.size(), kFewRuns, Median(toRequest[address]),
+            Median(fromRequest[address]));
+    }
     return 0;
+}
+
+// The sends of one socket of the search, counted, with the wall-clock time
+// of the first and the last that went out.
+struct SendCount {
+    int sent = 0;
+    int wouldBlock = 0;
+    int failed = 0;
+    double first = 0;
+    double last = 0;
+};
+
+class CountingSocket : public kestrova::platform::DatagramSocket {
+public:
+    CountingSocket(std::unique_ptr<kestrova::platform::DatagramSocket> socket, SendCount& count)
+        : socket_(std::move(socket)), count_(count) {}
+    kestrova::platform::SendResult SendTo(std::uint32_t address, std::uint16_t port,
+                                          const std::vector<std::uint8_t>& bytes) override {
+        const auto result = socket_->SendTo(address, port, bytes);
+        switch (result) {
+        case kestrova::platform::SendResult::Sent:
+            count_.last = WallMs();
+            count_.first = count_.sent++ == 0 ? count_.last : count_.first;
+            break;
+        case kestrova::platform::SendResult::WouldBlock:
+            ++count_.wouldBlock;
+            break;
+        case kestrova::platform::SendResult::Failed:
+            ++count_.failed;
+            break;
+        }
+        return result;
+    }
+    kestrova::platform::Received Receive(std::uint32_t timeoutMs) override { return socket_->Receive(timeoutMs); }
+    void NotifyArrivals(bool on) override { socket_->NotifyArrivals(on); }
+
+private:
+    std::unique_ptr<kestrova::platform::DatagramSocket> socket_;
+    SendCount& count_;
+};
+
+// The program's LAN network whose sockets count their sends: the first a
+// search opens is its broadcasts', the second its sweep's.
+class CountingLan : public kestrova::platform::LanNetwork {
+public:
+    explicit CountingLan(kestrova::platform::LanNetwork& lan) : lan_(lan) {}
+    std::unique_ptr<kestrova::platform::DatagramSocket> OpenBroadcastSocket() override {
+        auto socket = lan_.OpenBroadcastSocket();
+        if (!socket) {
+            return nullptr;
+        }
+        return std::make_unique<CountingSocket>(std::move(socket), opened_++ % 2 == 0 ? broadcasts : sweep);
+    }
+    std::unique_ptr<kestrova::platform::DatagramSocket> OpenSocket() override { return lan_.OpenSocket(); }
+    std::vector<kestrova::platform::AdapterAddress> AdapterAddresses() override { return lan_.AdapterAddresses(); }
+    std::uint32_t Milliseconds() override { return lan_.Milliseconds(); }
+
+    SendCount broadcasts;
+    SendCount sweep;
+
+private:
+    kestrova::platform::LanNetwork& lan_;
+    int opened_ = 0;
+};
+
+// One search with the sweep, polled as the dialog polls it.
+void Sweep() {
+    kestrova::testing_support::NotifiedWindow window;
+    kestrova::win32::Win32LanNetwork network(window, kestrova::testing_support::NotifiedWindow::kMessage);
+    CountingLan lan(network);
+    kestrova::lan::LanSearch search(lan);
+    int found = 0;
+    const double start = WallMs();
+    if (!search.Start(true)) {
+        std::printf("the search with the sweep could not start\n");
+        return;
+    }
+    while (search.Running()) {
+        window.Pump();
+        search.Poll([&](const kestrova::lan::FoundServer&) { ++found; });
+        Sleep(1);
+    }
+    const double took = WallMs() - start;
+    std::printf("LAN search with the sweep of the hosts (a /24: 253 hosts but the program's own), one run:\n");
+    std::printf(
+        "  datagrams sent: %d broadcasts and challenges, %d to the hosts (%d in all); "
+        "%d sends would block and were tried again, %d failed\n",
+        lan.broadcasts.sent, lan.sweep.sent, lan.broadcasts.sent + lan.sweep.sent,
+        lan.broadcasts.wouldBlock + lan.sweep.wouldBlock, lan.broadcasts.failed + lan.sweep.failed);
+    std::printf(
+        "  the sweep's sends: the first %.1f ms after the start, the last %.1f ms after it "
+        "(both rounds; the second starts at 300 ms); %d answers; the search took %.0f ms\n",
+        lan.sweep.first - start, lan.sweep.last - start, found, took);
 }
 
 struct Answer {
@@ -177,6 +361,104 @@ int Many(e2e::App& app) {
     return 0;
 }
 
+constexpr int kFloodRuns = 5;
+constexpr DWORD kGiveUpMs = 20000;
+// After a search, until the flood it started has ended (the stand-in floods
+// for 1.6 s after each request, the second round's too).
+constexpr DWORD kFloodEndsMs = 3500;
+
+// A left click of the real mouse `fromLeft` pixels into `rect`, halfway down;
+// clicks by turns at two places do not make a double click.
+void ClickAt(const RECT& rect, int fromLeft) {
+    SetCursorPos(rect.left + fromLeft, (rect.top + rect.bottom) / 2);
+    INPUT input[2]{};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+int SelectedRow(HWND list) {
+    return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+// Milliseconds from `start` until `done` holds, looked at every millisecond
+// (each look is a message the dialog answers first); kGiveUpMs at most.
+template <typename Done>
+double Until(double start, Done done) {
+    while (!done() && WallMs() - start < kGiveUpMs) {
+        Sleep(1);
+    }
+    return WallMs() - start;
+}
+
+void PrintDelays(const char* what, std::vector<Answer> delays) {
+    std::sort(delays.begin(), delays.end());
+    if (!delays.empty()) {
+        std::printf("  %s: %zu times, median %.1f ms, slowest %.1f ms (%.0f ms after the menu item)\n", what,
+                    delays.size(), delays[delays.size() / 2].took, delays.back().took, delays.back().sentAfter);
+    }
+}
+
+// Two servers flood the dialog with answers for the whole search: Down or
+// Up, pressed on the keyboard, and then a click of the mouse move the
+// selection between the first two rows (sorted by address, which the flood
+// does not change), and the dialog is made to repaint; each is timed until it has happened, kGiveUpMs
+// at most, while the search runs.
+int Flood(e2e::App& app) {
+    std::vector<Answer> keys;
+    std::vector<Answer> clicks;
+    std::vector<Answer> repaints;
+    std::vector<Answer> atTheEnd;  // went through only once the search had ended
+    for (int run = 0; run < kFloodRuns; ++run) {
+        // The keyboard's input goes to the foreground thread; the dialog, made
+        // by the main window's thread, takes the focus as it opens.
+        SetForegroundWindow(app.MainWindow());
+        e2e::WaitUntil([&] { return GetForegroundWindow() == app.MainWindow(); });
+        const double menu = WallMs();
+        const Dialog dialog = Open(app);
+        e2e::WaitUntil([&] { return SendMessageA(dialog.list, LVM_GETITEMCOUNT, 0, 0) >= 2; });
+        app.ClickListViewHeader(dialog.list, 4);
+        const auto searching = [&] { return dialog.Status() == "Searching..."; };
+        // Each waited for while the search ran; one that went through only
+        // after its end ends the turn.
+        const auto timed = [&](std::vector<Answer>& delays, double since, auto done) {
+            const Answer delay{since - menu, Until(since, done)};
+            const bool still = searching();
+            (still ? delays : atTheEnd).push_back(delay);
+            return still;
+        };
+        while (searching()) {
+            const double invalidated = WallMs();
+            InvalidateRect(dialog.window, nullptr, TRUE);
+            if (!timed(repaints, invalidated, [&] { return GetUpdateRect(dialog.window, nullptr, FALSE) == 0; })) {
+                break;
+            }
+            const int before = SelectedRow(dialog.list);
+            const double pressed = WallMs();
+            e2e::PressKey(before <= 0 ? VK_DOWN : VK_UP);
+            if (!timed(keys, pressed, [&] { return SelectedRow(dialog.list) != before; })) {
+                break;
+            }
+            const int target = SelectedRow(dialog.list) == 0 ? 1 : 0;
+            const double clicked = WallMs();
+            ClickAt(app.ListViewRowOnScreen(dialog.list, target), clicks.size() % 2 == 0 ? 10 : 60);
+            if (!timed(clicks, clicked, [&] { return SelectedRow(dialog.list) == target; })) {
+                break;
+            }
+            Sleep(20);
+        }
+        Close(app, dialog);
+        Sleep(kFloodEndsMs);
+    }
+    std::printf("LAN search under a flood of answers, %d searches, while each searched:\n", kFloodRuns);
+    PrintDelays("a key press to the selection moved", keys);
+    PrintDelays("a click on the other row to its selection", clicks);
+    PrintDelays("a repaint to its end", repaints);
+    PrintDelays("a key press or repaint that went through only after the search's end", atTheEnd);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -185,15 +467,27 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string mode = argc >= 3 ? argv[1] : "";
-    if (mode != "few" && mode != "many") {
-        std::fprintf(stderr, "usage: lan_search_benchmark few|many LOG-FOLDER\n");
+    if (mode != "few" && mode != "many" && mode != "flood") {
+        std::fprintf(stderr, "usage: lan_search_benchmark few|many|flood LOG-FOLDER [EXE]\n");
         return 2;
     }
     const e2e::Sandbox sandbox;
+    if (argc >= 4 && CopyFileA(argv[3], sandbox.ProgramFile("Kestrova.exe").c_str(), FALSE) == 0) {
+        std::fprintf(stderr, "cannot copy %s\n", argv[3]);
+        return 1;
+    }
     e2e::App app(sandbox);
     if (app.WaitForMainWindow() == nullptr) {
         std::fprintf(stderr, "Kestrova's main window did not show\n");
         return 1;
     }
-    return mode == "few" ? Few(app, argv[2]) : Many(app);
+    if (mode == "flood") {
+        return Flood(app);
+    }
+    if (mode == "many") {
+        return Many(app);
+    }
+    const int result = Few(app, argv[2]);
+    Sweep();
+    return result;
 }

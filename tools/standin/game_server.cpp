@@ -5,10 +5,17 @@
 // Options, each NAME=VALUE or a flag:
 //   name=TEXT map=TEXT players=N limit=N  what its info answer says
 //   password                             the answer says a password is needed
+//   player=NAME:SCORE:SECONDS            an entry of its players' answer, in order
+//   playerlist=direct|challenge|silent   how it answers the players' query: at
+//                                        once (the default), after a challenge, not
 //   any                                  listens on every address of its network,
 //                                        broadcasts included, not on 127.0.0.1
+//   bind=ADDRESS                         listens on ADDRESS only, which no
+//                                        broadcast reaches
 //   log=FILE                             appends "MILLISECONDS SIZE" for each
 //                                        request, on the system's wall clock
+//   flood=MS                             sends each answer again and again for
+//                                        MS milliseconds, as fast as it can
 // It builds for Windows and, to serve in network namespaces, for the build machine.
 #include <atomic>
 #include <chrono>
@@ -17,6 +24,7 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -39,11 +47,28 @@ std::optional<standin::GameAnswer> AnswerNamed(const std::string& name) {
     return std::nullopt;
 }
 
+// NAME:SCORE:SECONDS, the name without a colon.
+std::optional<standin::PlayerDetails> PlayerNamed(const std::string& text) {
+    const std::size_t first = text.find(':');
+    const std::size_t second = first == std::string::npos ? first : text.find(':', first + 1);
+    if (second == std::string::npos) {
+        return std::nullopt;
+    }
+    return standin::PlayerDetails{text.substr(0, first),
+                                  static_cast<std::int32_t>(std::atol(text.substr(first + 1).c_str())),
+                                  std::strtof(text.c_str() + second + 1, nullptr)};
+}
+
+const std::map<std::string, standin::PlayersAnswer> kPlayerLists{{"direct", standin::PlayersAnswer::Direct},
+                                                                 {"challenge", standin::PlayersAnswer::Challenge},
+                                                                 {"silent", standin::PlayersAnswer::Silent}};
+
 struct Options {
     standin::ServerDetails details;
-    bool anyAddress = false;
+    std::string address = "127.0.0.1";
     std::string readyFile;
     std::string logFile;
+    std::uint32_t floodMs = 0;
 };
 
 // False for an option it does not know.
@@ -61,10 +86,18 @@ bool ReadOption(const std::string& option, Options& options) {
         options.details.limit = static_cast<std::uint8_t>(std::atoi(value.c_str()));
     } else if (name == "password" && equals == std::string::npos) {
         options.details.password = 1;
+    } else if (name == "player" && PlayerNamed(value)) {
+        options.details.playerList.push_back(*PlayerNamed(value));
+    } else if (name == "playerlist" && kPlayerLists.contains(value)) {
+        options.details.playersAnswer = kPlayerLists.at(value);
     } else if (name == "any" && equals == std::string::npos) {
-        options.anyAddress = true;
+        options.address = "0.0.0.0";
+    } else if (name == "bind") {
+        options.address = value;
     } else if (name == "log") {
         options.logFile = value;
+    } else if (name == "flood") {
+        options.floodMs = static_cast<std::uint32_t>(std::atoi(value.c_str()));
     } else {
         return false;
     }
@@ -90,7 +123,8 @@ int main(int argc, char** argv) {
     if (port <= 0 || port > 65535 || !answer || !known) {
         std::fprintf(stderr,
                      "usage: game_server PORT info|challenge|old [READY-FILE] [name=TEXT] [map=TEXT] "
-                     "[players=N] [limit=N] [password] [any] [log=FILE]\n");
+                     "[players=N] [limit=N] [password] [player=NAME:SCORE:SECONDS]... "
+                     "[playerlist=direct|challenge|silent] [any] [bind=ADDRESS] [log=FILE] [flood=MS]\n");
         return 2;
     }
     std::atomic<bool> quit{false};
@@ -113,9 +147,13 @@ int main(int argc, char** argv) {
                 quit = true;
                 return std::vector<standin::Reply>{};
             }
-            return game(request);
+            auto replies = game(request);
+            for (standin::Reply& reply : replies) {
+                reply.repeatMs = options.floodMs;
+            }
+            return replies;
         },
-        options.anyAddress);
+        options.address);
     if (!server.Listening()) {
         std::fprintf(stderr, "game_server: cannot listen on port %d\n", port);
         return 1;

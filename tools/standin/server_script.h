@@ -16,6 +16,7 @@ using Bytes = std::vector<std::uint8_t>;
 struct Reply {
     Bytes bytes;
     bool fromOtherPort = false;
+    std::uint32_t repeatMs = 0;  // sent again and again for this long, as a flood (the real responder only)
 };
 
 // The replies to one request; none for a datagram to be lost.
@@ -28,13 +29,29 @@ enum class GameAnswer {
     Old,        // the info answer of older servers ('m')
 };
 
-// What the server's info answer says of it.
+// How it answers the players' query.
+enum class PlayersAnswer {
+    Direct,     // the players' answer at once, to a request with or without a challenge
+    Challenge,  // a challenge first, the players' answer only to a request that carries it
+    Silent,     // nothing
+};
+
+// One entry of its players' answer.
+struct PlayerDetails {
+    std::string name;
+    std::int32_t score = 0;
+    float seconds = 0;
+};
+
+// What the server's info answer says of it, and its players' answer.
 struct ServerDetails {
     std::string name = "Stand-in Server";
     std::string map = "de_dust";
     std::uint8_t players = 3;
     std::uint8_t limit = 16;
-    std::uint8_t password = 0;  // the visibility byte: 1 when joining needs a password
+    std::uint8_t password = 0;                // the visibility byte: 1 when joining needs a password
+    std::vector<PlayerDetails> playerList{};  // counted by its own size
+    PlayersAnswer playersAnswer = PlayersAnswer::Direct;
 };
 
 Script GameServer(GameAnswer answer, const ServerDetails& details = {});

@@ -16,6 +16,7 @@ constexpr int SOCKET_ERROR = -1;
 inline int closesocket(SOCKET s) { return close(s); }
 #endif
 
+#include <chrono>
 #include <cstddef>
 #include <utility>
 
@@ -30,12 +31,11 @@ using AddressSize = socklen_t;
 
 SOCKET Native(std::uintptr_t handle) { return static_cast<SOCKET>(handle); }
 
-// Binds a UDP socket to 127.0.0.1:port, or to every address, and gives the
-// port it got; 0 on failure.
-std::uint16_t Bind(SOCKET socket, std::uint16_t port, bool anyAddress) {
+// Binds a UDP socket to `on`:port and gives the port it got; 0 on failure.
+std::uint16_t Bind(SOCKET socket, std::uint16_t port, const std::string& on) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = anyAddress ? htonl(INADDR_ANY) : inet_addr("127.0.0.1");
+    address.sin_addr.s_addr = inet_addr(on.c_str());
     address.sin_port = htons(port);
     if (bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         return 0;
@@ -49,7 +49,7 @@ std::uint16_t Bind(SOCKET socket, std::uint16_t port, bool anyAddress) {
 
 }  // namespace
 
-UdpResponder::UdpResponder(std::uint16_t port, Script script, bool anyAddress) : script_(std::move(script)) {
+UdpResponder::UdpResponder(std::uint16_t port, Script script, const std::string& address) : script_(std::move(script)) {
 #ifdef _WIN32
     WSADATA data{};
     started_ = WSAStartup(MAKEWORD(1, 1), &data) == 0;
@@ -59,8 +59,8 @@ UdpResponder::UdpResponder(std::uint16_t port, Script script, bool anyAddress) :
     if (Native(socket_) == INVALID_SOCKET || Native(otherSocket_) == INVALID_SOCKET) {
         return;
     }
-    otherPort_ = Bind(Native(otherSocket_), 0, anyAddress);
-    const std::uint16_t bound = Bind(Native(socket_), port, anyAddress);
+    otherPort_ = Bind(Native(otherSocket_), 0, address);
+    const std::uint16_t bound = Bind(Native(socket_), port, address);
     if (otherPort_ == 0 || bound == 0) {
         return;
     }
@@ -114,9 +114,12 @@ void UdpResponder::Serve() {
             requests_.push_back(request);
         }
         for (const Reply& reply : script_(request)) {
-            sendto(Native(reply.fromOtherPort ? otherSocket_ : socket_),
-                   reinterpret_cast<const char*>(reply.bytes.data()), static_cast<int>(reply.bytes.size()), 0,
-                   reinterpret_cast<const sockaddr*>(&from), fromSize);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.repeatMs);
+            do {
+                sendto(Native(reply.fromOtherPort ? otherSocket_ : socket_),
+                       reinterpret_cast<const char*>(reply.bytes.data()), static_cast<int>(reply.bytes.size()), 0,
+                       reinterpret_cast<const sockaddr*>(&from), fromSize);
+            } while (!stopping_ && std::chrono::steady_clock::now() < until);
         }
     }
 }

@@ -1,4 +1,4 @@
-// A UDP server on 127.0.0.1 (or on every address of its network) for the
+// A UDP server on 127.0.0.1 (or on another address, or on every address) for the
 // tests and the stand-in game server: a thread of its own answers each
 // datagram by a script, from the server's port or, when the script says so,
 // from a second socket with another port. It builds with Windows Sockets and
@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,9 +18,9 @@ namespace kestrova::standin {
 
 class UdpResponder {
 public:
-    // `port` 0 takes any free port; `anyAddress` listens on every address,
-    // broadcast addresses included, instead of 127.0.0.1.
-    UdpResponder(std::uint16_t port, Script script, bool anyAddress = false);
+    // `port` 0 takes any free port; it listens on `address`, and on every
+    // address, broadcast addresses included, for "0.0.0.0".
+    UdpResponder(std::uint16_t port, Script script, const std::string& address = "127.0.0.1");
     ~UdpResponder();
     UdpResponder(const UdpResponder&) = delete;
     UdpResponder& operator=(const UdpResponder&) = delete;

@@ -105,7 +105,14 @@ public:
     }
     // Runs `look` as the window shows, to see what the first frame holds.
     void OnFirstShow(std::function<void()> look) { onFirstShow_ = std::move(look); }
-    void Minimise() override { minimised_ = true; }
+    void Minimise() override {
+        minimised_ = true;
+        if (onMinimise_) {
+            onMinimise_();
+        }
+    }
+    // Runs `then` as the window is minimised, which takes time on Windows.
+    void OnMinimise(std::function<void()> then) { onMinimise_ = std::move(then); }
     bool IsMinimised() const override { return minimised_; }
     void Restore() { minimised_ = false; }
     bool Shown() const { return shown_; }
@@ -114,6 +121,7 @@ private:
     bool shown_ = false;
     bool minimised_ = false;
     std::function<void()> onFirstShow_;
+    std::function<void()> onMinimise_;
 };
 
 }  // namespace kestrova::platform::fake

@@ -9,6 +9,7 @@ namespace kestrova::platform::fake {
 
 namespace {
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+constexpr std::size_t kLongestDatagram = 65507;  // 65,535 less the IPv4 and UDP headers
 
 int DigitValue(char c, unsigned base) {
     int value = -1;
@@ -130,19 +131,20 @@ std::unique_ptr<PendingEcho> FakeReachability::StartEcho(std::uint32_t address, 
     return std::make_unique<FakePendingEcho>(*this, echoMs_.value_or(timeoutMs), false);
 }
 
-std::unique_ptr<DatagramSocket> FakeReachability::OpenDatagramSocket() {
+std::unique_ptr<DatagramSocket> FakeReachability::OpenDatagramSocket() { return OpenPlainSocket(); }
+
+std::unique_ptr<FakeDatagramSocket> FakeReachability::OpenPlainSocket() {
     if (failSockets_) {
         return nullptr;
     }
     return std::make_unique<FakeDatagramSocket>(*this);
 }
 
-std::unique_ptr<DatagramSocket> FakeReachability::OpenBroadcastSocket() {
-    if (failSockets_) {
-        return nullptr;
+std::unique_ptr<FakeDatagramSocket> FakeReachability::OpenBroadcastSocket() {
+    auto socket = OpenPlainSocket();
+    if (socket) {
+        socket->AllowBroadcast();
     }
-    auto socket = std::make_unique<FakeDatagramSocket>(*this);
-    socket->AllowBroadcast();
     return socket;
 }
 
@@ -161,7 +163,7 @@ PendingEcho::Outcome FakePendingEcho::Wait(std::uint32_t timeoutMs) {
     const std::uint32_t since = network_.now_ - startedAt_;
     const std::uint32_t left = since >= endsIn_ ? 0 : endsIn_ - since;
     if (left > timeoutMs) {
-        network_.now_ += timeoutMs;
+        network_.now_ += network_.TimedOut(timeoutMs);
         return Outcome::Waiting;
     }
     network_.now_ += left;
@@ -172,16 +174,22 @@ FakeDatagramSocket::FakeDatagramSocket(FakeReachability& network) : network_(net
 
 FakeDatagramSocket::~FakeDatagramSocket() { --network_.openSockets_; }
 
-bool FakeDatagramSocket::SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) {
+SendResult FakeDatagramSocket::SendTo(std::uint32_t address, std::uint16_t port,
+                                      const std::vector<std::uint8_t>& bytes) {
     const bool toBroadcast = network_.broadcasts_.contains(address);
-    if ((toBroadcast && !broadcast_) || network_.failingSends_.contains(address)) {
-        return false;
+    if ((toBroadcast && !broadcast_) || network_.failingSends_.contains(address) || bytes.size() > kLongestDatagram) {
+        return SendResult::Failed;
+    }
+    if (network_.blockedSends_ > 0) {
+        --network_.blockedSends_;
+        return SendResult::WouldBlock;
     }
     network_.sent_.push_back({address, port, bytes});
     for (auto& [where, server] : network_.servers_) {
         const std::uint32_t serverAddress = where.first;
         const std::uint16_t serverPort = where.second;
-        if (serverPort != port || (serverAddress != address && !toBroadcast)) {
+        const bool reached = serverAddress == address || (toBroadcast && !network_.boundToOne_.contains(where));
+        if (serverPort != port || !reached) {
             continue;
         }
         auto answers = server(bytes);
@@ -192,60 +200,87 @@ bool FakeDatagramSocket::SendTo(std::uint32_t address, std::uint16_t port, const
                             answer.fromPort.value_or(serverPort)}};
         });
     }
-    return true;
+    return SendResult::Sent;
 }
 
-std::optional<Datagram> FakeDatagramSocket::Receive(std::uint32_t timeoutMs) {
+std::uint32_t FakeDatagramSocket::Remaining(const Arrival& arrival) const {
     // Times as distances from now, so that a clock that wraps around still orders them.
-    const auto remaining = [this](const Arrival& a) {
-        const std::uint32_t since = network_.now_ - a.sentAt;
-        return since >= a.dueIn ? 0 : a.dueIn - since;
-    };
-    auto next = arriving_.end();
-    for (auto a = arriving_.begin(); a != arriving_.end(); ++a) {
-        if (next == arriving_.end() || remaining(*a) < remaining(*next)) {
-            next = a;
-        }
+    const std::uint32_t since = network_.now_ - arrival.sentAt;
+    return since >= arrival.dueIn ? 0 : arrival.dueIn - since;
+}
+
+bool FakeDatagramSocket::HasArrived() const {
+    return std::any_of(arriving_.begin(), arriving_.end(), [this](const Arrival& a) { return Remaining(a) == 0; });
+}
+
+Received FakeDatagramSocket::Receive(std::uint32_t timeoutMs) {
+    if (!network_.receiveFailures_.empty()) {
+        Received failed;
+        failed.failure = network_.receiveFailures_.front();
+        network_.receiveFailures_.erase(network_.receiveFailures_.begin());
+        return failed;
     }
-    if (next == arriving_.end() || remaining(*next) > timeoutMs) {
-        network_.now_ += timeoutMs;
-        return std::nullopt;
+    const auto next = std::min_element(arriving_.begin(), arriving_.end(), [this](const Arrival& a, const Arrival& b) {
+        return Remaining(a) < Remaining(b);
+    });
+    if (next == arriving_.end() || Remaining(*next) > timeoutMs) {
+        network_.now_ += network_.TimedOut(timeoutMs);
+        return {};
     }
-    network_.now_ += remaining(*next);
+    network_.now_ += Remaining(*next);
     Datagram datagram = std::move(next->datagram);
     arriving_.erase(next);
-    return datagram;
+    return {std::move(datagram)};
 }
 
 class FakeLanNetwork::Socket : public DatagramSocket {
 public:
-    Socket(FakeLanNetwork& lan, std::unique_ptr<DatagramSocket> socket) : lan_(lan), socket_(std::move(socket)) {}
+    Socket(FakeLanNetwork& lan, std::unique_ptr<FakeDatagramSocket> socket) : lan_(lan), socket_(std::move(socket)) {
+        lan_.sockets_.push_back(socket_.get());
+    }
+    ~Socket() override { std::erase(lan_.sockets_, socket_.get()); }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
 
-    bool SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override {
+    SendResult SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override {
         return socket_->SendTo(address, port, bytes);
     }
-    std::optional<Datagram> Receive(std::uint32_t timeoutMs) override {
+    Received Receive(std::uint32_t timeoutMs) override {
         auto datagram = socket_->Receive(timeoutMs);
         if (datagram) {
             lan_.network_.SetClock(lan_.network_.Milliseconds() + lan_.receiveMs_);
         }
         return datagram;
     }
+    void NotifyArrivals(bool on) override { socket_->NotifyArrivals(on); }
 
 private:
     FakeLanNetwork& lan_;
-    std::unique_ptr<DatagramSocket> socket_;
+    std::unique_ptr<FakeDatagramSocket> socket_;
 };
 
 std::unique_ptr<DatagramSocket> FakeLanNetwork::OpenBroadcastSocket() { return Wrap(network_.OpenBroadcastSocket()); }
 
-std::unique_ptr<DatagramSocket> FakeLanNetwork::OpenSocket() { return Wrap(network_.OpenDatagramSocket()); }
+std::unique_ptr<DatagramSocket> FakeLanNetwork::OpenSocket() { return Wrap(network_.OpenPlainSocket()); }
 
-std::unique_ptr<DatagramSocket> FakeLanNetwork::Wrap(std::unique_ptr<DatagramSocket> socket) {
+std::unique_ptr<DatagramSocket> FakeLanNetwork::Wrap(std::unique_ptr<FakeDatagramSocket> socket) {
     if (!socket) {
         return nullptr;
     }
     return std::make_unique<Socket>(*this, std::move(socket));
+}
+
+bool FakeLanNetwork::MessageWaiting() const {
+    return std::any_of(sockets_.begin(), sockets_.end(),
+                       [](const FakeDatagramSocket* s) { return s->Notifying() && s->HasArrived(); });
+}
+
+bool FakeLanNetwork::DatagramWaiting() const {
+    return std::any_of(sockets_.begin(), sockets_.end(), [](const FakeDatagramSocket* s) { return s->HasArrived(); });
+}
+
+bool FakeLanNetwork::Notifying() const {
+    return std::all_of(sockets_.begin(), sockets_.end(), [](const FakeDatagramSocket* s) { return s->Notifying(); });
 }
 
 }  // namespace kestrova::platform::fake

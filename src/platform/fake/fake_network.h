@@ -81,6 +81,8 @@ struct SentDatagram {
     bool operator==(const SentDatagram&) const = default;
 };
 
+class FakeDatagramSocket;
+
 class FakeReachability : public Reachability {
 public:
     std::uint32_t InetAddr(const std::string& text) override { return InetAddrOf(text); }
@@ -95,6 +97,9 @@ public:
     void Serve(std::uint32_t address, std::uint16_t port, FakeServer server);
     void FailSockets() { failSockets_ = true; }
     void SetClock(std::uint32_t ms) { now_ = ms; }
+    // Every wait that runs to its time-out returns `ms` late, as waits on
+    // Windows' coarse timer do: the clock jumps past the moment waited for.
+    void WaitsRunLate(std::uint32_t ms) { lateMs_ = ms; }
 
     const std::vector<std::uint32_t>& Probed() const { return probed_; }
     // The time-out of each echo request, in the order of Probed.
@@ -109,14 +114,26 @@ public:
     // 255.255.255.255, or to an address made one by Broadcasts, reaches every
     // server on its port, which answers from its own address. Other sockets
     // fail to send there, as sendto does without SO_BROADCAST.
-    std::unique_ptr<DatagramSocket> OpenBroadcastSocket();
+    std::unique_ptr<FakeDatagramSocket> OpenBroadcastSocket();
+    // A socket without that permission, as OpenDatagramSocket opens.
+    std::unique_ptr<FakeDatagramSocket> OpenPlainSocket();
     void Broadcasts(std::uint32_t address) { broadcasts_.insert(address); }
+    // The server at `address`:`port` is bound to its one address, so that
+    // no broadcast reaches it.
+    void BindsOne(std::uint32_t address, std::uint16_t port) { boundToOne_.insert({address, port}); }
     // Sends to `address` fail from now on.
     void FailSendsTo(std::uint32_t address) { failingSends_.insert(address); }
+    // The next `count` sends of any socket would block: WouldBlock, nothing sent.
+    void BlockSends(int count) { blockedSends_ += count; }
+    // The next receive of any socket fails so, at once, with the datagrams
+    // that have arrived waiting behind it, as on Windows.
+    void FailReceive(ReceiveFailure failure) { receiveFailures_.push_back(failure); }
 
 private:
     friend class FakeDatagramSocket;
     friend class FakePendingEcho;
+    // How long a wait of `timeoutMs` that nothing ends takes; a look (0) is never late.
+    std::uint32_t TimedOut(std::uint32_t timeoutMs) const { return timeoutMs == 0 ? 0 : timeoutMs + lateMs_; }
 
     std::map<std::uint32_t, std::uint32_t> replying_;
     std::optional<std::uint32_t> echoMs_;
@@ -124,7 +141,11 @@ private:
     bool failSockets_ = false;
     std::set<std::uint32_t> broadcasts_{0xFFFFFFFFu};
     std::set<std::uint32_t> failingSends_;
+    std::set<std::pair<std::uint32_t, std::uint16_t>> boundToOne_;
+    int blockedSends_ = 0;
+    std::vector<ReceiveFailure> receiveFailures_;
     std::uint32_t now_ = 0;
+    std::uint32_t lateMs_ = 0;
     std::vector<std::uint32_t> probed_;
     std::vector<std::uint32_t> echoTimeouts_;
     std::vector<SentDatagram> sent_;
@@ -158,11 +179,16 @@ public:
     ~FakeDatagramSocket() override;
     FakeDatagramSocket(const FakeDatagramSocket&) = delete;
     FakeDatagramSocket& operator=(const FakeDatagramSocket&) = delete;
-    bool SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override;
+    // Fails for more than a UDP datagram holds (65,507 bytes), as sendto does.
+    SendResult SendTo(std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& bytes) override;
     // Moves the clock on to the next arrival, or by the whole time-out.
-    std::optional<Datagram> Receive(std::uint32_t timeoutMs) override;
+    Received Receive(std::uint32_t timeoutMs) override;
     // Lets it send to broadcast addresses, as SO_BROADCAST does.
     void AllowBroadcast() { broadcast_ = true; }
+    void NotifyArrivals(bool on) override { notifying_ = on; }
+    bool Notifying() const { return notifying_; }
+    // Whether a datagram has arrived that no Receive has taken yet.
+    bool HasArrived() const;
 
 private:
     struct Arrival {
@@ -171,8 +197,12 @@ private:
         Datagram datagram;
     };
     FakeReachability& network_;
+    // Milliseconds until `arrival` is there, 0 once it is.
+    std::uint32_t Remaining(const Arrival& arrival) const;
+
     std::vector<Arrival> arriving_;
     bool broadcast_ = false;
+    bool notifying_ = true;
 };
 
 // The local network of FakeReachability's servers, with the adapters a test
@@ -189,14 +219,22 @@ public:
     void ReceiveTakes(std::uint32_t ms) { receiveMs_ = ms; }
     // The network's sockets not yet destroyed.
     int OpenSockets() const { return network_.OpenSockets(); }
+    // Whether a socket's message would wait in its window's queue: one of the
+    // sockets tells of arrivals and holds a datagram that has arrived.
+    bool MessageWaiting() const;
+    // Whether one of the sockets holds a datagram that has arrived.
+    bool DatagramWaiting() const;
+    // Whether every open socket tells of arrivals.
+    bool Notifying() const;
 
     std::vector<AdapterAddress> adapters;
 
 private:
     class Socket;
-    std::unique_ptr<DatagramSocket> Wrap(std::unique_ptr<DatagramSocket> socket);
+    std::unique_ptr<DatagramSocket> Wrap(std::unique_ptr<FakeDatagramSocket> socket);
     FakeReachability& network_;
     std::uint32_t receiveMs_ = 0;
+    std::vector<const FakeDatagramSocket*> sockets_;  // the open ones
 };
 
 }  // namespace kestrova::platform::fake

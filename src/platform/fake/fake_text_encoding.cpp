@@ -30,7 +30,8 @@ char16_t Cp1251Character(unsigned char byte) {
 }  // namespace
 
 FakeTextEncoding::FakeTextEncoding(CodePage codePage)
-    : characterOf_(codePage == CodePage::kCyrillic1251 ? &Cp1251Character : &Cp1252Character) {}
+    : utf8_(codePage == CodePage::kUtf8),
+      characterOf_(codePage == CodePage::kCyrillic1251 ? &Cp1251Character : &Cp1252Character) {}
 
 AnsiText FakeTextEncoding::Utf8ToAnsi(std::string_view utf8) {
     std::u32string characters;
@@ -40,6 +41,9 @@ AnsiText FakeTextEncoding::Utf8ToAnsi(std::string_view utf8) {
             return {AnsiText::Outcome::kNotUtf8, {}};
         }
         characters += *character;
+    }
+    if (utf8_) {
+        return {AnsiText::Outcome::kConverted, std::string(utf8)};
     }
     std::string ansi;
     for (const char32_t character : characters) {

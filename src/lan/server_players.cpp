@@ -1,0 +1,60 @@
+#include "lan/server_players.h"
+
+#include <algorithm>
+
+namespace kestrova::lan {
+
+ServerPlayers::ServerPlayers(PlayersView& view, platform::LanNetwork& network) : view_(view), query_(network) {}
+
+void ServerPlayers::Open() {
+    order_ = {};
+    Clear();
+}
+
+void ServerPlayers::Choose(const Sender& server, int players, std::uint32_t giveUpMs) {
+    if (chosen_ == server) {
+        return;
+    }
+    chosen_ = server;
+    query_.Stop();
+    rows_.clear();
+    ShowRows();
+    if (players == 0) {  // some servers do not answer at all when empty
+        view_.SetPlayersStatus(kNobodyPlaying);
+        return;
+    }
+    view_.SetPlayersStatus(query_.Ask(server, giveUpMs) ? kAskingPlayers : kPlayersNotListed);
+}
+
+void ServerPlayers::Clear() {
+    chosen_.reset();
+    query_.Stop();
+    rows_.clear();
+    ShowRows();
+    view_.SetPlayersStatus(kChooseServer);
+}
+
+void ServerPlayers::Poll() {
+    query_.Poll([this](const std::vector<query::Player>& players) { Show(players); },
+                [this] { view_.SetPlayersStatus(kPlayersNotListed); });
+}
+
+void ServerPlayers::PlayerList_ColumnClick(PlayerColumn column) {
+    order_.Click(column);
+    ShowRows();
+}
+
+void ServerPlayers::Show(const std::vector<query::Player>& players) {
+    rows_ = PlayerRows(players);
+    ShowRows();
+    view_.SetPlayersStatus(PlayersText(rows_.size()));
+}
+
+void ServerPlayers::ShowRows() {
+    order_.Sort(rows_);
+    std::vector<PlayerTexts> texts(rows_.size());
+    std::transform(rows_.begin(), rows_.end(), texts.begin(), [](const PlayerRow& row) { return row.texts; });
+    view_.SetPlayerRows(texts);
+}
+
+}  // namespace kestrova::lan

@@ -1,0 +1,52 @@
+// The players' list of a dialog of servers: the players of the server row
+// chosen, asked when it becomes chosen, listed in the order of the list's
+// headers, and the text that says how the asking stands. It takes the row's
+// address and port and what the row says of its players, wherever the rows
+// come from.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "lan/player_rows.h"
+#include "lan/players_query.h"
+#include "lan/players_view.h"
+
+namespace kestrova::lan {
+
+class ServerPlayers {
+public:
+    // Without an answer this long after the choice, the server did not list its players.
+    static constexpr std::uint32_t kGiveUpMs = 1000;
+
+    ServerPlayers(PlayersView& view, platform::LanNetwork& network);
+
+    // The dialog opens: no server chosen, the order by default.
+    void Open();
+    // `server` is the row chosen now, whose info answer counts `players`.
+    // The same server again changes nothing; a server of no players is not
+    // asked.
+    void Choose(const Sender& server, int players, std::uint32_t giveUpMs = kGiveUpMs);
+    // No row is chosen.
+    void Clear();
+    // What has arrived and the clock.
+    void Poll();
+    // The clock matters: the timer must tick.
+    bool Waiting() const { return query_.Waiting(); }
+    void PlayerList_ColumnClick(PlayerColumn column);
+    // The dialog has closed: the query's socket ends.
+    void Close() { query_.Stop(); }
+
+private:
+    void Show(const std::vector<query::Player>& players);
+    void ShowRows();
+
+    PlayersView& view_;
+    PlayersQuery query_;
+    std::optional<Sender> chosen_;
+    std::vector<PlayerRow> rows_;
+    PlayersOrder order_;
+};
+
+}  // namespace kestrova::lan
