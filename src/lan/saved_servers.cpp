@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "lan/lan_servers.h"
+#include "lan/servers_texts.h"
 
 namespace kestrova::lan {
 
@@ -88,7 +88,7 @@ void SavedServerSearch::SendRound(bool second) {
 std::string PingText(const SavedServerRow& row) {
     switch (row.state) {
     case SavedServerRow::State::Answered:
-        return std::to_string(row.answer->pingMs) + " ms";
+        return PingText(row.answer->pingMs);
     case SavedServerRow::State::NoAnswer:
         return kNoAnswer;
     case SavedServerRow::State::NotAnAddress:

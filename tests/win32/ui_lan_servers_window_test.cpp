@@ -74,7 +74,7 @@ protected:
     // Opens the dialog; `whileOpen` runs as it loads and may post what the user does.
     void ShowModal(const std::function<void()>& whileOpen) {
         lanEvents.onLoad = whileOpen;
-        lanWindow.ShowModal();
+        lanWindow.ShowModal(lan::ServersSource::Lan);
     }
     std::wstring Cell(int row, int column) const { return CellOf(List(), row, column); }
     static std::wstring CellOf(HWND list, int row, int column) {
