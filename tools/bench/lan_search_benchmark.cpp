@@ -14,8 +14,11 @@
 // sweep of the hosts, on the program's own sockets, and counts the datagrams
 // it sends on the network's /24 and how long the sweep takes to send them.
 // The flood is measured on EXE instead of this build's Kestrova.exe when one
-// is named.
-//   lan_search_benchmark.exe few|many|flood LOG-FOLDER [EXE]
+// is named. With "saved", the dialog "Saved Servers" of 256 Join presets of
+// the stand-in servers of "many": the menu item to the first row answered
+// and to every row answered, seen from outside, and how long the dialog takes
+// to answer a message meanwhile.
+//   lan_search_benchmark.exe few|many|flood|saved LOG-FOLDER [EXE]
 #include <windows.h>
 #include <commctrl.h>
 
@@ -361,6 +364,77 @@ int Many(e2e::App& app) {
     return 0;
 }
 
+// The presets of the 256 servers of the "many" run, as GetServer.ini holds them.
+std::string SavedPresets() {
+    std::string presets;
+    for (int i = 0; i < 256; ++i) {
+        const std::string slot = std::to_string(i + 1);
+        presets += "[" + slot + "]\r\ndetail2=198.18.0." + std::to_string(i / 6 + 2) +
+                   "\r\ndetail3=" + std::to_string(27015 + i % 6) + "\r\ndetail5=Saved-" + slot + "\r\n";
+    }
+    return presets;
+}
+
+// The saved servers: the menu item to the first row answered and to all of
+// them, the rows looked at as fast as they can be read from outside, while
+// the dialog's answers to WM_NULL are timed.
+int Saved(e2e::App& app, const e2e::Sandbox& sandbox) {
+    constexpr int kRows = 256;
+    constexpr int kPing = 6;  // the column of "Ping" in "Saved Servers"
+    e2e::WriteFileBytes(sandbox.ProgramFile("GetServer.ini"), SavedPresets());
+    std::vector<double> toFirst;
+    std::vector<double> toAll;
+    std::vector<Answer> answers;
+    int answeredRuns = 0;
+    for (int run = 0; run < kFewRuns; ++run) {
+        const double menu = WallMs();
+        app.Command(ids::kSavedmenu);
+        const HWND window = app.WaitForWindow("Saved Servers");
+        const Dialog dialog{window, GetDlgItem(window, ids::kLanServerList)};
+        std::optional<double> first;
+        std::optional<double> all;
+        int answered = 0;  // the rows from the top down, each answered
+        const auto asking = [&] {
+            const std::string status = dialog.Status();
+            return status.empty() || status.rfind("Asking", 0) == 0;
+        };
+        const std::vector<Answer> during = Answers(window, [&] {
+            while (!all && answered < kRows &&
+                   app.ListViewCell(dialog.list, answered, kPing).find(" ms") != std::string::npos) {
+                first = first.value_or(WallMs());
+                all = ++answered == kRows ? std::optional<double>(WallMs()) : std::nullopt;
+            }
+            if (!first) {
+                for (int row = answered; row < kRows && !first; ++row) {
+                    if (app.ListViewCell(dialog.list, row, kPing).find(" ms") != std::string::npos) {
+                        first = WallMs();
+                    }
+                }
+            }
+            return asking() || (!all && WallMs() - menu < 3000);
+        });
+        answers.insert(answers.end(), during.begin(), during.end());
+        if (first) {
+            toFirst.push_back(*first - menu);
+        }
+        if (all) {
+            toAll.push_back(*all - menu);
+            ++answeredRuns;
+        }
+        if (run == kFewRuns - 1) {
+            std::printf("Saved servers: status \"%s\"\n", dialog.Status().c_str());
+        }
+        Close(app, dialog);
+    }
+    std::sort(answers.begin(), answers.end());
+    std::printf("Saved servers, %d runs of %d presets, medians:\n", kFewRuns, kRows);
+    std::printf("  menu item to the first row answered, seen from outside: %.1f ms\n", Median(toFirst));
+    std::printf("  menu item to every row answered, seen from outside: %.1f ms (%d of %d runs)\n", Median(toAll),
+                answeredRuns, kFewRuns);
+    PrintAnswers("the dialog, while it asked,", answers);
+    return 0;
+}
+
 constexpr int kFloodRuns = 5;
 constexpr DWORD kGiveUpMs = 20000;
 // After a search, until the flood it started has ended (the stand-in floods
@@ -467,8 +541,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string mode = argc >= 3 ? argv[1] : "";
-    if (mode != "few" && mode != "many" && mode != "flood") {
-        std::fprintf(stderr, "usage: lan_search_benchmark few|many|flood LOG-FOLDER [EXE]\n");
+    if (mode != "few" && mode != "many" && mode != "flood" && mode != "saved") {
+        std::fprintf(stderr, "usage: lan_search_benchmark few|many|flood|saved LOG-FOLDER [EXE]\n");
         return 2;
     }
     const e2e::Sandbox sandbox;
@@ -486,6 +560,9 @@ int main(int argc, char** argv) {
     }
     if (mode == "many") {
         return Many(app);
+    }
+    if (mode == "saved") {
+        return Saved(app, sandbox);
     }
     const int result = Few(app, argv[2]);
     Sweep();
