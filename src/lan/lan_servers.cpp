@@ -119,12 +119,13 @@ void LanServers::StartSearch() {
 }
 
 void LanServers::StartSavedSearch() {
-    saved_.Start(presetMenus_.SavedServers());
-    updating_ = true;
-    for (std::size_t index = 0; index < saved_.Rows().size(); ++index) {
-        Show(SavedRow(index));
-    }
-    updating_ = false;
+    saved_.Start(presetMenus_.SavedServers(), [this] {
+        updating_ = true;
+        for (std::size_t index = 0; index < saved_.Rows().size(); ++index) {
+            Show(SavedRow(index));
+        }
+        updating_ = false;
+    });
     view_.SetStatus(saved_.Status());
     if (saved_.Running()) {
         view_.StartTimer(kTimerMs);

@@ -101,7 +101,7 @@ std::string PingText(const SavedServerRow& row) {
     return {};
 }
 
-void SavedServers::Start(std::vector<presets::SavedServer> presets) {
+void SavedServers::Start(std::vector<presets::SavedServer> presets, const std::function<void()>& laidOut) {
     search_.Stop();
     rows_.clear();
     rowsOf_.clear();
@@ -125,6 +125,9 @@ void SavedServers::Start(std::vector<presets::SavedServer> presets) {
             }
         }
         rows_.push_back(std::move(row));
+    }
+    if (laidOut) {
+        laidOut();
     }
     if (!servers.empty()) {
         noSocket_ = !search_.Start(std::move(servers));

@@ -77,10 +77,11 @@ class SavedServers {
 public:
     explicit SavedServers(platform::LanNetwork& network) : search_(network) {}
 
-    // Lays out one row for each preset, in order, and starts asking the
+    // Lays out one row for each preset, in order, calls `laidOut` (so that
+    // the rows can show before the pings' clock runs), and starts asking the
     // first kMostServers distinct servers among them; a search that runs is
     // ended first. Opens no socket when there is nothing to ask.
-    void Start(std::vector<presets::SavedServer> presets);
+    void Start(std::vector<presets::SavedServer> presets, const std::function<void()>& laidOut = {});
     // Reads what has arrived (as SavedServerSearch::Poll) and calls `changed`
     // with the index of each row that an answer or the search's end changed.
     void Poll(const std::function<void(std::size_t row)>& changed);

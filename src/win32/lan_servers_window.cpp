@@ -125,11 +125,13 @@ constexpr ServerColumn kLanColumns[] = {
     {lan::Column::Players, {"Players", 900}},  {lan::Column::Password, {"Password", 1050}},
     {lan::Column::Address, {"Address", 1600}}, {lan::Column::Ping, {"Ping", 700}},
 };
+// Within the list's width, as the LAN search's, so that no scroll bar across
+// it makes each new row slow to add under Wine.
 constexpr ServerColumn kSavedColumns[] = {
-    {lan::Column::Preset, {"Preset", 1150}},    {lan::Column::Server, {"Server", 1450}},
-    {lan::Column::Map, {"Map", 1000}},          {lan::Column::Players, {"Players", 750}},
-    {lan::Column::Password, {"Password", 850}}, {lan::Column::Address, {"Address", 1350}},
-    {lan::Column::Ping, {"Ping", 1000}},
+    {lan::Column::Preset, {"Preset", 950}},     {lan::Column::Server, {"Server", 1150}},
+    {lan::Column::Map, {"Map", 850}},           {lan::Column::Players, {"Players", 750}},
+    {lan::Column::Password, {"Password", 950}}, {lan::Column::Address, {"Address", 1450}},
+    {lan::Column::Ping, {"Ping", 1200}},
 };
 
 // In the order of lan::PlayerColumn.
@@ -156,9 +158,7 @@ void LanServersWindow::ShowModal(lan::ServersSource source) {
     ShowWindow(Handle(), SW_SHOW);
     FocusControl(list_);
     open_ = true;
-    if (events_ != nullptr) {
-        events_->LanServers_Load();
-    }
+    OnSearch(&lan::LanServersEvents::LanServers_Load);  // which may lay out hundreds of saved servers' rows
     RunModalLoop();
     // The owner takes input again before this window goes, so that it is the
     // window activated next.
@@ -275,7 +275,7 @@ void LanServersWindow::OnCommand(int id, int code) {
     }
     for (const Command& command : kCommands) {
         if (command.id == id) {
-            (events_->*command.handler)();
+            OnSearch(command.handler);  // Refresh starts a search
             return;
         }
     }

@@ -57,7 +57,7 @@ private:
     void PlaceOverOwner();
     void RunModalLoop();
     void OnCommand(int id, int code);
-    // The search's timer and socket messages: its new rows drawn together.
+    // The search's load, buttons, timer and socket messages: its new rows drawn together.
     void OnSearch(void (lan::LanServersEvents::*event)());
     void OnNotify(const NMHDR& header, LPARAM lParam);
     void OnPlayerListNotify(const NMHDR& header, LPARAM lParam);

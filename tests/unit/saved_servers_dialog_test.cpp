@@ -73,6 +73,11 @@ struct SavedServersDialogTest : ::testing::Test {
 TEST_F(SavedServersDialogTest, OneRowPerPresetInTheMenusOrderFilledAsTheServersAnswer) {
     Lay(kPresets);
     ServeTwo();
+    std::vector<std::size_t> rowsWhenAsked;  // the rows shown as a request reaches Quiet
+    program.reachability.Serve(NetworkOrder(198, 18, 0, 9), 27015, [&](const Bytes&) {
+        rowsWhenAsked.push_back(program.lanView.rows.size());
+        return std::vector<FakeAnswer>{};
+    });
     Open([&] {
         EXPECT_EQ(program.lanView.source, ServersSource::Saved);
         EXPECT_EQ(program.lanView.status, "Asking 3 servers...");
@@ -99,6 +104,7 @@ TEST_F(SavedServersDialogTest, OneRowPerPresetInTheMenusOrderFilledAsTheServersA
         toHome += sent.address == NetworkOrder(198, 18, 0, 2) ? 1 : 0;
     }
     EXPECT_EQ(toHome, 2u) << "one query and its challenged request for both rows";
+    EXPECT_EQ(rowsWhenAsked, (std::vector<std::size_t>{5, 5})) << "every row shows before the first request goes";
 }
 
 TEST_F(SavedServersDialogTest, TheStatusWithoutPresetsWithoutAddressesAndWithoutASocket) {
