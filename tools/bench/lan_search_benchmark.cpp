@@ -376,8 +376,9 @@ std::string SavedPresets() {
 }
 
 // The saved servers: the menu item to the first row answered and to all of
-// them, the rows looked at as fast as they can be read from outside, while
-// the dialog's answers to WM_NULL are timed.
+// them, the column "Ping" read from outside between the timed WM_NULL
+// messages (each read takes a message per row, so the times are as fine as
+// one read is long).
 int Saved(e2e::App& app, const e2e::Sandbox& sandbox) {
     constexpr int kRows = 256;
     constexpr int kPing = 6;  // the column of "Ping" in "Saved Servers"
@@ -385,6 +386,7 @@ int Saved(e2e::App& app, const e2e::Sandbox& sandbox) {
     std::vector<double> toFirst;
     std::vector<double> toAll;
     std::vector<Answer> answers;
+    std::vector<double> reads;  // of the column, each
     int answeredRuns = 0;
     for (int run = 0; run < kFewRuns; ++run) {
         const double menu = WallMs();
@@ -393,22 +395,23 @@ int Saved(e2e::App& app, const e2e::Sandbox& sandbox) {
         const Dialog dialog{window, GetDlgItem(window, ids::kLanServerList)};
         std::optional<double> first;
         std::optional<double> all;
-        int answered = 0;  // the rows from the top down, each answered
         const auto asking = [&] {
             const std::string status = dialog.Status();
             return status.empty() || status.rfind("Asking", 0) == 0;
         };
         const std::vector<Answer> during = Answers(window, [&] {
-            while (!all && answered < kRows &&
-                   app.ListViewCell(dialog.list, answered, kPing).find(" ms") != std::string::npos) {
-                first = first.value_or(WallMs());
-                all = ++answered == kRows ? std::optional<double>(WallMs()) : std::nullopt;
-            }
-            if (!first) {
-                for (int row = answered; row < kRows && !first; ++row) {
-                    if (app.ListViewCell(dialog.list, row, kPing).find(" ms") != std::string::npos) {
-                        first = WallMs();
-                    }
+            if (!all) {
+                const double readStart = WallMs();
+                const std::vector<std::string> pings = app.ListViewColumn(dialog.list, kPing);
+                reads.push_back(WallMs() - readStart);
+                const auto answered = std::count_if(pings.begin(), pings.end(), [](const std::string& ping) {
+                    return ping.find(" ms") != std::string::npos;
+                });
+                if (answered > 0 && !first) {
+                    first = WallMs();
+                }
+                if (answered == kRows) {
+                    all = WallMs();
                 }
             }
             return asking() || (!all && WallMs() - menu < 3000);
@@ -431,6 +434,7 @@ int Saved(e2e::App& app, const e2e::Sandbox& sandbox) {
     std::printf("  menu item to the first row answered, seen from outside: %.1f ms\n", Median(toFirst));
     std::printf("  menu item to every row answered, seen from outside: %.1f ms (%d of %d runs)\n", Median(toAll),
                 answeredRuns, kFewRuns);
+    std::printf("  one read of the column \"Ping\" from outside: %.1f ms\n", Median(reads));
     PrintAnswers("the dialog, while it asked,", answers);
     return 0;
 }
