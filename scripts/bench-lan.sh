@@ -37,7 +37,12 @@ for i in $(seq 0 255); do
     echo "$((i / 6 + 1)) $((27015 + i % 6)) info name=Server-$i players=$((i % 17)) limit=16"
 done >"$work/many.txt"
 run "$work/many.txt" many
-run "$work/many.txt" saved
+n=0
+while read -r line; do
+    n=$((n + 1))
+    echo "$line log=$work/server-$n.log"
+done <"$work/many.txt" >"$work/saved.txt"
+run "$work/saved.txt" saved
 
 {
     sed 's/#.*//' tests/lan/servers.txt

@@ -33,6 +33,19 @@ constexpr const char* kPresets =
     "[4]\r\ndetail2=198.18.0.3\r\ndetail3=27016\r\ndetail5=Office\r\n"
     "[5]\r\ndetail2=198.18.0.2\r\ndetail3=27015\r\ndetail4=kept\r\ndetail5=Home again\r\n";
 
+// Lets `ms` pass in `program`, a millisecond at a time, with the socket's and
+// the timer's events.
+void PassTime(FakeProgram& program, std::uint32_t ms) {
+    LanServersEvents& dialog = program.main.LanServers();
+    for (std::uint32_t passed = 1; passed <= ms; ++passed) {
+        program.reachability.SetClock(program.reachability.Milliseconds() + 1);
+        dialog.SearchSocket_DataArrival();
+        if (program.lanView.timerMs && passed % *program.lanView.timerMs == 0) {
+            dialog.SearchTimer_Timer();
+        }
+    }
+}
+
 struct SavedServersDialogTest : ::testing::Test {
     SavedServersDialogTest() {
         program.iptoconnect.SetText("10.9.9.9");
@@ -49,16 +62,7 @@ struct SavedServersDialogTest : ::testing::Test {
             NetworkOrder(198, 18, 0, 3), 27016,
             StandIn(standin::GameAnswer::Old, {.name = "Office", .map = "cs_office", .players = 0, .limit = 12}, 7));
     }
-    // Lets `ms` pass, a millisecond at a time, with the socket's and the timer's events.
-    void Pass(std::uint32_t ms) {
-        for (std::uint32_t passed = 1; passed <= ms; ++passed) {
-            program.reachability.SetClock(program.reachability.Milliseconds() + 1);
-            events().SearchSocket_DataArrival();
-            if (program.lanView.timerMs && passed % *program.lanView.timerMs == 0) {
-                events().SearchTimer_Timer();
-            }
-        }
-    }
+    void Pass(std::uint32_t ms) { PassTime(program, ms); }
     void PassTheSearch() { Pass(1520); }
     void Open(const std::function<void()>& user) {
         program.lanView.whileOpen = user;
@@ -130,10 +134,7 @@ TEST_F(SavedServersDialogTest, TheStatusWithoutPresetsWithoutAddressesAndWithout
             fresh.reachability.FailSockets();
         }
         fresh.lanView.whileOpen = [&] {
-            for (int i = 0; i < 160; ++i) {
-                fresh.reachability.SetClock(fresh.reachability.Milliseconds() + 10);
-                fresh.main.LanServers().SearchTimer_Timer();
-            }
+            PassTime(fresh, 1600);
             EXPECT_EQ(fresh.lanView.status, c.status);
             fresh.main.LanServers().CancelButton_Click();
         };
@@ -169,10 +170,7 @@ TEST_F(SavedServersDialogTest, OkLoadsThePresetAsTheLoadMenusItemDoesAndFocusesB
                                     StandIn(standin::GameAnswer::Info, {.name = "Home server", .password = 1}, 5));
         byDialog.reachability.Serve(NetworkOrder(198, 18, 0, 3), 27016, StandIn(standin::GameAnswer::Old, {}, 5));
         byDialog.lanView.whileOpen = [&] {
-            for (int i = 0; i < 160; ++i) {
-                byDialog.reachability.SetClock(byDialog.reachability.Milliseconds() + 10);
-                byDialog.main.LanServers().SearchTimer_Timer();
-            }
+            PassTime(byDialog, 1600);
             byDialog.lanView.SelectRow(c.row);
             if (c.doubleClick) {
                 byDialog.main.LanServers().ServerList_DblClick();
@@ -304,26 +302,16 @@ TEST_F(SavedServersDialogTest, ThePlayersOfTheRowChosenGiveUpAtASecondOrThreeTim
             StandIn(standin::GameAnswer::Info,
                     {.name = "Far", .players = 1, .limit = 16, .playersAnswer = standin::PlayersAnswer::Silent},
                     c.pingMs));
-        LanServersEvents& dialog = fresh.main.LanServers();
-        const auto pass = [&](std::uint32_t ms) {
-            for (std::uint32_t i = 0; i < ms; ++i) {
-                fresh.reachability.SetClock(fresh.reachability.Milliseconds() + 1);
-                dialog.SearchSocket_DataArrival();
-                if (fresh.lanView.timerMs && i % *fresh.lanView.timerMs == 0) {
-                    dialog.SearchTimer_Timer();
-                }
-            }
-        };
         fresh.lanView.whileOpen = [&] {
             fresh.lanView.SelectRow(1);
             EXPECT_EQ(fresh.lanView.playersStatus, "The server did not list its players.") << "asked, no answer yet";
-            pass(1600);
+            PassTime(fresh, 1600);
             EXPECT_EQ(fresh.lanView.playersStatus, "The server did not list its players.") << "no answer";
             fresh.lanView.SelectRow(0);
             EXPECT_EQ(fresh.lanView.playersStatus, "Asking for the players...");
-            pass(c.afterMs);
+            PassTime(fresh, c.afterMs);
             EXPECT_EQ(fresh.lanView.playersStatus, c.state);
-            dialog.CancelButton_Click();
+            fresh.main.LanServers().CancelButton_Click();
         };
         fresh.main.savedmenu_Click();
     }

@@ -15,9 +15,9 @@
 // it sends on the network's /24 and how long the sweep takes to send them.
 // The flood is measured on EXE instead of this build's Kestrova.exe when one
 // is named. With "saved", the dialog "Saved Servers" of 256 Join presets of
-// the stand-in servers of "many": the menu item to the first row answered
-// and to every row answered, seen from outside, and how long the dialog takes
-// to answer a message meanwhile.
+// the stand-in servers of "many", which log their requests: the menu item to
+// the first answer read and to every one, and how long the dialog takes to
+// answer a message meanwhile.
 //   lan_search_benchmark.exe few|many|flood|saved LOG-FOLDER [EXE]
 #include <windows.h>
 #include <commctrl.h>
@@ -59,9 +59,10 @@ double WallMs() {
     return static_cast<double>(ticks) / 10000.0 - 11644473600000.0;
 }
 
-// The earliest request any server logged at `from` or later.
-std::optional<double> FirstRequest(const std::string& logFolder, double from) {
-    std::optional<double> first;
+// The earliest request each server logged at `from` or later, by the name
+// of its log.
+std::map<std::string, double> FirstRequests(const std::string& logFolder, double from) {
+    std::map<std::string, double> first;
     WIN32_FIND_DATAA found{};
     const HANDLE find = FindFirstFileA((logFolder + "\\*.log").c_str(), &found);
     if (find == INVALID_HANDLE_VALUE) {
@@ -72,12 +73,21 @@ std::optional<double> FirstRequest(const std::string& logFolder, double from) {
         double at = 0;
         int size = 0;
         while (log >> at >> size) {
-            if (at >= from && (!first || at < *first)) {
-                first = at;
+            if (at >= from && (!first.contains(found.cFileName) || at < first[found.cFileName])) {
+                first[found.cFileName] = at;
             }
         }
     } while (FindNextFileA(find, &found));
     FindClose(find);
+    return first;
+}
+
+// The earliest request any server logged at `from` or later.
+std::optional<double> FirstRequest(const std::string& logFolder, double from) {
+    std::optional<double> first;
+    for (const auto& [log, at] : FirstRequests(logFolder, from)) {
+        first = std::min(first.value_or(at), at);
+    }
     return first;
 }
 
@@ -375,54 +385,50 @@ std::string SavedPresets() {
     return presets;
 }
 
-// The saved servers: the menu item to the first row answered and to all of
-// them, the column "Ping" read from outside between the timed WM_NULL
-// messages (each read takes a message per row, so the times are as fine as
-// one read is long).
-int Saved(e2e::App& app, const e2e::Sandbox& sandbox) {
+// The saved servers: the menu item to the first answer read and to the last,
+// each the request the server logged plus the ping its row shows (the
+// program's own measure: reading 256 cells from outside takes half a second
+// under Wine), and how long the dialog takes to answer a message while it
+// asks. Server N logs into server-N.log and is the preset of slot N.
+int Saved(e2e::App& app, const e2e::Sandbox& sandbox, const std::string& logFolder) {
     constexpr int kRows = 256;
     constexpr int kPing = 6;  // the column of "Ping" in "Saved Servers"
     e2e::WriteFileBytes(sandbox.ProgramFile("GetServer.ini"), SavedPresets());
+    std::vector<double> toRequest;
     std::vector<double> toFirst;
     std::vector<double> toAll;
+    std::vector<double> toStatus;
     std::vector<Answer> answers;
-    std::vector<double> reads;  // of the column, each
-    int answeredRuns = 0;
+    int allRuns = 0;
     for (int run = 0; run < kFewRuns; ++run) {
         const double menu = WallMs();
         app.Command(ids::kSavedmenu);
         const HWND window = app.WaitForWindow("Saved Servers");
         const Dialog dialog{window, GetDlgItem(window, ids::kLanServerList)};
-        std::optional<double> first;
-        std::optional<double> all;
-        const auto asking = [&] {
+        const std::vector<Answer> during = Answers(window, [&] {
             const std::string status = dialog.Status();
             return status.empty() || status.rfind("Asking", 0) == 0;
-        };
-        const std::vector<Answer> during = Answers(window, [&] {
-            if (!all) {
-                const double readStart = WallMs();
-                const std::vector<std::string> pings = app.ListViewColumn(dialog.list, kPing);
-                reads.push_back(WallMs() - readStart);
-                const auto answered = std::count_if(pings.begin(), pings.end(), [](const std::string& ping) {
-                    return ping.find(" ms") != std::string::npos;
-                });
-                if (answered > 0 && !first) {
-                    first = WallMs();
-                }
-                if (answered == kRows) {
-                    all = WallMs();
-                }
-            }
-            return asking() || (!all && WallMs() - menu < 3000);
         });
+        toStatus.push_back(WallMs() - menu);
         answers.insert(answers.end(), during.begin(), during.end());
-        if (first) {
-            toFirst.push_back(*first - menu);
+        const std::vector<std::string> pings = app.ListViewColumn(dialog.list, kPing);
+        const std::map<std::string, double> requests = FirstRequests(logFolder, menu);
+        if (const auto first = FirstRequest(logFolder, menu)) {
+            toRequest.push_back(*first - menu);
         }
-        if (all) {
-            toAll.push_back(*all - menu);
-            ++answeredRuns;
+        std::vector<double> read;  // when each answer was read, from the menu item
+        for (int row = 0; row < static_cast<int>(pings.size()); ++row) {
+            const auto request = requests.find("server-" + std::to_string(row + 1) + ".log");
+            if (request != requests.end() && pings[static_cast<std::size_t>(row)].find(" ms") != std::string::npos) {
+                read.push_back(request->second + std::atof(pings[static_cast<std::size_t>(row)].c_str()) - menu);
+            }
+        }
+        if (!read.empty()) {
+            toFirst.push_back(*std::min_element(read.begin(), read.end()));
+        }
+        if (static_cast<int>(read.size()) == kRows) {
+            toAll.push_back(*std::max_element(read.begin(), read.end()));
+            ++allRuns;
         }
         if (run == kFewRuns - 1) {
             std::printf("Saved servers: status \"%s\"\n", dialog.Status().c_str());
@@ -431,10 +437,12 @@ int Saved(e2e::App& app, const e2e::Sandbox& sandbox) {
     }
     std::sort(answers.begin(), answers.end());
     std::printf("Saved servers, %d runs of %d presets, medians:\n", kFewRuns, kRows);
-    std::printf("  menu item to the first row answered, seen from outside: %.1f ms\n", Median(toFirst));
-    std::printf("  menu item to every row answered, seen from outside: %.1f ms (%d of %d runs)\n", Median(toAll),
-                answeredRuns, kFewRuns);
-    std::printf("  one read of the column \"Ping\" from outside: %.1f ms\n", Median(reads));
+    std::printf("  menu item to the first request a server logged: %.1f ms\n", Median(toRequest));
+    std::printf("  menu item to the first answer read: %.1f ms\n", Median(toFirst));
+    std::printf("  menu item to every answer read: %.1f ms (all %d answered in %d of %d runs)\n", Median(toAll), kRows,
+                allRuns, kFewRuns);
+    std::printf("  menu item to the status \"N of M servers answered.\" seen from outside: %.1f ms\n",
+                Median(toStatus));
     PrintAnswers("the dialog, while it asked,", answers);
     return 0;
 }
@@ -566,7 +574,7 @@ int main(int argc, char** argv) {
         return Many(app);
     }
     if (mode == "saved") {
-        return Saved(app, sandbox);
+        return Saved(app, sandbox, argv[2]);
     }
     const int result = Few(app, argv[2]);
     Sweep();
