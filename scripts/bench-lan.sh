@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The LAN search benchmark (tools/bench/lan_search_benchmark.cpp), on a
 # network of its own (scripts/lan-servers.sh): first with the three stand-in
-# servers of the end-to-end test, then with 256 of them on 43 hosts, then
+# servers of the end-to-end test, then with 256 of them on 43 hosts (the
+# LAN search, then "Saved Servers" with a Join preset for each), then
 # with those three and two that flood the search with answers. Prints
 # figures; nothing here is a pass or a fail. Needs root.
 #   KESTROVA_BENCH_OTHER=path/to/Kestrova.exe scripts/bench-lan.sh   measures the flood on another build too
@@ -36,6 +37,12 @@ for i in $(seq 0 255); do
     echo "$((i / 6 + 1)) $((27015 + i % 6)) info name=Server-$i players=$((i % 17)) limit=16"
 done >"$work/many.txt"
 run "$work/many.txt" many
+n=0
+while read -r line; do
+    n=$((n + 1))
+    echo "$line log=$work/server-$n.log"
+done <"$work/many.txt" >"$work/saved.txt"
+run "$work/saved.txt" saved
 
 {
     sed 's/#.*//' tests/lan/servers.txt

@@ -38,6 +38,7 @@ public:
     void loadjoin_Click(std::int16_t index) override { presetMenus_.loadjoin_Click(index); }
     void savegetmenu_Click() override { presetSaving_.savegetmenu_Click(); }
     void findlanmenu_Click() override { lanServers_.findlanmenu_Click(); }
+    void savedmenu_Click() override { lanServers_.savedmenu_Click(); }
     void IPXmenu_Click() override { launchOptions_.IPXmenu_Click(); }
     void joystickmenu_Click() override { launchOptions_.joystickmenu_Click(); }
     void Usingdialupmenu_Click() override { launchOptions_.Usingdialupmenu_Click(); }

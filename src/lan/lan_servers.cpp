@@ -19,8 +19,15 @@ RowTexts TextsOf(const FoundServer& server) {
             std::to_string(info.players) + "/" + std::to_string(info.maxPlayers),
             info.password ? "yes" : "",
             AddressText(server.sender),
-            std::to_string(server.pingMs) + " ms"};
+            PingText(server.pingMs),
+            ""};
 }
+
+// A server's address and port as one key, in the order of the pair.
+std::uint64_t KeyOf(const Sender& sender) { return std::uint64_t{sender.first} << 16 | sender.second; }
+
+// The columns filled from a server's answer, by which rows without one sort last.
+bool FromTheAnswer(Column column) { return column != Column::Preset && column != Column::Address; }
 
 }  // namespace
 
@@ -36,25 +43,47 @@ std::string AddressText(const Sender& sender) {
 }
 
 LanServers::LanServers(LanServersView& view, platform::LanNetwork& network, window::MainControls& controls,
-                       window::MainFocus& focus)
-    : view_(view), controls_(controls), focus_(focus), search_(network), players_(view, network) {}
+                       window::MainFocus& focus, presets::PresetMenus& presetMenus)
+    : view_(view),
+      controls_(controls),
+      focus_(focus),
+      presetMenus_(presetMenus),
+      search_(network),
+      saved_(network),
+      players_(view, network) {}
 
 void LanServers::findlanmenu_Click() {
+    if (!ShowDialog(ServersSource::Lan)) {
+        return;
+    }
+    const std::string address = AddressText(chosen_->answer->sender);
+    const std::size_t colon = address.find(':');
+    controls_.iptoconnect.SetText(address.substr(0, colon));
+    controls_.ipport.SetText(address.substr(colon + 1));
+    focus_.Focus(chosen_->answer->info.password ? window::MainField::passwordjoin : window::MainField::Command6);
+}
+
+void LanServers::savedmenu_Click() {
+    if (!ShowDialog(ServersSource::Saved)) {
+        return;
+    }
+    presetMenus_.loadjoin_Click(static_cast<std::int16_t>(chosen_->key));
+    const bool passwordWanted = chosen_->answer && chosen_->answer->info.password;
+    focus_.Focus(passwordWanted && controls_.passwordjoin.Text().empty() ? window::MainField::passwordjoin
+                                                                         : window::MainField::Command6);
+}
+
+bool LanServers::ShowDialog(ServersSource source) {
+    source_ = source;
     chosen_.reset();
     rows_.clear();
     sortColumn_.reset();  // each opening starts in the first order; Refresh keeps the one chosen
     descending_ = false;
-    view_.ShowModal();
+    view_.ShowModal(source);
     search_.Stop();  // however the dialog ended
+    saved_.Stop();
     players_.Close();
-    if (!chosen_) {
-        return;
-    }
-    const std::string address = AddressText(chosen_->sender);
-    const std::size_t colon = address.find(':');
-    controls_.iptoconnect.SetText(address.substr(0, colon));
-    controls_.ipport.SetText(address.substr(colon + 1));
-    focus_.Focus(chosen_->info.password ? window::MainField::passwordjoin : window::MainField::Command6);
+    return chosen_.has_value();
 }
 
 void LanServers::LanServers_Load() {
@@ -76,6 +105,10 @@ void LanServers::StartSearch() {
     rows_.clear();
     view_.ClearRows();
     players_.Clear();
+    if (source_ == ServersSource::Saved) {
+        StartSavedSearch();
+        return;
+    }
     if (!search_.Start(view_.EveryAddressChecked())) {
         view_.SetStatus(kNoSocket);
         return;
@@ -85,9 +118,32 @@ void LanServers::StartSearch() {
     Poll();  // the first answers, before the window paints
 }
 
+void LanServers::StartSavedSearch() {
+    saved_.Start(presetMenus_.SavedServers(), [this] {
+        updating_ = true;
+        for (std::size_t index = 0; index < saved_.Rows().size(); ++index) {
+            Show(SavedRow(index));
+        }
+        updating_ = false;
+    });
+    view_.SetStatus(saved_.Status());
+    if (saved_.Running()) {
+        view_.StartTimer(kTimerMs);
+        Poll();
+    }
+}
+
+void LanServers::SearchSocket_DataArrival() {
+    Poll(players_.Notifying(), source_ == ServersSource::Saved ? saved_.Notifying() : search_.Notifying());
+}
+
 void LanServers::Poll(bool players, bool search) {
     if (players) {
         players_.Poll();
+    }
+    if (source_ == ServersSource::Saved) {
+        PollSaved(search);
+        return;
     }
     if (!search_.Running()) {
         StopTimerWhenIdle();
@@ -97,7 +153,7 @@ void LanServers::Poll(bool players, bool search) {
         return;
     }
     updating_ = true;
-    search_.Poll([this](const FoundServer& server) { Show(server); });
+    search_.Poll([this](const FoundServer& server) { Show({KeyOf(server.sender), server, TextsOf(server)}); });
     updating_ = false;
     if (!search_.Running()) {
         StopTimerWhenIdle();
@@ -105,8 +161,44 @@ void LanServers::Poll(bool players, bool search) {
     }
 }
 
+void LanServers::PollSaved(bool read) {
+    if (!saved_.Running()) {
+        StopTimerWhenIdle();
+        return;
+    }
+    if (!read) {
+        return;
+    }
+    bool changed = false;
+    updating_ = true;
+    saved_.Poll([&](std::size_t index) {
+        Show(SavedRow(index));
+        changed = true;
+    });
+    updating_ = false;
+    if (changed) {
+        ChooseSelected();  // a row chosen while it was asked may have answered
+    }
+    if (!saved_.Running()) {
+        StopTimerWhenIdle();
+        view_.SetStatus(saved_.Status());
+    }
+}
+
+LanServers::Row LanServers::SavedRow(std::size_t index) const {
+    const SavedServerRow& saved = saved_.Rows()[index];
+    Row row{static_cast<std::uint64_t>(saved.preset.slot), saved.answer, {}};
+    if (saved.answer) {
+        row.texts = TextsOf(*saved.answer);
+    }
+    row.texts[static_cast<std::size_t>(Column::Preset)] = saved.preset.name;
+    row.texts[static_cast<std::size_t>(Column::Address)] = StoredAddressText(saved.preset);
+    row.texts[static_cast<std::size_t>(Column::Ping)] = PingText(saved);
+    return row;
+}
+
 void LanServers::StopTimerWhenIdle() {
-    if (!search_.Running() && !players_.Waiting()) {
+    if (!Searching() && !players_.Waiting()) {
         view_.StopTimer();
     }
 }
@@ -124,16 +216,22 @@ void LanServers::ChooseSelected() {
         return;
     }
     const Row& row = rows_[static_cast<std::size_t>(selected)];
-    players_.Choose(row.sender, row.info.players);
+    if (!row.answer) {
+        players_.NotListed();
+        return;
+    }
+    // Servers on the Internet are farther away than those of the local network.
+    const std::uint32_t giveUpMs = source_ == ServersSource::Saved
+                                       ? std::max(ServerPlayers::kGiveUpMs, 3 * row.answer->pingMs)
+                                       : ServerPlayers::kGiveUpMs;
+    players_.Choose(row.answer->sender, row.answer->info.players, giveUpMs);
     if (players_.Waiting()) {
         view_.StartTimer(kTimerMs);
     }
 }
 
-void LanServers::Show(const FoundServer& server) {
-    Row row{server.sender, server.info, server.pingMs, TextsOf(server)};
-    const auto same = [&](const Row& r) { return r.sender == server.sender; };
-    const auto old = std::find_if(rows_.begin(), rows_.end(), same);
+void LanServers::Show(Row row) {
+    const auto old = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.key == row.key; });
     const bool known = old != rows_.end();
     const int oldIndex = known ? static_cast<int>(old - rows_.begin()) : -1;
     const bool wasSelected = known && view_.SelectedRow() == oldIndex;
@@ -163,15 +261,16 @@ void LanServers::ServerList_ColumnClick(Column column) {
     sortColumn_ = column;
     view_.ShowSortArrow(column, descending_);
     const int selected = view_.SelectedRow();
-    const std::optional<Sender> kept = selected >= 0 && selected < static_cast<int>(rows_.size())
-                                           ? std::optional<Sender>(rows_[static_cast<std::size_t>(selected)].sender)
-                                           : std::nullopt;
+    const std::optional<std::uint64_t> kept =
+        selected >= 0 && selected < static_cast<int>(rows_.size())
+            ? std::optional<std::uint64_t>(rows_[static_cast<std::size_t>(selected)].key)
+            : std::nullopt;
     std::stable_sort(rows_.begin(), rows_.end(), [this](const Row& a, const Row& b) { return Before(a, b); });
     updating_ = true;
     view_.ClearRows();
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         view_.InsertRow(static_cast<int>(i), rows_[i].texts);
-        if (kept && rows_[i].sender == *kept) {
+        if (kept && rows_[i].key == *kept) {
             view_.SelectRow(static_cast<int>(i));
         }
     }
@@ -183,13 +282,18 @@ bool LanServers::Before(const Row& a, const Row& b) const {
         return r.texts[static_cast<std::size_t>(c)];
     };
     if (sortColumn_) {
+        if (FromTheAnswer(*sortColumn_) && a.answer.has_value() != b.answer.has_value()) {
+            return a.answer.has_value();  // in either direction
+        }
         int order = 0;
         switch (*sortColumn_) {
         case Column::Players:
-            order = Compare(static_cast<std::uint32_t>(a.info.players), static_cast<std::uint32_t>(b.info.players));
+            order = a.answer && b.answer ? Compare(static_cast<std::uint32_t>(a.answer->info.players),
+                                                   static_cast<std::uint32_t>(b.answer->info.players))
+                                         : 0;
             break;
         case Column::Ping:
-            order = Compare(a.pingMs, b.pingMs);
+            order = a.answer && b.answer ? Compare(a.answer->pingMs, b.answer->pingMs) : 0;
             break;
         default:
             order = CompareIgnoringCase(column(a, *sortColumn_), column(b, *sortColumn_));
@@ -199,14 +303,17 @@ bool LanServers::Before(const Row& a, const Row& b) const {
             return descending_ ? order > 0 : order < 0;
         }
     }
-    // The order the list starts in, which also settles ties.
-    if (const int ping = Compare(a.pingMs, b.pingMs); ping != 0) {
-        return ping < 0;
+    // The order the list starts in, which also settles ties: the menu's for
+    // the saved servers, by ping and then by name for those of the network.
+    if (source_ == ServersSource::Lan) {
+        if (const int ping = Compare(a.answer->pingMs, b.answer->pingMs); ping != 0) {
+            return ping < 0;
+        }
+        if (const int name = CompareIgnoringCase(column(a, Column::Server), column(b, Column::Server)); name != 0) {
+            return name < 0;
+        }
     }
-    if (const int name = CompareIgnoringCase(column(a, Column::Server), column(b, Column::Server)); name != 0) {
-        return name < 0;
-    }
-    return a.sender < b.sender;
+    return a.key < b.key;
 }
 
 }  // namespace kestrova::lan

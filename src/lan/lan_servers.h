@@ -1,7 +1,9 @@
-// The dialog "LAN Servers" of the Join Server menu: the servers of the local
-// network as they answer the search, sorted by a column; the chosen one's
-// address and port go into the Join Server frame. Below them, the players of
-// the server chosen.
+// The dialog of servers of the Join Server menu, in two uses: "LAN Servers",
+// the servers of the local network as they answer the search, whose chosen
+// one's address and port go into the Join Server frame; and "Saved Servers",
+// the Join presets each asked whether it is up, whose chosen one is loaded as
+// its item of the "Load" menu loads it. The rows sorted by a column; below
+// them, the players of the server chosen.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +13,11 @@
 
 #include "lan/lan_search.h"
 #include "lan/lan_servers_view.h"
+#include "lan/saved_servers.h"
 #include "lan/server_players.h"
+#include "lan/servers_texts.h"
 #include "platform/network.h"
+#include "presets/preset_menus.h"
 #include "window/main_controls.h"
 #include "window/main_focus.h"
 
@@ -20,7 +25,6 @@ namespace kestrova::lan {
 
 inline constexpr const char* kSearching = "Searching...";
 inline constexpr const char* kNoServer = "No server answered. A server on another network is joined by its address.";
-inline constexpr const char* kNoSocket = "The network could not be searched.";
 
 // "1 server found." or "N servers found."
 std::string FoundText(std::size_t count);
@@ -34,10 +38,12 @@ public:
     static constexpr std::uint32_t kTimerMs = 10;
 
     LanServers(LanServersView& view, platform::LanNetwork& network, window::MainControls& controls,
-               window::MainFocus& focus);
+               window::MainFocus& focus, presets::PresetMenus& presetMenus);
 
     // The menu item "Find LAN Servers...": the dialog, until it closes.
     void findlanmenu_Click();
+    // The menu item "Saved Servers...": the dialog, until it closes.
+    void savedmenu_Click();
 
     void LanServers_Load() override;
     void LanServers_Unload() override { view_.Close(); }
@@ -52,19 +58,28 @@ public:
     void SearchTimer_Timer() override { Poll(); }
     // Only the sockets that tell of arrivals are read: a message posted
     // before a flood turned theirs off waits for the timer (see ArrivalSwitch).
-    void SearchSocket_DataArrival() override { Poll(players_.Notifying(), search_.Notifying()); }
+    void SearchSocket_DataArrival() override;
 
 private:
     struct Row {
-        Sender sender;
-        query::ServerInfo info;
-        std::uint32_t pingMs;
+        // Who the row is: its server's address and port in "LAN Servers",
+        // its preset's slot in "Saved Servers", whose first order it is.
+        std::uint64_t key = 0;
+        std::optional<FoundServer> answer;
         RowTexts texts;
     };
 
+    // The dialog of `source`, until it closes; true when a row was chosen.
+    bool ShowDialog(ServersSource source);
     void StartSearch();
+    void StartSavedSearch();
+    bool Searching() const { return search_.Running() || saved_.Running(); }
+    // The players' query and the search of the dialog's rows, each unless told not to read.
     void Poll(bool players = true, bool search = true);
-    void Show(const FoundServer& server);
+    void PollSaved(bool read);
+    void Show(Row row);
+    // The row of the saved servers' row `index`.
+    Row SavedRow(std::size_t index) const;
     // The players of the row selected, or none.
     void ChooseSelected();
     // The timer ends once neither the search nor the players' query needs it.
@@ -75,9 +90,12 @@ private:
     LanServersView& view_;
     window::MainControls& controls_;
     window::MainFocus& focus_;
+    presets::PresetMenus& presetMenus_;
+    ServersSource source_ = ServersSource::Lan;
     LanSearch search_;
+    SavedServers saved_;
     std::vector<Row> rows_;             // in the list's order
-    std::optional<Column> sortColumn_;  // none: by ping, then by server name
+    std::optional<Column> sortColumn_;  // none: the first order
     bool descending_ = false;
     std::optional<Row> chosen_;
     ServerPlayers players_;

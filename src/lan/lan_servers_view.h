@@ -1,5 +1,6 @@
-// The dialog "LAN Servers" as its logic sees it, and the events it raises.
-// Below the servers' list, the players' list of the server chosen.
+// The dialog of servers as its logic sees it, and the events it raises: "LAN
+// Servers" and "Saved Servers", one window with two sources of rows. Below
+// the servers' list, the players' list of the server chosen.
 #pragma once
 
 #include <array>
@@ -10,9 +11,14 @@
 
 namespace kestrova::lan {
 
-// The list's columns, in their order.
-enum class Column { Server, Map, Players, Password, Address, Ping };
-inline constexpr int kColumns = 6;
+// The list's columns, in their order; "Saved Servers" shows Preset first,
+// before the others, "LAN Servers" leaves it out.
+enum class Column { Server, Map, Players, Password, Address, Ping, Preset };
+inline constexpr int kColumns = 7;
+
+// Where the dialog's rows come from: the LAN search ("LAN Servers") or the
+// Join presets ("Saved Servers").
+enum class ServersSource { Lan, Saved };
 
 // One row's texts, a column each, in UTF-8.
 using RowTexts = std::array<std::string, kColumns>;
@@ -21,10 +27,11 @@ class LanServersView : public PlayersView {
 public:
     ~LanServersView() override = default;
 
-    // Makes the dialog, modal and centred on the main window, raises
+    // Makes the dialog of `source`, titled and with the columns of its use,
+    // the check box only in "LAN Servers", modal and centred on the main window, raises
     // LanServers_Load, and returns once the dialog has been closed and the
     // main window takes input again. The timer ends with the dialog.
-    virtual void ShowModal() = 0;
+    virtual void ShowModal(ServersSource source) = 0;
     // Closes the dialog; ShowModal returns.
     virtual void Close() = 0;
 
@@ -39,7 +46,7 @@ public:
     // falling, and none in the other headers. A new dialog shows none.
     virtual void ShowSortArrow(Column column, bool falling) = 0;
     // The check box "Also ask every address of this network", clear when the
-    // dialog opens.
+    // dialog opens (and never ticked in "Saved Servers", which has none).
     virtual bool EveryAddressChecked() const = 0;
     // SearchTimer_Timer every `intervalMs` from now on, until StopTimer.
     virtual void StartTimer(std::uint32_t intervalMs) = 0;

@@ -6,7 +6,7 @@ PlayersQuery::PlayersQuery(platform::LanNetwork& network) : network_(network) {}
 
 bool PlayersQuery::Ask(const Sender& server, std::uint32_t giveUpMs) {
     Stop();  // what comes later for the earlier server is dropped with its socket
-    socket_ = network_.OpenBroadcastSocket();
+    socket_ = network_.OpenSocket();
     if (!socket_) {
         return false;
     }

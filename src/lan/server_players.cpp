@@ -34,6 +34,11 @@ void ServerPlayers::Clear() {
     view_.SetPlayersStatus(kChooseServer);
 }
 
+void ServerPlayers::NotListed() {
+    Clear();
+    view_.SetPlayersStatus(kPlayersNotListed);
+}
+
 void ServerPlayers::Poll() {
     query_.Poll([this](const std::vector<query::Player>& players) { Show(players); },
                 [this] { view_.SetPlayersStatus(kPlayersNotListed); });

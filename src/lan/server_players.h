@@ -30,6 +30,8 @@ public:
     void Choose(const Sender& server, int players, std::uint32_t giveUpMs = kGiveUpMs);
     // No row is chosen.
     void Clear();
+    // The row chosen has no server that answered: it lists no players.
+    void NotListed();
     // What has arrived and the clock.
     void Poll();
     // Whether the query's socket tells of arrivals (see PlayersQuery).

@@ -118,7 +118,8 @@ struct AdapterAddress {
 };
 
 // What a search of the local network needs: a socket that may send to
-// broadcast addresses, the adapters' addresses, and a clock.
+// broadcast addresses, the adapters' addresses, and a clock; and, for asking
+// servers one by one, a socket that may not.
 class LanNetwork {
 public:
     virtual ~LanNetwork() = default;
@@ -128,6 +129,9 @@ public:
     // non-blocking: a send may say WouldBlock. Where Windows allows it, a
     // "port unreachable" answer does not make a later receive fail.
     virtual std::unique_ptr<DatagramSocket> OpenBroadcastSocket() = 0;
+    // The same without SO_BROADCAST: a send to a broadcast address fails, as
+    // sendto does then (WSAEACCES).
+    virtual std::unique_ptr<DatagramSocket> OpenSocket() = 0;
     // The IPv4 addresses of the adapters that are up, loopback left out.
     virtual std::vector<AdapterAddress> AdapterAddresses() = 0;
     // Milliseconds since some start; wraps around after 2^32.

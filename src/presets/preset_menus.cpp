@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "presets/preset_snapshot.h"
@@ -17,6 +18,14 @@ constexpr const char* kCreateCaption = "Create Server";
 constexpr const char* kJoinCaption = "Join Server";
 
 std::string WithoutMarker(const std::string& text) { return text == kMissingValue ? std::string{} : text; }
+
+// A Join preset's address and port as a load reads them, from the file or
+// from a snapshot of it.
+template <typename File>
+std::pair<std::string, std::string> StoredAddress(const File& file, const std::string& section) {
+    return {file.ReadValue(section, "detail2", kMissingValue, kLoadCapacity),
+            file.ReadValue(section, "detail3", kMissingValue, kLoadCapacity)};
+}
 
 void ClearIfMarker(platform::TextControl& field) {
     if (field.Text() == kMissingValue) {
@@ -40,8 +49,7 @@ void PresetMenus::RebuildCreateMenu() { Rebuild(controls_.loadcreate, createFile
 
 void PresetMenus::RebuildJoinMenu() { Rebuild(controls_.loadjoin, joinFile_); }
 
-void PresetMenus::Rebuild(platform::MenuItemArray& menu, const PresetFile& file) {
-    const PresetSnapshot snapshot(files_, file);
+std::vector<std::string> PresetMenus::Names(const PresetSnapshot& snapshot) {
     std::vector<std::string> names;
     for (int slot = 1; slot <= kLastItemIndex; ++slot) {
         events_.RunPending();
@@ -51,6 +59,22 @@ void PresetMenus::Rebuild(platform::MenuItemArray& menu, const PresetFile& file)
         }
         names.push_back(std::move(name));
     }
+    return names;
+}
+
+std::vector<SavedServer> PresetMenus::SavedServers() {
+    const PresetSnapshot snapshot(files_, joinFile_);
+    std::vector<SavedServer> servers;
+    for (std::string& name : Names(snapshot)) {
+        const int slot = static_cast<int>(servers.size()) + 1;
+        auto [address, port] = StoredAddress(snapshot, std::to_string(slot));
+        servers.push_back({slot, std::move(name), std::move(address), std::move(port)});
+    }
+    return servers;
+}
+
+void PresetMenus::Rebuild(platform::MenuItemArray& menu, const PresetFile& file) {
+    const std::vector<std::string> names = Names(PresetSnapshot(files_, file));
     // Adding a menu item copies all the others, so a menu made anew at every
     // opening would cost the square of its length: the items there are take
     // the names in place, and only the difference is added or removed (from
@@ -99,8 +123,9 @@ void PresetMenus::loadjoin_Click(std::int16_t index) {
         return;
     }
     const std::string section = std::to_string(index);
-    controls_.iptoconnect.SetText(joinFile_.ReadValue(section, "detail2", kMissingValue, kLoadCapacity));
-    controls_.ipport.SetText(joinFile_.ReadValue(section, "detail3", kMissingValue, kLoadCapacity));
+    const auto [address, port] = StoredAddress(joinFile_, section);
+    controls_.iptoconnect.SetText(address);
+    controls_.ipport.SetText(port);
     controls_.passwordjoin.SetText(joinFile_.ReadValue(section, "detail4", "", kLoadCapacity));
     state_.servernamejoin = joinFile_.ReadValue(section, "detail5", kMissingValue, kLoadCapacity);
     controls_.Frame3.SetText(std::string(kJoinCaption) + " - " + state_.servernamejoin);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/events.h"
 #include "platform/file_system.h"
@@ -13,8 +15,20 @@
 
 namespace kestrova::presets {
 
+class PresetSnapshot;
+
 // The default a load passes, to tell an absent key from a stored one.
 inline constexpr const char* kMissingValue = "1717628389--985KSTV";
+
+// A Join preset as the "Load" menu of "Join Server" lists it (`slot` is its
+// item's index) and as loading that item reads its address and port.
+struct SavedServer {
+    int slot = 0;
+    std::string name;
+    std::string address;  // detail2
+    std::string port;     // detail3
+    bool operator==(const SavedServer&) const = default;
+};
 
 class PresetMenus {
 public:
@@ -27,6 +41,8 @@ public:
 
     void RebuildCreateMenu();
     void RebuildJoinMenu();
+    // The Join presets in the order and by the reading of RebuildJoinMenu.
+    std::vector<SavedServer> SavedServers();
 
     // The Load menus run these as they open, before their items show.
     void loadcreatemenu_Click() { RebuildCreateMenu(); }
@@ -35,6 +51,8 @@ public:
     void loadjoin_Click(std::int16_t index);
 
 private:
+    // The names of the items of a menu of `snapshot`'s presets, slot 1 on.
+    std::vector<std::string> Names(const PresetSnapshot& snapshot);
     void Rebuild(platform::MenuItemArray& menu, const PresetFile& file);
 
     window::MainControls& controls_;

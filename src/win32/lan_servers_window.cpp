@@ -5,6 +5,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "control_ids.h"
 
@@ -47,14 +48,6 @@ struct ListColumn {
     const char* caption;
     int width;  // twips
 };
-
-// In the order of lan::Column.
-constexpr ListColumn kColumns[lan::kColumns] = {
-    {"Server", 1900}, {"Map", 1150}, {"Players", 900}, {"Password", 1050}, {"Address", 1600}, {"Ping", 700},
-};
-
-// In the order of lan::PlayerColumn.
-constexpr ListColumn kPlayerColumns[lan::kPlayerColumns] = {{"Player", 4600}, {"Score", 1200}, {"Time", 1300}};
 
 using Handler = void (lan::LanServersEvents::*)();
 struct Command {
@@ -119,26 +112,53 @@ void InsertItem(HWND list, int index, std::span<const std::string> row) {
 
 }  // namespace
 
+struct ServerColumn {
+    lan::Column column;
+    ListColumn shown;
+};
+
+namespace {
+
+// Each use's columns, in their order in its list.
+constexpr ServerColumn kLanColumns[] = {
+    {lan::Column::Server, {"Server", 1900}},   {lan::Column::Map, {"Map", 1150}},
+    {lan::Column::Players, {"Players", 900}},  {lan::Column::Password, {"Password", 1050}},
+    {lan::Column::Address, {"Address", 1600}}, {lan::Column::Ping, {"Ping", 700}},
+};
+// Within the list's width, as the LAN search's, so that no scroll bar across
+// it makes each new row slow to add under Wine.
+constexpr ServerColumn kSavedColumns[] = {
+    {lan::Column::Preset, {"Preset", 950}},     {lan::Column::Server, {"Server", 1150}},
+    {lan::Column::Map, {"Map", 850}},           {lan::Column::Players, {"Players", 750}},
+    {lan::Column::Password, {"Password", 950}}, {lan::Column::Address, {"Address", 1450}},
+    {lan::Column::Ping, {"Ping", 1200}},
+};
+
+// In the order of lan::PlayerColumn.
+constexpr ListColumn kPlayerColumns[lan::kPlayerColumns] = {{"Player", 4600}, {"Score", 1200}, {"Time", 1300}};
+
+}  // namespace
+
 LanServersWindow::LanServersWindow(HINSTANCE instance, const Window& owner) : instance_(instance), owner_(owner) {}
 
 LanServersWindow::~LanServersWindow() { DestroyHandle(); }
 
-void LanServersWindow::ShowModal() {
+void LanServersWindow::ShowModal(lan::ServersSource source) {
     RegisterWindowClass(instance_, kClassName);
     const Scale scale;
-    if (!Create(instance_, kClassName, "LAN Servers", WS_POPUP | WS_CAPTION | WS_SYSMENU, owner_.Handle(), nullptr,
-                scale.X(kClientWidth), scale.Y(kClientHeight), WS_EX_DLGMODALFRAME)) {
+    const bool saved = source == lan::ServersSource::Saved;
+    columns_ = saved ? std::span<const ServerColumn>(kSavedColumns) : std::span<const ServerColumn>(kLanColumns);
+    if (!Create(instance_, kClassName, saved ? "Saved Servers" : "LAN Servers", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                owner_.Handle(), nullptr, scale.X(kClientWidth), scale.Y(kClientHeight), WS_EX_DLGMODALFRAME)) {
         return;
     }
-    BuildControls();
+    BuildControls(!saved);
     PlaceOverOwner();
     EnableWindow(owner_.Handle(), FALSE);
     ShowWindow(Handle(), SW_SHOW);
     FocusControl(list_);
     open_ = true;
-    if (events_ != nullptr) {
-        events_->LanServers_Load();
-    }
+    OnSearch(&lan::LanServersEvents::LanServers_Load);  // which may lay out hundreds of saved servers' rows
     RunModalLoop();
     // The owner takes input again before this window goes, so that it is the
     // window activated next.
@@ -169,11 +189,18 @@ void LanServersWindow::Close() {
     open_ = false;
 }
 
-void LanServersWindow::BuildControls() {
+void LanServersWindow::BuildControls(bool everyAddress) {
     const Scale scale;
-    list_ = CreateList(Handle(), ids::kLanServerList, kListPlace, kColumns, scale);
+    std::vector<ListColumn> shown;
+    for (const ServerColumn& column : columns_) {
+        shown.push_back(column.shown);
+    }
+    list_ = CreateList(Handle(), ids::kLanServerList, kListPlace, shown, scale);
     players_ = CreateList(Handle(), ids::kLanPlayerList, kPlayerListPlace, kPlayerColumns, scale);
     for (const Button& button : kButtons) {
+        if (button.id == ids::kLanEveryAddress && !everyAddress) {
+            continue;  // the sweep is the LAN search's
+        }
         CreateChild(Handle(), WC_BUTTONA, button.text, WS_TABSTOP | button.style, 0, button.id, button.place, scale);
     }
     status_ = CreateChild(Handle(), WC_STATICA, "", SS_LEFTNOWORDWRAP, 0, ids::kLanStatus, kStatusPlace, scale);
@@ -248,7 +275,7 @@ void LanServersWindow::OnCommand(int id, int code) {
     }
     for (const Command& command : kCommands) {
         if (command.id == id) {
-            (events_->*command.handler)();
+            OnSearch(command.handler);  // Refresh starts a search
             return;
         }
     }
@@ -266,8 +293,8 @@ void LanServersWindow::OnNotify(const NMHDR& header, LPARAM lParam) {
         events_->ServerList_DblClick();
     } else if (header.code == LVN_COLUMNCLICK) {
         const int column = reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem;
-        if (column >= 0 && column < lan::kColumns) {
-            events_->ServerList_ColumnClick(static_cast<lan::Column>(column));
+        if (column >= 0 && column < static_cast<int>(columns_.size())) {
+            events_->ServerList_ColumnClick(columns_[static_cast<std::size_t>(column)].column);
         }
     } else if (header.code == LVN_ITEMCHANGED) {
         const auto& change = *reinterpret_cast<const NMLISTVIEW*>(lParam);
@@ -286,14 +313,22 @@ void LanServersWindow::OnPlayerListNotify(const NMHDR& header, LPARAM lParam) {
     }
 }
 
+std::vector<std::string> LanServersWindow::Shown(const lan::RowTexts& row) const {
+    std::vector<std::string> texts;
+    for (const ServerColumn& column : columns_) {
+        texts.push_back(row[static_cast<std::size_t>(column.column)]);
+    }
+    return texts;
+}
+
 void LanServersWindow::InsertRow(int index, const lan::RowTexts& row) {
     PauseRedrawInSearchEvent();
-    InsertItem(list_, index, row);
+    InsertItem(list_, index, Shown(row));
 }
 
 void LanServersWindow::SetRow(int index, const lan::RowTexts& row) {
     PauseRedrawInSearchEvent();
-    SetCells(list_, index, row);
+    SetCells(list_, index, Shown(row));
 }
 
 void LanServersWindow::RemoveRow(int index) {
@@ -318,12 +353,12 @@ void LanServersWindow::SetStatus(const std::string& text) { SetWindowTextA(statu
 
 void LanServersWindow::ShowSortArrow(lan::Column column, bool falling) {
     const auto header = reinterpret_cast<HWND>(SendMessageA(list_, LVM_GETHEADER, 0, 0));
-    for (int i = 0; i < lan::kColumns; ++i) {
+    for (int i = 0; i < static_cast<int>(columns_.size()); ++i) {
         HDITEMA item{};
         item.mask = HDI_FORMAT;
         SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
         item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
-        if (i == static_cast<int>(column)) {
+        if (columns_[static_cast<std::size_t>(i)].column == column) {
             item.fmt |= falling ? HDF_SORTDOWN : HDF_SORTUP;
         }
         SendMessageA(header, HDM_SETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));

@@ -1,17 +1,25 @@
-// The modal dialog "LAN Servers": a list view of the servers found, a status
-// text, the check box "Also ask every address of this network", the players'
-// list view of the server chosen with its state above it, and the buttons OK,
-// Refresh and Cancel. It raises lan::LanServersEvents,
+// The modal dialog of servers, "LAN Servers" or "Saved Servers": a list view
+// of the servers (with the presets' names first in "Saved Servers"), a status
+// text, in "LAN Servers" the check box "Also ask every address of this
+// network", the players' list view of the server chosen with its state above
+// it, and the buttons OK, Refresh and Cancel. It raises lan::LanServersEvents,
 // among them the search's timer and the arrival of its datagrams, all on the
 // user-interface thread.
 #pragma once
 
 #include <windows.h>
 
+#include <span>
+#include <string>
+#include <vector>
+
 #include "lan/lan_servers_view.h"
 #include "win32_window.h"
 
 namespace kestrova::win32 {
+
+// A column of the servers' list: what it shows, its caption and width.
+struct ServerColumn;
 
 class LanServersWindow : public Window, public lan::LanServersView {
 public:
@@ -24,7 +32,7 @@ public:
     // Events are raised on `events` from now on; before, they are dropped.
     void Connect(lan::LanServersEvents& events) { events_ = &events; }
 
-    void ShowModal() override;
+    void ShowModal(lan::ServersSource source) override;
     void Close() override;
     void InsertRow(int index, const lan::RowTexts& row) override;
     void SetRow(int index, const lan::RowTexts& row) override;
@@ -43,11 +51,13 @@ public:
 
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void BuildControls();
+    void BuildControls(bool everyAddress);
+    // `row`'s texts in the order of the list's columns.
+    std::vector<std::string> Shown(const lan::RowTexts& row) const;
     void PlaceOverOwner();
     void RunModalLoop();
     void OnCommand(int id, int code);
-    // The search's timer and socket messages: its new rows drawn together.
+    // The search's load, buttons, timer and socket messages: its new rows drawn together.
     void OnSearch(void (lan::LanServersEvents::*event)());
     void OnNotify(const NMHDR& header, LPARAM lParam);
     void OnPlayerListNotify(const NMHDR& header, LPARAM lParam);
@@ -60,6 +70,7 @@ private:
     HINSTANCE instance_;
     const Window& owner_;
     lan::LanServersEvents* events_ = nullptr;
+    std::span<const ServerColumn> columns_;  // of the dialog shown
     HWND list_ = nullptr;
     HWND status_ = nullptr;
     HWND players_ = nullptr;

@@ -141,6 +141,7 @@ constexpr Command kCommands[] = {
     {ids::kSavecreatemenu, &window::MainEvents::savecreatemenu_Click},
     {ids::kSavegetmenu, &window::MainEvents::savegetmenu_Click},
     {ids::kFindlanmenu, &window::MainEvents::findlanmenu_Click},
+    {ids::kSavedmenu, &window::MainEvents::savedmenu_Click},
     {ids::kIPXmenu, &window::MainEvents::IPXmenu_Click},
     {ids::kJoystickmenu, &window::MainEvents::joystickmenu_Click},
     {ids::kUsingdialupmenu, &window::MainEvents::Usingdialupmenu_Click},
@@ -234,6 +235,7 @@ MainWindow::Menus MainWindow::BuildMenus() {
     AddItem(menus.loadjoin, ids::kLoadjoin, "Blank Parameters");
     AddItem(join, ids::kSavegetmenu, "Save...");
     AddItem(join, ids::kFindlanmenu, "Find LAN Servers...");
+    AddItem(join, ids::kSavedmenu, "Saved Servers...");
 
     menus.extra = AddSubmenu(menus.bar, "Extra Options");
     AddItem(menus.extra, ids::kIPXmenu, "IPX Support");

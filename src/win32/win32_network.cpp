@@ -120,16 +120,17 @@ public:
 
     bool Valid() const { return socket_ != INVALID_SOCKET; }
 
-    // May send to broadcast addresses, holds a flood of answers, takes no
-    // "port unreachable" for a failed receive, and posts `message` to
-    // `window` when a datagram arrives (which makes it non-blocking; Receive
-    // waits in select as before).
-    bool ServeSearch(HWND window, UINT message) {
+    // May send to broadcast addresses when `broadcast`, holds a flood of
+    // answers, takes no "port unreachable" for a failed receive, and posts
+    // `message` to `window` when a datagram arrives (which makes it
+    // non-blocking; Receive waits in select as before).
+    bool ServeSearch(HWND window, UINT message, bool broadcast) {
         const BOOL on = TRUE;
         const int room = 1 << 20;  // for the answers of hundreds of servers that come at once
         window_ = window;
         message_ = message;
-        return setsockopt(socket_, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on) == 0 &&
+        return (!broadcast ||
+                setsockopt(socket_, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on) == 0) &&
                setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&room), sizeof room) == 0 &&
                // and for a sweep's datagrams that wait while their hosts are resolved
                setsockopt(socket_, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&room), sizeof room) == 0 &&
@@ -246,9 +247,13 @@ std::uint32_t Win32Reachability::Milliseconds() { return CounterMilliseconds(); 
 
 Win32LanNetwork::Win32LanNetwork(const Window& notified, UINT message) : notified_(notified), message_(message) {}
 
-std::unique_ptr<platform::DatagramSocket> Win32LanNetwork::OpenBroadcastSocket() {
+std::unique_ptr<platform::DatagramSocket> Win32LanNetwork::OpenBroadcastSocket() { return Open(true); }
+
+std::unique_ptr<platform::DatagramSocket> Win32LanNetwork::OpenSocket() { return Open(false); }
+
+std::unique_ptr<platform::DatagramSocket> Win32LanNetwork::Open(bool broadcast) {
     auto socket = std::make_unique<Win32DatagramSocket>();
-    if (!socket->Valid() || !socket->ServeSearch(notified_.Handle(), message_)) {
+    if (!socket->Valid() || !socket->ServeSearch(notified_.Handle(), message_, broadcast)) {
         return nullptr;
     }
     return socket;

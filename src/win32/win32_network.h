@@ -50,10 +50,14 @@ public:
     Win32LanNetwork(const Window& notified, UINT message);
     // A socket with SO_BROADCAST, in Windows Sockets 1.1 for its own lifetime.
     std::unique_ptr<platform::DatagramSocket> OpenBroadcastSocket() override;
+    // The same socket without SO_BROADCAST.
+    std::unique_ptr<platform::DatagramSocket> OpenSocket() override;
     std::vector<platform::AdapterAddress> AdapterAddresses() override;
     std::uint32_t Milliseconds() override;  // CounterMilliseconds
 
 private:
+    std::unique_ptr<platform::DatagramSocket> Open(bool broadcast);
+
     const Window& notified_;
     UINT message_;
 };

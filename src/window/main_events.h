@@ -26,6 +26,7 @@ public:
     virtual void loadjoin_Click(std::int16_t index) = 0;
     virtual void savegetmenu_Click() = 0;
     virtual void findlanmenu_Click() = 0;  // "Find LAN Servers..."
+    virtual void savedmenu_Click() = 0;    // "Saved Servers..."
     // "Extra Options" menu
     virtual void IPXmenu_Click() = 0;
     virtual void joystickmenu_Click() = 0;

@@ -1,9 +1,10 @@
 // The LAN search's network, expected of the fake and, in the Wine build, of
-// Windows' own sockets and adapter list: the broadcast socket carries
-// datagrams to and from a server on 127.0.0.1 whole, with their sender,
-// Receive(0) only looks and a longer receive waits its time-out; the adapter
-// list leaves loopback out. Broadcasts
-// themselves are sent only inside the network namespaces of tests/lan.
+// Windows' own sockets and adapter list: both sockets carry datagrams to and
+// from a server on 127.0.0.1 whole, with their sender, Receive(0) only looks
+// and a longer receive waits its time-out; the socket without broadcast
+// permission refuses a send to the loopback network's broadcast address; the
+// adapter list leaves loopback out. Broadcasts themselves are sent only inside
+// the network namespaces of tests/lan.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,6 +28,9 @@ using standin::Bytes;
 using standin::Reply;
 
 const std::uint32_t kLoopback = fake::NetworkOrder(127, 0, 0, 1);
+// The broadcast address of 127.0.0.0/8, which the stack refuses as one
+// without SO_BROADCAST; with it, it stays on loopback.
+const std::uint32_t kLoopbackBroadcast = fake::NetworkOrder(127, 255, 255, 255);
 
 // One network under test, with a server on 127.0.0.1 that echoes each
 // datagram twice.
@@ -56,6 +60,7 @@ struct FakeLan : LanUnderTest {
             return answers;
         });
         lan.adapters = {{fake::NetworkOrder(10, 1, 2, 3), 24}};
+        network.Broadcasts(kLoopbackBroadcast);
     }
     LanNetwork& Get() override { return lan; }
     std::uint16_t Port() const override { return 27015; }
@@ -102,20 +107,50 @@ protected:
         }
         return std::nullopt;
     }
+
+    // Each of the two sockets, by whether it may broadcast.
+    std::unique_ptr<DatagramSocket> Open(bool broadcast) {
+        return broadcast ? net->Get().OpenBroadcastSocket() : net->Get().OpenSocket();
+    }
     std::unique_ptr<LanUnderTest> net;
 };
 
-TEST_P(LanNetworkContract, TheBroadcastSocketCarriesDatagramsWholeWithTheirSender) {
-    const auto socket = net->Get().OpenBroadcastSocket();
-    ASSERT_NE(socket, nullptr);
-    const Bytes request{0xFF, 0xFF, 0xFF, 0xFF, 0x54, 0x00, 0x7F};
-    ASSERT_EQ(socket->SendTo(kLoopback, net->Port(), request), SendResult::Sent);
-    for (int i = 0; i < 2; ++i) {
-        const auto datagram = Next(*socket);
-        ASSERT_TRUE(datagram.has_value()) << i;
-        EXPECT_EQ(datagram->bytes, request);
-        EXPECT_EQ(datagram->address, kLoopback);
-        EXPECT_EQ(datagram->port, net->Port());
+TEST_P(LanNetworkContract, BothSocketsCarryDatagramsWholeWithTheirSender) {
+    for (const bool broadcast : {true, false}) {
+        SCOPED_TRACE(broadcast ? "broadcast socket" : "plain socket");
+        const auto socket = Open(broadcast);
+        ASSERT_NE(socket, nullptr);
+        const Bytes request{0xFF, 0xFF, 0xFF, 0xFF, 0x54, 0x00, 0x7F};
+        ASSERT_EQ(socket->SendTo(kLoopback, net->Port(), request), SendResult::Sent);
+        for (int i = 0; i < 2; ++i) {
+            const auto datagram = Next(*socket);
+            ASSERT_TRUE(datagram.has_value()) << i;
+            EXPECT_EQ(datagram->bytes, request);
+            EXPECT_EQ(datagram->address, kLoopback);
+            EXPECT_EQ(datagram->port, net->Port());
+        }
+    }
+}
+
+TEST_P(LanNetworkContract, OnlyTheBroadcastSocketMaySendToABroadcastAddress) {
+    const Bytes request{0xFF, 0xFF, 0xFF, 0xFF, 0x54, 0x00};
+    const auto broadcast = Open(true);
+    const auto plain = Open(false);
+    ASSERT_NE(broadcast, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(broadcast->SendTo(kLoopbackBroadcast, net->Port(), request), SendResult::Sent);
+    EXPECT_EQ(plain->SendTo(kLoopbackBroadcast, net->Port(), request), SendResult::Failed);
+    EXPECT_EQ(plain->SendTo(kLoopback, net->Port(), request), SendResult::Sent)
+        << "a refused send leaves the socket usable";
+}
+
+TEST_P(LanNetworkContract, ReceivingWithoutTimeOnlyLooks) {
+    for (const bool broadcast : {true, false}) {
+        const auto socket = Open(broadcast);
+        ASSERT_NE(socket, nullptr);
+        const std::uint32_t start = net->Get().Milliseconds();
+        EXPECT_FALSE(socket->Receive(0).has_value()) << broadcast;
+        EXPECT_LE(net->Get().Milliseconds() - start, 16u);  // a busy machine's delay
     }
 }
 
@@ -134,14 +169,6 @@ TEST_P(LanNetworkContract, ASendSaysSentOrFailedAndAPortWhereNothingListensFails
         ASSERT_TRUE(datagram.has_value()) << i;
         EXPECT_EQ(datagram->bytes, request);
     }
-}
-
-TEST_P(LanNetworkContract, ReceivingWithoutTimeOnlyLooks) {
-    const auto socket = net->Get().OpenBroadcastSocket();
-    ASSERT_NE(socket, nullptr);
-    const std::uint32_t start = net->Get().Milliseconds();
-    EXPECT_FALSE(socket->Receive(0).has_value());
-    EXPECT_LE(net->Get().Milliseconds() - start, 16u);  // a busy machine's delay
 }
 
 // The search's slices wait a few milliseconds at a time: a wait in the wrong

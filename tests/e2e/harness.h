@@ -145,6 +145,8 @@ public:
     // The texts of every row of a list view of the program, a cell each, in
     // UTF-8 (harness_dialogs.cpp).
     std::vector<std::vector<std::string>> ListViewRows(HWND list) const;
+    // The texts of one column of a list view of the program, row by row, in UTF-8.
+    std::vector<std::string> ListViewColumn(HWND list, int column) const;
     // Clicks row `index` of a list view with the left mouse button, once or twice.
     void ClickListViewRow(HWND list, int index, bool twice = false);
     // Clicks the header of column `column` of a list view.

@@ -34,38 +34,48 @@ void PostClicks(HWND window, const RECT& rect, bool twice) {
 }
 }  // namespace
 
-std::vector<std::vector<std::string>> App::ListViewRows(HWND list) const {
+std::vector<std::string> App::ListViewColumn(HWND list, int column) const {
     constexpr std::size_t kTextChars = 512;
     const RemoteMemory remote(process_.hProcess, sizeof(LVITEMW) + kTextChars * sizeof(wchar_t));
     if (remote.Address() == nullptr) {
         return {};
     }
+    auto* remoteText = reinterpret_cast<wchar_t*>(remote.Address() + sizeof(LVITEMW));
+    const auto rows = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    std::vector<std::string> cells;
+    for (int row = 0; row < rows; ++row) {
+        LVITEMW item{};
+        item.iSubItem = column;
+        item.pszText = remoteText;
+        item.cchTextMax = static_cast<int>(kTextChars);
+        std::wstring text(kTextChars, L'\0');
+        if (!WriteProcessMemory(process_.hProcess, remote.Address(), &item, sizeof item, nullptr)) {
+            return {};
+        }
+        SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.Address()));
+        if (!ReadProcessMemory(process_.hProcess, remoteText, text.data(), kTextChars * sizeof(wchar_t), nullptr)) {
+            return {};
+        }
+        text.resize(text.find(L'\0') == std::wstring::npos ? text.size() : text.find(L'\0'));
+        const int size =
+            WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+        std::string utf8(static_cast<std::size_t>(size), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size, nullptr,
+                            nullptr);
+        cells.push_back(std::move(utf8));
+    }
+    return cells;
+}
+
+std::vector<std::vector<std::string>> App::ListViewRows(HWND list) const {
     const HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
     const auto columns = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
-    const auto rows = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    auto* remoteText = reinterpret_cast<wchar_t*>(remote.Address() + sizeof(LVITEMW));
-    std::vector<std::vector<std::string>> cells(static_cast<std::size_t>(std::max(rows, 0)));
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            LVITEMW item{};
-            item.iSubItem = column;
-            item.pszText = remoteText;
-            item.cchTextMax = static_cast<int>(kTextChars);
-            std::wstring text(kTextChars, L'\0');
-            if (!WriteProcessMemory(process_.hProcess, remote.Address(), &item, sizeof item, nullptr)) {
-                return {};
-            }
-            SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.Address()));
-            if (!ReadProcessMemory(process_.hProcess, remoteText, text.data(), kTextChars * sizeof(wchar_t), nullptr)) {
-                return {};
-            }
-            text.resize(text.find(L'\0') == std::wstring::npos ? text.size() : text.find(L'\0'));
-            const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                                 nullptr, nullptr);
-            std::string utf8(static_cast<std::size_t>(size), '\0');
-            WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size, nullptr,
-                                nullptr);
-            cells[static_cast<std::size_t>(row)].push_back(utf8);
+    std::vector<std::vector<std::string>> cells;
+    for (int column = 0; column < columns; ++column) {
+        const std::vector<std::string> texts = ListViewColumn(list, column);
+        cells.resize(std::max(cells.size(), texts.size()));
+        for (std::size_t row = 0; row < texts.size(); ++row) {
+            cells[row].push_back(texts[row]);
         }
     }
     return cells;

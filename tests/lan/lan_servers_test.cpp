@@ -1,4 +1,4 @@
-// "Find LAN Servers..." on a local network of the test's own:
+// "Find LAN Servers..." and "Saved Servers..." on a local network of the test's own:
 // scripts/lan-servers.sh runs this whole Wine session in a network namespace
 // whose only link is a bridge to the namespaces of the stand-in game servers
 // of tests/lan/servers.txt, on 198.18.0.0/23. The test stops servers as it
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -345,6 +346,83 @@ TEST_F(LanServersDialog, TheChosenServersPlayersAreListedInOrderWithOrWithoutACh
     EXPECT_EQ(Players(), alphas);
     app_.ClickIn(dialog_, ids::kLanCancel);
     WaitUntilClosed();
+}
+
+// "Saved Servers...": Join presets of the two stand-in servers (one behind a
+// challenge, one old-style), of a host that is not there, of the network's
+// broadcast address (refused to a socket without broadcast permission) and
+// of a name that is not an address.
+constexpr const char* kSavedPresets =
+    "[1]\r\ndetail1=ConstKSTV\r\ndetail2=198.18.0.2\r\ndetail3=27015\r\n"
+    "detail4=\r\ndetail5=Alpha's\r\n"
+    "[2]\r\ndetail2=198.18.0.3\r\ndetail3=27015\r\ndetail4=pw\r\ndetail5=Beta's\r\n"
+    "[3]\r\ndetail2=198.18.0.60\r\ndetail3=27015\r\ndetail5=Nobody's\r\n"
+    "[4]\r\ndetail2=198.18.1.255\r\ndetail3=27015\r\ndetail5=Everyone's\r\n"
+    "[5]\r\ndetail2=server.example\r\ndetail3=27015\r\ndetail5=Named\r\n";
+
+// The rows with each answered ping checked for its form and written "N ms".
+Rows WithPingForm(Rows rows) {
+    for (auto& row : rows) {
+        EXPECT_EQ(row.size(), 7u);
+        if (row.size() == 7 && std::regex_match(row[6], std::regex("[0-9]+ ms"))) {
+            row[6] = "N ms";
+        }
+    }
+    return rows;
+}
+
+TEST_F(LanServersDialog, SavedServersAsksEachPresetAndOkLoadsIt) {
+    WriteFileBytes(sandbox_.ProgramFile("GetServer.ini"), kSavedPresets);
+    const auto open = [&] {
+        app_.Command(ids::kSavedmenu);
+        dialog_ = app_.WaitForWindow("Saved Servers");
+        EXPECT_NE(dialog_, nullptr);
+        list_ = GetDlgItem(dialog_, ids::kLanServerList);
+    };
+    open();
+    EXPECT_EQ(Status(), "Asking 4 servers...");
+    EXPECT_EQ(GetWindow(dialog_, GW_OWNER), app_.MainWindow());
+    EXPECT_EQ(GetDlgItem(dialog_, ids::kLanEveryAddress), nullptr);
+    const DWORD start = GetTickCount();
+    WaitForStatus([](const std::string& status) { return status.rfind("Asking", 0) != 0; });
+    EXPECT_LT(GetTickCount() - start, 2500u) << "the asking ends by its clock";
+    EXPECT_EQ(Status(), "2 of 4 servers answered.");
+    const Rows rows{
+        {"Alpha's", "Alpha", "de_dust2", "3/16", "yes", "198.18.0.2:27015", "N ms"},
+        {"Beta's", "Beta", "de_aztec", "7/20", "", "198.18.0.3:27015", "N ms"},
+        {"Nobody's", "", "", "", "", "198.18.0.60:27015", "no answer"},
+        {"Everyone's", "", "", "", "", "198.18.1.255:27015", "no answer"},
+        {"Named", "", "", "", "", "server.example:27015", "not an address"},
+    };
+    EXPECT_EQ(WithPingForm(app_.ListViewRows(list_)), rows);
+
+    // The players of the old-style server, for the picture.
+    app_.ClickListViewRow(list_, 1);
+    EXPECT_TRUE(WaitUntil([&] { return PlayersState() == "3 players."; }, 5000)) << PlayersState();
+    app_.Repaint(dialog_);
+    const std::string path = TestFolder() + "\\screenshots\\saved.bmp";
+    ASSERT_TRUE(SaveWindowPicture(dialog_, path)) << path;
+    EXPECT_TRUE(PictureHasContent(ReadFileBytes(path).value_or(""), 0.95));
+
+    app_.ClickIn(dialog_, ids::kLanCancel);  // changes nothing
+    WaitUntilClosed();
+    ExpectJoinFields("10.0.0.9", "1234");
+
+    open();
+    WaitForStatus([](const std::string& status) { return status.rfind("Asking", 0) != 0; });
+    app_.ClickListViewRow(list_, 0);
+    EXPECT_TRUE(WaitUntil([&] { return SelectedRow() == 0; }));
+    app_.ClickIn(dialog_, ids::kLanOk);
+    WaitUntilClosed();
+    EXPECT_EQ(app_.Text(ids::kIptoconnect), "198.18.0.2");
+    EXPECT_EQ(app_.Text(ids::kIpport), "27015");
+    EXPECT_EQ(app_.Text(ids::kPasswordjoin), "");
+    EXPECT_EQ(app_.Text(ids::kFrame3), "Join Server - Alpha's");
+    const HWND passwordjoin = app_.Control(ids::kPasswordjoin);
+    EXPECT_TRUE(WaitUntil([&] { return MainFocus() == passwordjoin; })) << "a password wanted, none loaded";
+    EXPECT_EQ(ReadFileBytes(sandbox_.ProgramFile("GetServer.ini")), std::optional<std::string>(kSavedPresets))
+        << "nothing written";
+    EXPECT_TRUE(sandbox_.GameStarts().empty());
 }
 
 // Stops the servers: the last test.

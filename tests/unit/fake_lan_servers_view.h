@@ -1,4 +1,4 @@
-// The dialog "LAN Servers" in memory, and the main window's focus as the
+// The dialog of servers ("LAN Servers", "Saved Servers") in memory, and the main window's focus as the
 // dialog leaves it. While the dialog is "open", a script of the test plays
 // the user and the passing time.
 #pragma once
@@ -24,10 +24,11 @@ public:
     // Runs while the dialog is open, after LanServers_Load; it must close it.
     std::function<void()> whileOpen;
 
-    void ShowModal() override {
+    void ShowModal(lan::ServersSource shown) override {
         ASSERT_NE(events, nullptr);
         ASSERT_FALSE(open) << "the dialog is open already";
         open = true;
+        source = shown;
         ++shows;
         rows.clear();
         selected = -1;
@@ -106,6 +107,7 @@ public:
     }
 
     bool open = false;
+    std::optional<lan::ServersSource> source;  // of the latest opening
     int shows = 0;
     int clears = 0;
     std::vector<lan::RowTexts> rows;

@@ -11,6 +11,7 @@
 #include "lan/players_query.h"
 #include "platform/fake/fake_network.h"
 #include "server_script.h"
+#include "support/fake_game_server.h"
 
 namespace kestrova::lan {
 namespace {
@@ -20,21 +21,9 @@ using platform::fake::FakeLanNetwork;
 using platform::fake::FakeReachability;
 using platform::fake::NetworkOrder;
 using Bytes = std::vector<std::uint8_t>;
+using testing_support::StandIn;
 
 constexpr std::uint32_t kLimited = 0xFFFFFFFFu;
-
-// The stand-in game server's script, answering `delayMs` after each request.
-platform::fake::FakeServer StandIn(standin::GameAnswer answer, const standin::ServerDetails& details = {},
-                                   std::uint32_t delayMs = 1) {
-    const standin::Script script = standin::GameServer(answer, details);
-    return [script, delayMs](const Bytes& request) {
-        std::vector<FakeAnswer> answers;
-        for (auto& reply : script(request)) {
-            answers.push_back({.bytes = reply.bytes, .delayMs = delayMs});
-        }
-        return answers;
-    };
-}
 
 TEST(BroadcastAddresses, TheLimitedOneThenEachAdaptersNetworkOnce) {
     const std::vector<platform::AdapterAddress> adapters{

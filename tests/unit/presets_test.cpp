@@ -439,6 +439,50 @@ TEST_F(Presets, FilesWithNulBytesOrAMarkAreListedAndSearchedAsTheProfileReadsThe
     }
 }
 
+// The saved servers are the Join menu's items, each with the address and
+// port that loading it puts into the Join frame.
+TEST_F(Presets, TheSavedServersAreTheJoinMenusItemsWithTheAddressALoadGives) {
+    using namespace std::string_literals;
+    const std::string name39(39, 'n');
+    const struct {
+        std::string file;
+        std::vector<SavedServer> servers;
+    } cases[] = {
+        {"", {}},
+        {"[1]\r\ndetail2=198.18.0.2\r\ndetail3=27015\r\ndetail5=Home\r\n"
+         "[2]\r\ndetail3=27016\r\ndetail5=" +
+             name39 +
+             "x\r\n"  // a hand-edited file without an address
+             "[3]\r\ndetail2=" +
+             std::string(45, '1') + "\r\ndetail3=\r\ndetail5=" + name39 +
+             "\r\n"
+             "[5]\r\ndetail2=198.18.0.5\r\ndetail5=After the gap\r\n",
+         {{1, "Home", "198.18.0.2", "27015"},
+          {2, name39, kMissingValue, "27016"},
+          {3, name39, std::string(39, '1'), ""}}},
+        {"[1]\r\ndetail5=Lan\r\n[2]\r\ndetail2=1.2.3.4\r\ndetail5=null\r\n",
+         {{1, "Lan", kMissingValue, kMissingValue}}},
+        {testing_support::Utf16WithMark(u"[1]\r\ndetail2=198.18.0.9\r\ndetail3=27017\r\ndetail5=Caf\u00e9\r\n"),
+         {{1, "Caf\xE9", "198.18.0.9", "27017"}}},
+        {"[1]\r\ndetail2=198.18.0.3\0x\r\ndetail3=27015\r\ndetail5=Nul\r\n"s, {{1, "Nul", "198.18.0.3", "27015"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.file));
+        disk.AddFile(kGetServer, c.file);
+        const std::vector<SavedServer> servers = menus.SavedServers();
+        EXPECT_EQ(servers, c.servers);
+        menus.RebuildJoinMenu();
+        Strings names{"Blank Parameters"};
+        for (const SavedServer& server : servers) {
+            names.push_back(server.name);
+            menus.loadjoin_Click(static_cast<std::int16_t>(server.slot));
+            EXPECT_EQ(iptoconnect.Text(), server.address);
+            EXPECT_EQ(ipport.Text(), server.port);
+        }
+        EXPECT_EQ(loadjoin.Captions(), names);
+    }
+}
+
 // ---- Saving a Create preset
 
 TEST_F(Presets, CreateChecksComeInOrderAndStopTheSave) {

@@ -162,25 +162,29 @@ TEST(Win32Clock, MovesInFineStepsAtTheRateOfTheTickCount) {
     EXPECT_LE(moved, 400u);  // a busy machine may hold the test back meanwhile
 }
 
-TEST(Win32LanNetwork, ASocketPostsItsMessageAsADatagramArrives) {
-    testing_support::NotifiedWindow window;
-    ASSERT_TRUE(window.Exists());
-    Win32LanNetwork network(window, testing_support::NotifiedWindow::kMessage);
-    standin::UdpResponder server(0, standin::GameServer(standin::GameAnswer::Info));
-    ASSERT_TRUE(server.Listening());
-    const auto socket = network.OpenBroadcastSocket();
-    ASSERT_NE(socket, nullptr);
+TEST(Win32LanNetwork, EachSocketPostsItsMessageAsADatagramArrives) {
+    for (const bool broadcast : {true, false}) {
+        SCOPED_TRACE(broadcast ? "broadcast socket" : "plain socket");
+        testing_support::NotifiedWindow window;
+        ASSERT_TRUE(window.Exists());
+        Win32LanNetwork network(window, testing_support::NotifiedWindow::kMessage);
+        standin::UdpResponder server(0, standin::GameServer(standin::GameAnswer::Info));
+        ASSERT_TRUE(server.Listening());
+        const auto socket = broadcast ? network.OpenBroadcastSocket() : network.OpenSocket();
+        ASSERT_NE(socket, nullptr);
 
-    ASSERT_EQ(socket->SendTo(inet_addr("127.0.0.1"), server.Port(), query::InfoRequest()), platform::SendResult::Sent);
-    const DWORD start = GetTickCount();
-    while (window.arrivals == 0 && GetTickCount() - start < 2000) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        window.Pump();
+        ASSERT_EQ(socket->SendTo(inet_addr("127.0.0.1"), server.Port(), query::InfoRequest()),
+                  platform::SendResult::Sent);
+        const DWORD start = GetTickCount();
+        while (window.arrivals == 0 && GetTickCount() - start < 2000) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            window.Pump();
+        }
+        EXPECT_GT(window.arrivals, 0);
+        const auto datagram = socket->Receive(0);
+        ASSERT_TRUE(datagram.has_value());
+        EXPECT_TRUE(query::ReadServerInfo(datagram->bytes).has_value());
     }
-    EXPECT_GT(window.arrivals, 0);
-    const auto datagram = socket->Receive(0);
-    ASSERT_TRUE(datagram.has_value());
-    EXPECT_TRUE(query::ReadServerInfo(datagram->bytes).has_value());
 }
 
 // The adapters that GetAdaptersInfo lists, each address with its mask.

@@ -72,9 +72,9 @@ protected:
     HWND List() const { return GetDlgItem(Dialog(), ids::kLanServerList); }
     HWND Players() const { return GetDlgItem(Dialog(), ids::kLanPlayerList); }
     // Opens the dialog; `whileOpen` runs as it loads and may post what the user does.
-    void ShowModal(const std::function<void()>& whileOpen) {
+    void ShowModal(const std::function<void()>& whileOpen, lan::ServersSource source = lan::ServersSource::Lan) {
         lanEvents.onLoad = whileOpen;
-        lanWindow.ShowModal();
+        lanWindow.ShowModal(source);
     }
     std::wstring Cell(int row, int column) const { return CellOf(List(), row, column); }
     static std::wstring CellOf(HWND list, int row, int column) {
@@ -138,7 +138,7 @@ TEST_F(LanServersWindowTest, IsAModalDialogOfTheMainWindowWithItsListStatusAndBu
         EXPECT_NE(style & LVS_SINGLESEL, 0u);
         EXPECT_NE(style & LVS_SHOWSELALWAYS, 0u);
         EXPECT_NE(SendMessageA(List(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT, 0);
-        EXPECT_EQ(Captions(List(), lan::kColumns),
+        EXPECT_EQ(Captions(List(), 6),
                   (std::vector<std::string>{"Server", "Map", "Players", "Password", "Address", "Ping"}));
         EXPECT_EQ(GetFocus(), List());
         const HWND ok = GetDlgItem(Dialog(), ids::kLanOk);
@@ -334,10 +334,11 @@ TEST_F(LanServersWindowTest, BelowTheServersThePlayersListWithItsStateComesNextI
 
 // The sort arrow of each column's header, as the header's format holds it:
 // "up", "down" or "" for none.
-std::vector<std::string> SortArrows(HWND list) {
+// The arrows of the first `count` headers.
+std::vector<std::string> SortArrows(HWND list, int count = 6) {
     const auto header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
     std::vector<std::string> arrows;
-    for (int i = 0; i < lan::kColumns; ++i) {
+    for (int i = 0; i < count; ++i) {
         HDITEMA item{};
         item.mask = HDI_FORMAT;
         SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
@@ -353,7 +354,7 @@ TEST_F(LanServersWindowTest, TheSortedColumnAloneShowsTheSortArrowInItsHeader) {
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening);
         ShowModal([&] {
-            EXPECT_EQ(SortArrows(List()), Arrows(lan::kColumns, "")) << "a new dialog shows none";
+            EXPECT_EQ(SortArrows(List()), Arrows(6, "")) << "a new dialog shows none";
             lanWindow.ShowSortArrow(lan::Column::Map, false);
             EXPECT_EQ(SortArrows(List()), (Arrows{"", "up", "", "", "", ""}));
             lanWindow.ShowSortArrow(lan::Column::Map, true);
@@ -374,6 +375,56 @@ TEST_F(LanServersWindowTest, TheProgramsEndEndsTheDialogAndReachesTheProgramsLoo
     MSG message{};
     ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(message.wParam, 3u);
+}
+
+// The same window as "Saved Servers": its title, the column Preset first, no
+// check box, and each header and cell standing for its column.
+TEST_F(LanServersWindowTest, AsSavedServersItShowsThePresetColumnFirstAndNoCheckBox) {
+    ShowModal(
+        [&] {
+            EXPECT_EQ(WindowText(Dialog()), "Saved Servers");
+            EXPECT_EQ(GetWindow(Dialog(), GW_OWNER), Main());
+            EXPECT_EQ(Captions(List(), 7),
+                      (std::vector<std::string>{"Preset", "Server", "Map", "Players", "Password", "Address", "Ping"}));
+            EXPECT_EQ(GetDlgItem(Dialog(), ids::kLanEveryAddress), nullptr);
+            EXPECT_FALSE(lanWindow.EveryAddressChecked());
+            EXPECT_EQ(GetNextDlgTabItem(Dialog(), GetDlgItem(Dialog(), ids::kLanPlayerList), FALSE),
+                      GetDlgItem(Dialog(), ids::kLanOk));
+            EXPECT_EQ(WindowText(GetDlgItem(Dialog(), ids::kLanRefresh)), "Refresh");
+            EXPECT_EQ(WindowText(GetDlgItem(Dialog(), ids::kLanCancel)), "Cancel");
+            EXPECT_NE(GetDlgItem(Dialog(), ids::kLanPlayersStatus), nullptr);
+
+            lanWindow.InsertRow(0, {"Up", "de_dust", "3/16", "yes", "198.18.0.2:27015", "9 ms", "Home"});
+            lanWindow.InsertRow(1, {"", "", "", "", "server.example:27015", "not an address", "Named"});
+            EXPECT_EQ(Cell(0, 0), L"Home");
+            EXPECT_EQ(Cell(0, 1), L"Up");
+            EXPECT_EQ(Cell(0, 6), L"9 ms");
+            EXPECT_EQ(Cell(1, 5), L"server.example:27015");
+            lanWindow.SetRow(1, {"", "", "", "", "server.example:27015", "not an address", "Renamed"});
+            EXPECT_EQ(Cell(1, 0), L"Renamed");
+            lanWindow.ShowSortArrow(lan::Column::Preset, false);
+            EXPECT_EQ(SortArrows(List(), 7), (std::vector<std::string>{"up", "", "", "", "", "", ""}));
+            lanWindow.ShowSortArrow(lan::Column::Ping, true);
+            EXPECT_EQ(SortArrows(List(), 7), (std::vector<std::string>{"", "", "", "", "", "", "down"}));
+
+            const HWND header = reinterpret_cast<HWND>(SendMessageA(List(), LVM_GETHEADER, 0, 0));
+            PostClick(header, ItemRect(header, HDM_GETITEMRECT, 0, 0), WM_LBUTTONDOWN);
+            PostClick(header, ItemRect(header, HDM_GETITEMRECT, 1, 0), WM_LBUTTONDOWN);
+            PostMessageA(GetDlgItem(Dialog(), ids::kLanCancel), BM_CLICK, 0, 0);
+        },
+        lan::ServersSource::Saved);
+    EXPECT_EQ(
+        lanEvents.calls,
+        (std::vector<std::string>{
+            "LanServers_Load", "ServerList_ColumnClick " + std::to_string(static_cast<int>(lan::Column::Preset)),
+            "ServerList_ColumnClick " + std::to_string(static_cast<int>(lan::Column::Server)), "CancelButton_Click"}));
+    ShowModal([&] {
+        EXPECT_EQ(WindowText(Dialog()), "LAN Servers") << "the next opening is the LAN search's again";
+        EXPECT_EQ(Captions(List(), 6),
+                  (std::vector<std::string>{"Server", "Map", "Players", "Password", "Address", "Ping"}));
+        EXPECT_NE(GetDlgItem(Dialog(), ids::kLanEveryAddress), nullptr);
+        PostMessageA(GetDlgItem(Dialog(), ids::kLanCancel), BM_CLICK, 0, 0);
+    });
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ public:
     void loadjoin_Click(std::int16_t index) override { calls.push_back("loadjoin_Click " + std::to_string(index)); }
     void savegetmenu_Click() override { calls.push_back("savegetmenu_Click"); }
     void findlanmenu_Click() override { calls.push_back("findlanmenu_Click"); }
+    void savedmenu_Click() override { calls.push_back("savedmenu_Click"); }
     void IPXmenu_Click() override { calls.push_back("IPXmenu_Click"); }
     void joystickmenu_Click() override { calls.push_back("joystickmenu_Click"); }
     void Usingdialupmenu_Click() override { calls.push_back("Usingdialupmenu_Click"); }

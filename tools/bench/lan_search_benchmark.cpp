@@ -14,8 +14,11 @@
 // sweep of the hosts, on the program's own sockets, and counts the datagrams
 // it sends on the network's /24 and how long the sweep takes to send them.
 // The flood is measured on EXE instead of this build's Kestrova.exe when one
-// is named.
-//   lan_search_benchmark.exe few|many|flood LOG-FOLDER [EXE]
+// is named. With "saved", the dialog "Saved Servers" of 256 Join presets of
+// the stand-in servers of "many", which log their requests: the menu item to
+// the first answer read and to every one, and how long the dialog takes to
+// answer a message meanwhile.
+//   lan_search_benchmark.exe few|many|flood|saved LOG-FOLDER [EXE]
 #include <windows.h>
 #include <commctrl.h>
 
@@ -56,9 +59,10 @@ double WallMs() {
     return static_cast<double>(ticks) / 10000.0 - 11644473600000.0;
 }
 
-// The earliest request any server logged at `from` or later.
-std::optional<double> FirstRequest(const std::string& logFolder, double from) {
-    std::optional<double> first;
+// The earliest request each server logged at `from` or later, by the name
+// of its log.
+std::map<std::string, double> FirstRequests(const std::string& logFolder, double from) {
+    std::map<std::string, double> first;
     WIN32_FIND_DATAA found{};
     const HANDLE find = FindFirstFileA((logFolder + "\\*.log").c_str(), &found);
     if (find == INVALID_HANDLE_VALUE) {
@@ -69,12 +73,21 @@ std::optional<double> FirstRequest(const std::string& logFolder, double from) {
         double at = 0;
         int size = 0;
         while (log >> at >> size) {
-            if (at >= from && (!first || at < *first)) {
-                first = at;
+            if (at >= from && (!first.contains(found.cFileName) || at < first[found.cFileName])) {
+                first[found.cFileName] = at;
             }
         }
     } while (FindNextFileA(find, &found));
     FindClose(find);
+    return first;
+}
+
+// The earliest request any server logged at `from` or later.
+std::optional<double> FirstRequest(const std::string& logFolder, double from) {
+    std::optional<double> first;
+    for (const auto& [log, at] : FirstRequests(logFolder, from)) {
+        first = std::min(first.value_or(at), at);
+    }
     return first;
 }
 
@@ -271,6 +284,7 @@ public:
         }
         return std::make_unique<CountingSocket>(std::move(socket), opened_++ % 2 == 0 ? broadcasts : sweep);
     }
+    std::unique_ptr<kestrova::platform::DatagramSocket> OpenSocket() override { return lan_.OpenSocket(); }
     std::vector<kestrova::platform::AdapterAddress> AdapterAddresses() override { return lan_.AdapterAddresses(); }
     std::uint32_t Milliseconds() override { return lan_.Milliseconds(); }
 
@@ -357,6 +371,79 @@ int Many(e2e::App& app) {
                 dialog.Status().c_str());
     PrintAnswers("the dialog, while it searched,", answers);
     Close(app, dialog);
+    return 0;
+}
+
+// The presets of the 256 servers of the "many" run, as GetServer.ini holds them.
+std::string SavedPresets() {
+    std::string presets;
+    for (int i = 0; i < 256; ++i) {
+        const std::string slot = std::to_string(i + 1);
+        presets += "[" + slot + "]\r\ndetail2=198.18.0." + std::to_string(i / 6 + 2) +
+                   "\r\ndetail3=" + std::to_string(27015 + i % 6) + "\r\ndetail5=Saved-" + slot + "\r\n";
+    }
+    return presets;
+}
+
+// The saved servers: the menu item to the first answer read and to the last,
+// each the request the server logged plus the ping its row shows (the
+// program's own measure: reading 256 cells from outside takes half a second
+// under Wine), and how long the dialog takes to answer a message while it
+// asks. Server N logs into server-N.log and is the preset of slot N.
+int Saved(e2e::App& app, const e2e::Sandbox& sandbox, const std::string& logFolder) {
+    constexpr int kRows = 256;
+    constexpr int kPing = 6;  // the column of "Ping" in "Saved Servers"
+    e2e::WriteFileBytes(sandbox.ProgramFile("GetServer.ini"), SavedPresets());
+    std::vector<double> toRequest;
+    std::vector<double> toFirst;
+    std::vector<double> toAll;
+    std::vector<double> toStatus;
+    std::vector<Answer> answers;
+    int allRuns = 0;
+    for (int run = 0; run < kFewRuns; ++run) {
+        const double menu = WallMs();
+        app.Command(ids::kSavedmenu);
+        const HWND window = app.WaitForWindow("Saved Servers");
+        const Dialog dialog{window, GetDlgItem(window, ids::kLanServerList)};
+        const std::vector<Answer> during = Answers(window, [&] {
+            const std::string status = dialog.Status();
+            return status.empty() || status.rfind("Asking", 0) == 0;
+        });
+        toStatus.push_back(WallMs() - menu);
+        answers.insert(answers.end(), during.begin(), during.end());
+        const std::vector<std::string> pings = app.ListViewColumn(dialog.list, kPing);
+        const std::map<std::string, double> requests = FirstRequests(logFolder, menu);
+        if (const auto first = FirstRequest(logFolder, menu)) {
+            toRequest.push_back(*first - menu);
+        }
+        std::vector<double> read;  // when each answer was read, from the menu item
+        for (int row = 0; row < static_cast<int>(pings.size()); ++row) {
+            const auto request = requests.find("server-" + std::to_string(row + 1) + ".log");
+            if (request != requests.end() && pings[static_cast<std::size_t>(row)].find(" ms") != std::string::npos) {
+                read.push_back(request->second + std::atof(pings[static_cast<std::size_t>(row)].c_str()) - menu);
+            }
+        }
+        if (!read.empty()) {
+            toFirst.push_back(*std::min_element(read.begin(), read.end()));
+        }
+        if (static_cast<int>(read.size()) == kRows) {
+            toAll.push_back(*std::max_element(read.begin(), read.end()));
+            ++allRuns;
+        }
+        if (run == kFewRuns - 1) {
+            std::printf("Saved servers: status \"%s\"\n", dialog.Status().c_str());
+        }
+        Close(app, dialog);
+    }
+    std::sort(answers.begin(), answers.end());
+    std::printf("Saved servers, %d runs of %d presets, medians:\n", kFewRuns, kRows);
+    std::printf("  menu item to the first request a server logged: %.1f ms\n", Median(toRequest));
+    std::printf("  menu item to the first answer read: %.1f ms\n", Median(toFirst));
+    std::printf("  menu item to every answer read: %.1f ms (all %d answered in %d of %d runs)\n", Median(toAll), kRows,
+                allRuns, kFewRuns);
+    std::printf("  menu item to the status \"N of M servers answered.\" seen from outside: %.1f ms\n",
+                Median(toStatus));
+    PrintAnswers("the dialog, while it asked,", answers);
     return 0;
 }
 
@@ -477,8 +564,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string mode = argc >= 3 ? argv[1] : "";
-    if (mode != "few" && mode != "many" && mode != "flood") {
-        std::fprintf(stderr, "usage: lan_search_benchmark few|many|flood LOG-FOLDER [EXE]\n");
+    if (mode != "few" && mode != "many" && mode != "flood" && mode != "saved") {
+        std::fprintf(stderr, "usage: lan_search_benchmark few|many|flood|saved LOG-FOLDER [EXE]\n");
         return 2;
     }
     const e2e::Sandbox sandbox;
@@ -496,6 +583,9 @@ int main(int argc, char** argv) {
     }
     if (mode == "many") {
         return Many(app);
+    }
+    if (mode == "saved") {
+        return Saved(app, sandbox, argv[2]);
     }
     const int result = Few(app, argv[2]);
     Sweep();

@@ -131,7 +131,9 @@ std::unique_ptr<PendingEcho> FakeReachability::StartEcho(std::uint32_t address, 
     return std::make_unique<FakePendingEcho>(*this, echoMs_.value_or(timeoutMs), false);
 }
 
-std::unique_ptr<DatagramSocket> FakeReachability::OpenDatagramSocket() {
+std::unique_ptr<DatagramSocket> FakeReachability::OpenDatagramSocket() { return OpenPlainSocket(); }
+
+std::unique_ptr<FakeDatagramSocket> FakeReachability::OpenPlainSocket() {
     if (failSockets_) {
         return nullptr;
     }
@@ -139,11 +141,10 @@ std::unique_ptr<DatagramSocket> FakeReachability::OpenDatagramSocket() {
 }
 
 std::unique_ptr<FakeDatagramSocket> FakeReachability::OpenBroadcastSocket() {
-    if (failSockets_) {
-        return nullptr;
+    auto socket = OpenPlainSocket();
+    if (socket) {
+        socket->AllowBroadcast();
     }
-    auto socket = std::make_unique<FakeDatagramSocket>(*this);
-    socket->AllowBroadcast();
     return socket;
 }
 
@@ -258,8 +259,11 @@ private:
     std::unique_ptr<FakeDatagramSocket> socket_;
 };
 
-std::unique_ptr<DatagramSocket> FakeLanNetwork::OpenBroadcastSocket() {
-    auto socket = network_.OpenBroadcastSocket();
+std::unique_ptr<DatagramSocket> FakeLanNetwork::OpenBroadcastSocket() { return Wrap(network_.OpenBroadcastSocket()); }
+
+std::unique_ptr<DatagramSocket> FakeLanNetwork::OpenSocket() { return Wrap(network_.OpenPlainSocket()); }
+
+std::unique_ptr<DatagramSocket> FakeLanNetwork::Wrap(std::unique_ptr<FakeDatagramSocket> socket) {
     if (!socket) {
         return nullptr;
     }

@@ -115,6 +115,8 @@ public:
     // server on its port, which answers from its own address. Other sockets
     // fail to send there, as sendto does without SO_BROADCAST.
     std::unique_ptr<FakeDatagramSocket> OpenBroadcastSocket();
+    // A socket without that permission, as OpenDatagramSocket opens.
+    std::unique_ptr<FakeDatagramSocket> OpenPlainSocket();
     void Broadcasts(std::uint32_t address) { broadcasts_.insert(address); }
     // The server at `address`:`port` is bound to its one address, so that
     // no broadcast reaches it.
@@ -210,6 +212,7 @@ class FakeLanNetwork : public LanNetwork {
 public:
     explicit FakeLanNetwork(FakeReachability& network) : network_(network) {}
     std::unique_ptr<DatagramSocket> OpenBroadcastSocket() override;
+    std::unique_ptr<DatagramSocket> OpenSocket() override;
     std::vector<AdapterAddress> AdapterAddresses() override { return adapters; }
     std::uint32_t Milliseconds() override { return network_.Milliseconds(); }
 
@@ -228,6 +231,7 @@ public:
 
 private:
     class Socket;
+    std::unique_ptr<DatagramSocket> Wrap(std::unique_ptr<FakeDatagramSocket> socket);
     FakeReachability& network_;
     std::uint32_t receiveMs_ = 0;
     std::vector<const FakeDatagramSocket*> sockets_;  // the open ones

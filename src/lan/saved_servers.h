@@ -1,0 +1,105 @@
+// The saved servers: the Join presets as the "Load" menu of "Join Server"
+// lists them, each asked, unicast only, whether it is up. The rows of the
+// dialog's second use, beside those of the LAN search.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "lan/server_asking.h"
+#include "platform/network.h"
+#include "presets/preset_menus.h"
+
+namespace kestrova::lan {
+
+inline constexpr const char* kNoAddress = "No saved preset holds a server address.";
+inline constexpr const char* kNoPreset = "No server is saved. Join Server, Save... saves the one you join.";
+inline constexpr const char* kNotAnAddress = "not an address";
+inline constexpr const char* kNotAsked = "not asked";
+inline constexpr const char* kNoAnswer = "no answer";
+
+// "Asking 1 server..." or "Asking N servers...".
+std::string AskingText(std::size_t asked);
+// "N of M servers answered.", or "1 of 1 server answered." when one is asked.
+std::string AnsweredText(std::size_t answered, std::size_t asked);
+
+// Where a preset is asked: its stored address four decimal numbers from 0 to
+// 255 joined by dots, neither 0.0.0.0 nor 255.255.255.255, and its stored
+// port a whole number from 1 to 65535; nothing otherwise. A number is digits
+// alone, without a leading zero (which inet_addr would read as octal).
+std::optional<Sender> ServerAddress(const std::string& address, const std::string& port);
+// The "Address" column: "address:port" as stored, the address alone when the
+// port is empty.
+std::string StoredAddressText(const presets::SavedServer& preset);
+
+// The query sent to each of a list of servers from a socket without
+// broadcast permission: to all at 0 ms, again at kSecondRoundMs to those that
+// have not answered; only their answers are read.
+class SavedServerSearch : public ServerAsking {
+public:
+    explicit SavedServerSearch(platform::LanNetwork& network) : ServerAsking(network, kMostServers) {}
+
+    // Opens the socket and asks `servers` (distinct, at most kMostServers);
+    // false when no socket can be opened. A search that runs is ended first.
+    bool Start(std::vector<Sender> servers);
+
+private:
+    void SendRound(bool second) override;
+    bool Counts(const Sender& sender) const override { return asked_.contains(sender); }
+
+    std::vector<Sender> servers_;
+    std::set<Sender> asked_;
+};
+
+// One preset's row and how its asking stands.
+struct SavedServerRow {
+    enum class State { NotAnAddress, NotAsked, Asking, Answered, NoAnswer };
+
+    presets::SavedServer preset;
+    State state = State::NotAnAddress;
+    std::optional<Sender> server;       // its address and port, when they are one
+    std::optional<FoundServer> answer;  // the latest, once answered
+};
+
+// The "Ping" column: "N ms" once answered, "no answer", "not an address",
+// "not asked", or nothing while asking.
+std::string PingText(const SavedServerRow& row);
+
+// The rows of the saved servers and the search that fills them: presets with
+// the same address and port share one query and its answer.
+class SavedServers {
+public:
+    explicit SavedServers(platform::LanNetwork& network) : search_(network) {}
+
+    // Lays out one row for each preset, in order, calls `laidOut` (so that
+    // the rows can show before the pings' clock runs), and starts asking the
+    // first kMostServers distinct servers among them; a search that runs is
+    // ended first. Opens no socket when there is nothing to ask.
+    void Start(std::vector<presets::SavedServer> presets, const std::function<void()>& laidOut = {});
+    // Reads what has arrived (as SavedServerSearch::Poll) and calls `changed`
+    // with the index of each row that an answer or the search's end changed.
+    void Poll(const std::function<void(std::size_t row)>& changed);
+    bool Running() const { return search_.Running(); }
+    // Whether its sockets tell of arrivals (see ServerAsking::Notifying).
+    bool Notifying() const { return search_.Notifying(); }
+    void Stop() { search_.Stop(); }
+
+    const std::vector<SavedServerRow>& Rows() const { return rows_; }
+    // The status text as the asking stands.
+    std::string Status() const;
+
+private:
+    SavedServerSearch search_;
+    std::vector<SavedServerRow> rows_;
+    std::map<Sender, std::vector<std::size_t>> rowsOf_;  // of each server asked
+    std::set<Sender> answered_;
+    bool noSocket_ = false;
+};
+
+}  // namespace kestrova::lan
