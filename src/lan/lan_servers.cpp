@@ -133,14 +133,23 @@ void LanServers::StartSavedSearch() {
     }
 }
 
-void LanServers::Poll() {
-    players_.Poll();
+void LanServers::SearchSocket_DataArrival() {
+    Poll(players_.Notifying(), source_ == ServersSource::Saved ? saved_.Notifying() : search_.Notifying());
+}
+
+void LanServers::Poll(bool players, bool search) {
+    if (players) {
+        players_.Poll();
+    }
     if (source_ == ServersSource::Saved) {
-        PollSaved();
+        PollSaved(search);
         return;
     }
     if (!search_.Running()) {
         StopTimerWhenIdle();
+        return;
+    }
+    if (!search) {
         return;
     }
     updating_ = true;
@@ -152,9 +161,12 @@ void LanServers::Poll() {
     }
 }
 
-void LanServers::PollSaved() {
+void LanServers::PollSaved(bool read) {
     if (!saved_.Running()) {
         StopTimerWhenIdle();
+        return;
+    }
+    if (!read) {
         return;
     }
     bool changed = false;

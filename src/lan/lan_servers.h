@@ -56,7 +56,9 @@ public:
     void ServerList_SelectionChange() override;
     void PlayerList_ColumnClick(PlayerColumn column) override { players_.PlayerList_ColumnClick(column); }
     void SearchTimer_Timer() override { Poll(); }
-    void SearchSocket_DataArrival() override { Poll(); }
+    // Only the sockets that tell of arrivals are read: a message posted
+    // before a flood turned theirs off waits for the timer (see ArrivalSwitch).
+    void SearchSocket_DataArrival() override;
 
 private:
     struct Row {
@@ -72,8 +74,9 @@ private:
     void StartSearch();
     void StartSavedSearch();
     bool Searching() const { return search_.Running() || saved_.Running(); }
-    void Poll();
-    void PollSaved();
+    // The players' query and the search of the dialog's rows, each unless told not to read.
+    void Poll(bool players = true, bool search = true);
+    void PollSaved(bool read);
     void Show(Row row);
     // The row of the saved servers' row `index`.
     Row SavedRow(std::size_t index) const;

@@ -10,6 +10,7 @@ bool PlayersQuery::Ask(const Sender& server, std::uint32_t giveUpMs) {
     if (!socket_) {
         return false;
     }
+    arrivals_.Watch({socket_.get()});
     server_ = server;
     askedAt_ = network_.Milliseconds();
     giveUpMs_ = giveUpMs;
@@ -26,9 +27,14 @@ void PlayersQuery::Send() { (void)socket_->SendTo(server_.first, server_.second,
 void PlayersQuery::Poll(const std::function<void(const std::vector<query::Player>&)>& answered,
                         const std::function<void()>& gaveUp) {
     const std::uint32_t pollStart = network_.Milliseconds();
-    while (socket_ && network_.Milliseconds() - pollStart < LanSearch::kSliceMs) {
+    while (socket_) {
+        if (network_.Milliseconds() - pollStart >= LanSearch::kSliceMs) {
+            arrivals_.SliceEnded(false);
+            break;
+        }
         const auto datagram = socket_->Receive(0);
         if (!datagram) {
+            arrivals_.SliceEnded(true);
             break;
         }
         if (datagram->address != server_.first || datagram->port != server_.second) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "lan/arrival_switch.h"
 #include "lan/lan_search.h"
 #include "platform/network.h"
 #include "query/server_query.h"
@@ -28,11 +29,16 @@ public:
     // Reads what has arrived, for at most LanSearch::kSliceMs, and sends the
     // request again by the clock. The players' answer goes to `answered`,
     // after which the query ends; the give-up, once, to `gaveUp`, after which
-    // an answer still counts.
+    // an answer still counts. A slice that does not find the socket empty
+    // stops its messages, as the search's do (see ArrivalSwitch).
     void Poll(const std::function<void(const std::vector<query::Player>&)>& answered,
               const std::function<void()>& gaveUp);
-    // Asking and neither answered nor given up: the clock matters.
-    bool Waiting() const { return socket_ != nullptr && !gaveUp_; }
+    // Asking and neither answered nor given up, or its socket's messages
+    // off: the clock matters.
+    bool Waiting() const { return socket_ != nullptr && (!gaveUp_ || !arrivals_.On()); }
+    // Whether the socket tells of arrivals: a socket's message while it does
+    // not was posted before, and is no reason to poll.
+    bool Notifying() const { return arrivals_.On(); }
     // Ends the query and closes its socket.
     void Stop() { socket_.reset(); }
 
@@ -41,6 +47,7 @@ private:
 
     platform::LanNetwork& network_;
     std::unique_ptr<platform::DatagramSocket> socket_;
+    ArrivalSwitch arrivals_;
     Sender server_{};
     std::uint32_t askedAt_ = 0;
     std::uint32_t giveUpMs_ = 0;

@@ -86,6 +86,8 @@ public:
     // with the index of each row that an answer or the search's end changed.
     void Poll(const std::function<void(std::size_t row)>& changed);
     bool Running() const { return search_.Running(); }
+    // Whether its sockets tell of arrivals (see ServerAsking::Notifying).
+    bool Notifying() const { return search_.Notifying(); }
     void Stop() { search_.Stop(); }
 
     const std::vector<SavedServerRow>& Rows() const { return rows_; }

@@ -15,7 +15,7 @@ bool ServerAsking::Begin(std::unique_ptr<platform::DatagramSocket> socket,
     startedAt_ = network_.Milliseconds();
     broadcastAt_.reset();
     secondRoundSent_ = false;
-    notifying_ = true;  // as a socket opens
+    arrivals_.Watch({socket_.get(), unicastSocket_.get()});
     markReachedAt_.reset();
     known_.clear();
     answered_.clear();
@@ -104,7 +104,7 @@ void ServerAsking::Poll(const std::function<void(const FoundServer&)>& found) {
             continue;
         }
         if (spent >= kSliceMs) {
-            NotifyArrivals(foundEmpty);
+            arrivals_.SliceEnded(foundEmpty);
             return;
         }
         // With two sockets, a wait on one leaves the other unread: a
@@ -115,18 +115,8 @@ void ServerAsking::Poll(const std::function<void(const FoundServer&)>& found) {
         }
         foundEmpty = !ReadOne(waitMs, found);
         if (foundEmpty && !roundSent) {
-            NotifyArrivals(true);
+            arrivals_.SliceEnded(true);
             return;
-        }
-    }
-}
-
-void ServerAsking::NotifyArrivals(bool on) {
-    if (on != notifying_) {
-        notifying_ = on;
-        socket_->NotifyArrivals(on);
-        if (unicastSocket_) {
-            unicastSocket_->NotifyArrivals(on);
         }
     }
 }

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "lan/arrival_switch.h"
 #include "platform/network.h"
 #include "query/server_query.h"
 
@@ -56,12 +57,13 @@ public:
     // that Counts lets through are read. Each info answer, from a new sender
     // or again from a known one, goes to `found`. Does nothing once the
     // search has ended.
-    // A slice that does not find the sockets empty stops their messages,
-    // which would otherwise come before every key, click and repaint of the
-    // window; the timer's polls go on until one finds them empty and turns
-    // them on again.
+    // A slice that does not find the sockets empty stops their messages (see
+    // ArrivalSwitch).
     void Poll(const std::function<void(const FoundServer&)>& found);
     bool Running() const { return socket_ != nullptr; }
+    // Whether the sockets tell of arrivals: a socket's message while they do
+    // not was posted before, and is no reason to poll.
+    bool Notifying() const { return arrivals_.On(); }
     // Ends the search and closes its sockets.
     void Stop();
 
@@ -109,8 +111,6 @@ private:
     // One datagram of either socket read, or a receive that failed with an
     // earlier datagram's error read past; false when nothing waits.
     bool ReadOne(std::uint32_t waitMs, const std::function<void(const FoundServer&)>& found);
-    // The messages of every socket of the search, on or off.
-    void NotifyArrivals(bool on);
     void Read(const platform::Datagram& datagram, const std::function<void(const FoundServer&)>& found);
     // The time of the latest request `sender` could have answered.
     std::uint32_t AskedAt(const Sender& sender, const Known& known, std::uint32_t now) const;
@@ -124,7 +124,7 @@ private:
     std::uint32_t roundAt_ = 0;                 // the latest round
     std::optional<std::uint32_t> broadcastAt_;  // the latest broadcast
     bool secondRoundSent_ = false;
-    bool notifying_ = true;                       // the sockets' messages
+    ArrivalSwitch arrivals_;                      // the sockets' messages
     std::optional<std::uint32_t> markReachedAt_;  // the second round's or the end's
     std::map<Sender, Known> known_;
     std::set<std::uint32_t> answered_;  // hosts

@@ -34,6 +34,8 @@ public:
     void NotListed();
     // What has arrived and the clock.
     void Poll();
+    // Whether the query's socket tells of arrivals (see PlayersQuery).
+    bool Notifying() const { return query_.Notifying(); }
     // The clock matters: the timer must tick.
     bool Waiting() const { return query_.Waiting(); }
     void PlayerList_ColumnClick(PlayerColumn column);

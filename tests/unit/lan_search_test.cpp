@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lan/players_query.h"
 #include "platform/fake/fake_network.h"
 #include "server_script.h"
 #include "support/fake_game_server.h"
@@ -282,6 +283,41 @@ TEST(LanSearchFlood, ASliceThatLeavesDatagramsWaitingStopsTheMessagesUntilAPollF
             EXPECT_EQ(stopped, 1) << "one flood from the first round past the end of the second's";
         }
     }
+}
+
+TEST(PlayersQueryFlood, ASliceThatLeavesDatagramsWaitingStopsTheMessagesUntilAPollFindsNone) {
+    FakeReachability network;
+    FakeLanNetwork lan{network};
+    lan.adapters = {{NetworkOrder(10, 1, 2, 3), 24}};
+    const Sender server{NetworkOrder(10, 1, 2, 4), 27015};
+    // The server answers the players' request with 30 info answers, each
+    // read in a millisecond, and then its players.
+    network.Serve(server.first, server.second, [](const Bytes& request) {
+        const Bytes info = StandIn(standin::GameAnswer::Info)(query::InfoRequest()).front().bytes;
+        std::vector<FakeAnswer> answers(30, FakeAnswer{.bytes = info});
+        answers.push_back(StandIn(standin::GameAnswer::Info, {.players = 1})(request).front());
+        return answers;
+    });
+    lan.ReceiveTakes(1);
+    PlayersQuery query{lan};
+    ASSERT_TRUE(query.Ask(server, 1000));
+    EXPECT_TRUE(query.Notifying()) << "as the socket opens";
+    network.SetClock(network.Milliseconds() + 2);
+    bool answered = false;
+    std::vector<bool> notifying;  // after each poll
+    while (!answered && notifying.size() < 20) {
+        query.Poll([&](const std::vector<query::Player>&) { answered = true; }, [] {});
+        notifying.push_back(query.Notifying());
+        if (!answered) {
+            EXPECT_EQ(lan.Notifying(), query.Notifying());
+            EXPECT_FALSE(lan.MessageWaiting()) << "after poll " << notifying.size();
+            EXPECT_TRUE(query.Waiting()) << "the timer reads on";
+        }
+        network.SetClock(network.Milliseconds() + 5);  // the timer's next tick
+    }
+    EXPECT_TRUE(answered);
+    ASSERT_GE(notifying.size(), 5u) << "30 datagrams of a millisecond each, 5 ms a slice";
+    EXPECT_FALSE(notifying.front());
 }
 
 TEST_F(LanSearchTest, AFewAnswersLeaveTheMessagesOn) {

@@ -127,6 +127,29 @@ TEST_F(LanServersTest, ANamesBytesAreShownCleanedAndASecondAnswerReplacesTheRow)
     });
 }
 
+TEST_F(LanServersTest, ASocketMessageWhileAFloodHasTurnedThemOffReadsNothingAndTheTimerReadsOn) {
+    // One server answers each request with 100 datagrams, each read in a millisecond.
+    program.reachability.Serve(NetworkOrder(10, 1, 2, 4), 27015, [](const Bytes& request) {
+        const standin::Script script = standin::GameServer(standin::GameAnswer::Info, {.name = "Flood"});
+        return std::vector<FakeAnswer>(100, FakeAnswer{.bytes = script(request).front().bytes});
+    });
+    program.lanNetwork.ReceiveTakes(1);
+    Open([&] {
+        program.reachability.SetClock(program.reachability.Milliseconds() + 2);
+        events().SearchTimer_Timer();
+        ASSERT_FALSE(program.lanNetwork.Notifying()) << "a slice left datagrams waiting";
+        ASSERT_TRUE(program.lanNetwork.DatagramWaiting());
+        // The messages its reads posted before wait in the queue.
+        const std::uint32_t before = program.reachability.Milliseconds();
+        events().SearchSocket_DataArrival();
+        EXPECT_EQ(program.reachability.Milliseconds(), before) << "nothing read";
+        events().SearchTimer_Timer();
+        EXPECT_GT(program.reachability.Milliseconds(), before) << "the timer reads on";
+        EXPECT_EQ(Cells(Column::Server), (Texts{"Flood"}));
+        events().CancelButton_Click();
+    });
+}
+
 TEST_F(LanServersTest, OkFillsTheJoinFieldsAndTheFocusGoesByThePassword) {
     ServeThree();
     const struct {

@@ -454,14 +454,25 @@ constexpr DWORD kGiveUpMs = 20000;
 constexpr DWORD kFloodEndsMs = 3500;
 
 // A left click of the real mouse `fromLeft` pixels into `rect`, halfway down;
-// clicks by turns at two places do not make a double click.
+// clicks by turns at two places do not make a double click. The move is an
+// input of its own, ahead of the buttons: after a SetCursorPos, Wine may
+// still click where the cursor was (the first click of a run then fell on
+// the dialog, off the list, and waited for the next).
 void ClickAt(const RECT& rect, int fromLeft) {
-    SetCursorPos(rect.left + fromLeft, (rect.top + rect.bottom) / 2);
-    INPUT input[2]{};
-    input[0].type = input[1].type = INPUT_MOUSE;
-    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, input, sizeof(INPUT));
+    const auto absolute = [](int pixel, int metric) {
+        const int pixels = GetSystemMetrics(metric);
+        return static_cast<LONG>((pixel * 65536 + pixels / 2) / pixels);
+    };
+    INPUT input[3]{};
+    for (INPUT& event : input) {
+        event.type = INPUT_MOUSE;
+        event.mi.dx = absolute(rect.left + fromLeft, SM_CXSCREEN);
+        event.mi.dy = absolute((rect.top + rect.bottom) / 2, SM_CYSCREEN);
+    }
+    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    SendInput(3, input, sizeof(INPUT));
 }
 
 int SelectedRow(HWND list) {
