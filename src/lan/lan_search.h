@@ -31,11 +31,8 @@ public:
     static constexpr std::uint16_t kFirstPort = 27015;
     static constexpr std::uint16_t kLastPort = 27020;
     static constexpr std::size_t kMostHosts = 1024;
-    // The sweep's datagrams one Poll sends, so that answers are read and the
-    // window answers between them.
-    static constexpr std::size_t kSweepSendsPerPoll = 64;
 
-    explicit LanSearch(platform::LanNetwork& network) : ServerAsking(network, kSweepSendsPerPoll) {}
+    explicit LanSearch(platform::LanNetwork& network) : ServerAsking(network) {}
 
     // Opens the socket and sends the first round; with `sweep`, also opens a
     // socket for the sweep of the hosts of SweptHosts, so that the broadcasts

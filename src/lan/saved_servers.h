@@ -43,7 +43,7 @@ std::string StoredAddressText(const presets::SavedServer& preset);
 // have not answered; only their answers are read.
 class SavedServerSearch : public ServerAsking {
 public:
-    explicit SavedServerSearch(platform::LanNetwork& network) : ServerAsking(network, kMostServers) {}
+    explicit SavedServerSearch(platform::LanNetwork& network) : ServerAsking(network) {}
 
     // Opens the socket and asks `servers` (distinct, at most kMostServers);
     // false when no socket can be opened. A search that runs is ended first.

@@ -52,7 +52,7 @@ void ServerAsking::Broadcast(std::uint32_t address, std::uint16_t port) {
 void ServerAsking::SendDue() {
     platform::DatagramSocket& socket = unicastSocket_ ? *unicastSocket_ : *socket_;
     const std::vector<std::uint8_t> request = query::InfoRequest();
-    for (std::size_t sent = 0; sent < unicastsPerPoll_ && !due_.empty(); ++sent) {
+    for (std::size_t sent = 0; sent < kUnicastsPerPoll && !due_.empty(); ++sent) {
         const Sender to = due_.front();
         const platform::SendResult result = socket.SendTo(to.first, to.second, request);
         if (result == platform::SendResult::WouldBlock) {

@@ -38,6 +38,10 @@ public:
     // The longest one Poll reads answers, so that the window goes on
     // answering input and painting under a flood of them.
     static constexpr std::uint32_t kSliceMs = 5;
+    // The datagrams to single servers one Poll sends, so that answers are
+    // read and the window answers between them: under Wine 256 sends in one
+    // go held the window up for some 70 ms.
+    static constexpr std::size_t kUnicastsPerPoll = 64;
     static constexpr int kChallengesPerServer = 2;
     // Challenged requests in one search, whoever sent the challenges.
     static constexpr int kMostChallenged = 512;
@@ -68,10 +72,7 @@ public:
     void Stop();
 
 protected:
-    // `unicastsPerPoll`: the datagrams to single servers one Poll sends, so
-    // that answers are read and the window answers between them.
-    ServerAsking(platform::LanNetwork& network, std::size_t unicastsPerPoll)
-        : network_(network), unicastsPerPoll_(unicastsPerPoll) {}
+    explicit ServerAsking(platform::LanNetwork& network) : network_(network) {}
 
     // Ends a search that runs, takes the sockets, forgets what it knew and
     // sends the first round; false (and nothing runs) without `socket`. The
@@ -115,7 +116,6 @@ private:
     // The time of the latest request `sender` could have answered.
     std::uint32_t AskedAt(const Sender& sender, const Known& known, std::uint32_t now) const;
 
-    std::size_t unicastsPerPoll_;
     std::unique_ptr<platform::DatagramSocket> socket_;
     std::unique_ptr<platform::DatagramSocket> unicastSocket_;
     std::deque<Sender> due_;                   // in the order to send

@@ -196,8 +196,8 @@ TEST_F(LanSearchTest, ListsAtMostTheMostServersAndKeepsTakingTheirAnswers) {
         network.Serve(NetworkOrder(10, 1, static_cast<std::uint8_t>(i / 200), static_cast<std::uint8_t>(i % 200 + 1)),
                       27015, StandIn(standin::GameAnswer::Info, {}, static_cast<std::uint32_t>(1 + i)));
     }
-    EXPECT_EQ(Run().size(), LanSearch::kMostServers);
-    EXPECT_EQ(answers, 2 * static_cast<int>(LanSearch::kMostServers)) << "each listed server in both rounds";
+    EXPECT_EQ(Run().size(), 256u);
+    EXPECT_EQ(answers, 2 * 256) << "each listed server in both rounds";
 }
 
 TEST_F(LanSearchTest, TheRoundsAndTheEndHoldByTheClockUnderAFloodOfAnswers) {

@@ -426,7 +426,7 @@ TEST_F(LanServersTest, AtMostTheMostServersAreListed) {
     }
     Open([&] {
         PassTheSearch();
-        EXPECT_EQ(program.lanView.rows.size(), LanSearch::kMostServers);
+        EXPECT_EQ(program.lanView.rows.size(), 256u);
         EXPECT_EQ(program.lanView.status, "256 servers found.");
         events().CancelButton_Click();
     });

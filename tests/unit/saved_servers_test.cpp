@@ -308,6 +308,22 @@ TEST_F(SavedServersTest, AtMost256ServersAreAskedInRowOrderAndTheRestNotAsked) {
     EXPECT_EQ(statuses, (std::vector<std::string>{"Asking 256 servers...", "0 of 256 servers answered."}));
 }
 
+TEST_F(SavedServersTest, The256RequestsGoOut64APollSoThatTheWindowAnswersBetweenThem) {
+    std::vector<presets::SavedServer> presets;
+    for (int i = 0; i < 256; ++i) {
+        presets.push_back(Preset(i + 1, "198.18." + std::to_string(i / 200) + "." + std::to_string(i % 200 + 1)));
+    }
+    saved.Start(std::move(presets));
+    std::vector<std::size_t> sent{network.Sent().size()};
+    for (std::uint32_t poll = 1; poll <= 4; ++poll) {
+        network.SetClock(poll);
+        saved.Poll([](std::size_t) {});
+        sent.push_back(network.Sent().size());
+    }
+    EXPECT_EQ(sent, (std::vector<std::size_t>{64, 128, 192, 256, 256}));
+    EXPECT_EQ(network.Sent().back().address, NetworkOrder(198, 18, 1, 56)) << "in row order";
+}
+
 TEST_F(SavedServersTest, ABroadcastAddressIsRefusedByThePlatformAndGetsNoAnswer) {
     const std::uint32_t broadcast = NetworkOrder(192, 168, 1, 255);
     network.Broadcasts(broadcast);
