@@ -123,7 +123,7 @@ class LanServersDialog : public ::testing::Test {
 protected:
     LanServersDialog() : app_(sandbox_) {
         EXPECT_NE(app_.WaitForMainWindow(), nullptr);
-        app_.SetText(ids::kIptoconnect, "10.0.0.9");
+        app_.SetText(ids::kIptoconnect, "198.18.5.9");
         app_.SetText(ids::kIpport, "1234");
         app_.SetText(ids::kPasswordjoin, "secret");
     }
@@ -231,7 +231,7 @@ TEST_F(LanServersDialog, ListsExactlyTheStandInServersWithTheirFieldsAndSortsByA
 
     app_.ClickIn(dialog_, ids::kLanCancel);
     WaitUntilClosed();
-    ExpectJoinFields("10.0.0.9", "1234");
+    ExpectJoinFields("198.18.5.9", "1234");
 }
 
 TEST_F(LanServersDialog, OkFillsServerIpAndPortAndSendsTheFocusByThePassword) {
@@ -272,7 +272,7 @@ TEST_F(LanServersDialog, EscAndTheCloseBoxChangeNothing) {
             PostMessageA(list_, WM_KEYDOWN, VK_ESCAPE, 1);
         }
         WaitUntilClosed();
-        ExpectJoinFields("10.0.0.9", "1234");
+        ExpectJoinFields("198.18.5.9", "1234");
     }
 }
 
@@ -406,7 +406,7 @@ TEST_F(LanServersDialog, SavedServersAsksEachPresetAndOkLoadsIt) {
 
     app_.ClickIn(dialog_, ids::kLanCancel);  // changes nothing
     WaitUntilClosed();
-    ExpectJoinFields("10.0.0.9", "1234");
+    ExpectJoinFields("198.18.5.9", "1234");
 
     open();
     WaitForStatus([](const std::string& status) { return status.rfind("Asking", 0) != 0; });
