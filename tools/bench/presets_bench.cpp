@@ -128,9 +128,10 @@ kestrova::window::MainControls WithMenus(kestrova::window::MainControls& window,
                                          kestrova::platform::MenuItemArray& loadcreate,
                                          kestrova::platform::MenuItemArray& loadjoin,
                                          kestrova::platform::WindowControl& hidden) {
-    return {window.mapname,         window.maxplayers,  window.password, window.iptoconnect, window.ipport,
-            window.passwordjoin,    window.Frame2,      window.Frame3,   window.IPXmenu,     window.joystickmenu,
-            window.Usingdialupmenu, window.loggingmenu, loadcreate,      loadjoin,           hidden};
+    return {window.mapname,         window.maxplayers,  window.password,    window.iptoconnect, window.ipport,
+            window.passwordjoin,    window.Frame2,      window.Frame3,      window.IPXmenu,     window.joystickmenu,
+            window.Usingdialupmenu, window.loggingmenu, window.langamemenu, loadcreate,         loadjoin,
+            hidden};
 }
 
 // One program: its hidden windows, its services and app::Main, started up.
