@@ -143,7 +143,7 @@ public:
           mapEditWindow_(GetModuleHandleA(nullptr), mainWindow_),
           lanServersWindow_(GetModuleHandleA(nullptr), mainWindow_),
           services_{registry_,     profile_, files_,  dialogs_,   processes_, sockets_,
-                    reachability_, numbers_, events_, textOrder_, encoding_},
+                    reachability_, numbers_, events_, textOrder_, encoding_,  adapters_},
           controls_(realMenus ? WithMenus(mainWindow_.Controls(), mainWindow_.Controls().loadcreate,
                                           mainWindow_.Controls().loadjoin, hiddenWindow_)
                               : WithMenus(mainWindow_.Controls(), memoryLoadcreate_, memoryLoadjoin_, hiddenWindow_)),
@@ -166,6 +166,7 @@ private:
     fake::FakeSockets sockets_;
     fake::FakeReachability reachability_;
     fake::FakeLanNetwork lanNetwork_{reachability_};
+    fake::FakeNetworkAdapters adapters_;
     win32::Win32NumberConversion numbers_;
     win32::Win32EventPump events_;
     win32::Win32TextOrder textOrder_;
