@@ -11,9 +11,7 @@ std::string CommonStart(const std::string& gamedir, const SwitchTexts& switches)
 
 // The game's server checks sv_password; password is what a client sends. A
 // listen server's host gives both, so that the password protects the game.
-std::string ServerPassword(const std::string& password) {
-    return password.empty() ? "" : " +sv_password " + password;
-}
+std::string ServerPassword(const std::string& password) { return password.empty() ? "" : " +sv_password " + password; }
 }  // namespace
 
 std::string GameExecutable(const std::string& gamedir) { return gamedir + "\\hl.exe"; }

@@ -1,5 +1,7 @@
 #include "net/local_address.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -87,17 +89,22 @@ std::size_t FirstAdapter(const std::vector<platform::NetworkAdapter>& adapters) 
 }  // namespace
 
 std::vector<ShownAddress> ReachableAddresses(const std::vector<platform::NetworkAdapter>& adapters) {
-    std::vector<ShownAddress> others;
-    std::vector<ShownAddress> first;
+    std::vector<ShownAddress> addresses;
+    std::optional<std::size_t> lead;  // where the chosen adapter's first address lies
     const std::size_t chosen = FirstAdapter(adapters);
     for (std::size_t index = 0; index < adapters.size(); ++index) {
-        for (ShownAddress& address : ReachableAddressesOf(adapters[index])) {
-            // The chosen adapter's first address leads; its others stay in place.
-            (index == chosen && first.empty() ? first : others).push_back(std::move(address));
+        const std::vector<ShownAddress> own = ReachableAddressesOf(adapters[index]);
+        if (index == chosen && !own.empty()) {
+            lead = addresses.size();
         }
+        addresses.insert(addresses.end(), own.begin(), own.end());
     }
-    first.insert(first.end(), others.begin(), others.end());
-    return first;
+    if (lead) {
+        // That address goes first; the others, its adapter's too, keep their order.
+        const auto at = addresses.begin() + static_cast<std::ptrdiff_t>(*lead);
+        std::rotate(addresses.begin(), at, at + 1);
+    }
+    return addresses;
 }
 
 std::string AddressBoxText(const std::vector<ShownAddress>& addresses) {

@@ -207,9 +207,8 @@ MainWindow::MainWindow(HINSTANCE instance)
       langameMenu_(menus_.create, ids::kLangamemenu),
       loadcreate_(menus_.loadcreate, ids::kLoadcreate),
       loadjoin_(menus_.loadjoin, ids::kLoadjoin),
-      controls_{mapname_,      maxplayers_,  password_,    iptoconnect_, ipport_,     passwordjoin_,
-                frame2_,       frame3_,      ipxMenu_,     joystickMenu_, dialupMenu_, loggingMenu_,
-                langameMenu_,  loadcreate_,  loadjoin_,    window_} {
+      controls_{mapname_, maxplayers_,   password_,   iptoconnect_, ipport_,      passwordjoin_, frame2_,   frame3_,
+                ipxMenu_, joystickMenu_, dialupMenu_, loggingMenu_, langameMenu_, loadcreate_,   loadjoin_, window_} {
     RegisterWindowClass(instance, kClassName);
     RegisterContainerClass(instance);
     const Scale scale;

@@ -27,7 +27,8 @@ const std::vector<std::string> kAdapters{"lo", "hostonly", "ethernet", "vpn"};
 
 std::vector<std::string> FriendlyNames() {
     std::vector<std::string> names;
-    for (const platform::NetworkAdapter& adapter : win32::Win32NetworkAdapters().Adapters().value_or(std::vector<platform::NetworkAdapter>{})) {
+    for (const platform::NetworkAdapter& adapter :
+         win32::Win32NetworkAdapters().Adapters().value_or(std::vector<platform::NetworkAdapter>{})) {
         names.push_back(adapter.friendlyName);
     }
     return names;

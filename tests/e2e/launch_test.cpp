@@ -233,7 +233,8 @@ TEST_F(LaunchTest, LanGameOnlyIsStoredRestoredAndGivesTheServerPasswordAndTheLan
     Start().Command(ids::kLangamemenu);
     app_->Sync();
     EXPECT_EQ(StoredOption(sandbox_, "langame"), "1");
-    const std::string lan = Folder() + kSwitchesOff + " +password se cret +sv_password se cret +maxplayers 8 +sv_lan 1  +map Zeta";
+    const std::string lan =
+        Folder() + kSwitchesOff + " +password se cret +sv_password se cret +maxplayers 8 +sv_lan 1  +map Zeta";
     FillCreate("Zeta", "8", "se cret");
     EXPECT_EQ(Launch(ids::kCommand1), lan);
     Restore();

@@ -25,9 +25,8 @@ struct FakeMainControls {
     platform::fake::FakeMenuItemArray loadjoin{"Blank Parameters"};
     platform::fake::FakeWindowControl window;
 
-    window::MainControls controls{mapname, maxplayers, password, iptoconnect, ipport,   passwordjoin,
-                                  frame2,  frame3,     ipx,      joystick,    dialup,   logging,
-                                  langame, loadcreate, loadjoin, window};
+    window::MainControls controls{mapname, maxplayers, password, iptoconnect, ipport,  passwordjoin, frame2,   frame3,
+                                  ipx,     joystick,   dialup,   logging,     langame, loadcreate,   loadjoin, window};
 };
 
 }  // namespace kestrova::testing_support

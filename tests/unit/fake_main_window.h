@@ -39,8 +39,8 @@ struct FakeProgram : FakeMainControls {
     FakeTextOrder textOrder;
     FakeTextEncoding encoding;
     FakeNetworkAdapters adapters;
-    platform::Services services{registry, profile, files,     dialogs,  processes, sockets,
-                                reachability, numbers, events, textOrder, encoding, adapters};
+    platform::Services services{registry,     profile, files,  dialogs,   processes, sockets,
+                                reachability, numbers, events, textOrder, encoding,  adapters};
 
     FakeMapEditView mapEditView;
     FakeLanServersView lanView;

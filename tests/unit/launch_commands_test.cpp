@@ -85,18 +85,25 @@ TEST(CommandLines, CreateLineCarriesTheServerPasswordAndTheLanSwitch) {
     const Case cases[] = {
         {"", {}, "  -noipx  -nojoy  +password  +maxplayers 4 +map arena1"},
         {"abc", {}, "  -noipx  -nojoy  +password abc +sv_password abc +maxplayers 4 +map arena1"},
-        {"my pass word", {}, "  -noipx  -nojoy  +password my pass word +sv_password my pass word +maxplayers 4 +map arena1"},
-        {"12345678901234567890", {},
+        {"my pass word",
+         {},
+         "  -noipx  -nojoy  +password my pass word +sv_password my pass word +maxplayers 4 +map arena1"},
+        {"12345678901234567890",
+         {},
          "  -noipx  -nojoy  +password 12345678901234567890 +sv_password 12345678901234567890 +maxplayers 4"
          " +map arena1"},
         {"", {.langame = true}, "  -noipx  -nojoy  +password  +maxplayers 4 +sv_lan 1  +map arena1"},
-        {"abc", {.langame = true},
+        {"abc",
+         {.langame = true},
          "  -noipx  -nojoy  +password abc +sv_password abc +maxplayers 4 +sv_lan 1  +map arena1"},
-        {"abc", {.ipx = true, .joystick = true, .dialup = true, .logging = true},
+        {"abc",
+         {.ipx = true, .joystick = true, .dialup = true, .logging = true},
          "  -noip  +password abc +sv_password abc +maxplayers 4 +log on  +map arena1"},
-        {"abc", {.ipx = true, .joystick = true, .dialup = true, .logging = true, .langame = true},
+        {"abc",
+         {.ipx = true, .joystick = true, .dialup = true, .logging = true, .langame = true},
          "  -noip  +password abc +sv_password abc +maxplayers 4 +log on  +sv_lan 1  +map arena1"},
-        {"", {.dialup = true, .logging = true, .langame = true},
+        {"",
+         {.dialup = true, .logging = true, .langame = true},
          "  -noipx  -nojoy  -noip  +password  +maxplayers 4 +log on  +sv_lan 1  +map arena1"},
     };
     for (const auto& c : cases) {
@@ -245,7 +252,8 @@ TEST_F(LaunchCommandsTest, CreateReadsLanGameOnlyWhenItRuns) {
     options.langamemenu_Click();
     commands.Command1_Click();
 
-    const std::string start = "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password abc +sv_password abc";
+    const std::string start =
+        "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password abc +sv_password abc";
     EXPECT_EQ(processes.Started(), (std::vector<StartedProcess>{Game(start + " +maxplayers 4 +sv_lan 1  +map arena1"),
                                                                 Game(start + " +maxplayers 4 +map arena1")}));
 }

@@ -19,6 +19,12 @@ using platform::fake::FakeProfile;
 
 constexpr const char* kGetServer = "C:\\Kestrova\\GetServer.ini";
 
+// The check marks of the four options and "LAN Game Only", in that order.
+std::vector<bool> MarksOf(const testing_support::FakeMainControls& window) {
+    return {window.ipx.Checked(), window.joystick.Checked(), window.dialup.Checked(), window.logging.Checked(),
+            window.langame.Checked()};
+}
+
 struct LaunchOptionsTest : ::testing::Test {
     FakeFileSystem files;
     FakeProfile profile{files};
@@ -27,10 +33,7 @@ struct LaunchOptionsTest : ::testing::Test {
     LaunchOptions options{window.controls, getServer, files};
 
     void Store(const std::string& parameters) { files.AddFile(kGetServer, "[Parameters]\r\n" + parameters); }
-    std::vector<bool> Marks() const {
-        return {window.ipx.Checked(), window.joystick.Checked(), window.dialup.Checked(), window.logging.Checked(),
-                window.langame.Checked()};
-    }
+    std::vector<bool> Marks() const { return MarksOf(window); }
 };
 
 TEST_F(LaunchOptionsTest, WithoutTheFileEverythingStaysOffAndNothingIsCreated) {
@@ -56,8 +59,7 @@ TEST_F(LaunchOptionsTest, OnlyExactlyOneTurnsAnOptionOn) {
         FakeProfile freshProfile{freshFiles};
         presets::PresetFile file{freshProfile, kGetServer};
         testing_support::FakeMainControls freshWindow;
-        freshFiles.AddFile(kGetServer,
-                           std::string("[Parameters]\r\nipx=") + stored + "\r\nlangame=" + stored + "\r\n");
+        freshFiles.AddFile(kGetServer, std::string("[Parameters]\r\nipx=") + stored + "\r\nlangame=" + stored + "\r\n");
 
         LaunchOptions(freshWindow.controls, file, freshFiles).RestoreLaunchOptions();
 
@@ -67,23 +69,17 @@ TEST_F(LaunchOptionsTest, OnlyExactlyOneTurnsAnOptionOn) {
 }
 
 TEST_F(LaunchOptionsTest, EachKeyRestoresItsOwnItem) {
-    Store("ipx=1\r\nlogging=yes\r\n");
-    options.RestoreLaunchOptions();
-    EXPECT_EQ(Marks(), (std::vector<bool>{true, false, false, false, false}));
-
-    testing_support::FakeMainControls other;
-    Store("joystick=1\r\ndialup=1\r\nlogging=1\r\n");
-    LaunchOptions(other.controls, getServer, files).RestoreLaunchOptions();
-    EXPECT_EQ((std::vector<bool>{other.ipx.Checked(), other.joystick.Checked(), other.dialup.Checked(),
-                                 other.logging.Checked(), other.langame.Checked()}),
-              (std::vector<bool>{false, true, true, true, false}));
-
-    testing_support::FakeMainControls third;
-    Store("langame=1\r\n");
-    LaunchOptions(third.controls, getServer, files).RestoreLaunchOptions();
-    EXPECT_EQ((std::vector<bool>{third.ipx.Checked(), third.joystick.Checked(), third.dialup.Checked(),
-                                 third.logging.Checked(), third.langame.Checked()}),
-              (std::vector<bool>{false, false, false, false, true}));
+    const std::pair<const char*, std::vector<bool>> cases[] = {
+        {"ipx=1\r\nlogging=yes\r\n", {true, false, false, false, false}},
+        {"joystick=1\r\ndialup=1\r\nlogging=1\r\n", {false, true, true, true, false}},
+        {"langame=1\r\n", {false, false, false, false, true}},
+    };
+    for (const auto& [stored, marks] : cases) {
+        testing_support::FakeMainControls fresh;
+        Store(stored);
+        LaunchOptions(fresh.controls, getServer, files).RestoreLaunchOptions();
+        EXPECT_EQ(MarksOf(fresh), marks) << stored;
+    }
 }
 
 // Records the reads, to see their order, defaults and capacity.
@@ -125,8 +121,7 @@ TEST(LaunchOptionsRestore, ReadsTheFiveKeysInOrderWithTheirDefaults) {
 // A GetServer.ini of thousands of presets is read once, not once per option.
 TEST(LaunchOptionsRestore, APlainFileIsAnsweredFromOneReadWithoutTheProfileFunctions) {
     FakeFileSystem files;
-    files.AddFile(kGetServer,
-                  "[1]\r\ndetail1=ConstKSTV\r\n[Parameters]\r\nipx=1\r\nlogging=1\r\nlangame=1\r\n");
+    files.AddFile(kGetServer, "[1]\r\ndetail1=ConstKSTV\r\n[Parameters]\r\nipx=1\r\nlogging=1\r\nlangame=1\r\n");
     RecordingProfile profile;
     presets::PresetFile getServer{profile, kGetServer};
     testing_support::FakeMainControls window;
@@ -134,9 +129,7 @@ TEST(LaunchOptionsRestore, APlainFileIsAnsweredFromOneReadWithoutTheProfileFunct
     LaunchOptions(window.controls, getServer, files).RestoreLaunchOptions();
 
     EXPECT_TRUE(profile.reads.empty());
-    EXPECT_EQ((std::vector<bool>{window.ipx.Checked(), window.joystick.Checked(), window.dialup.Checked(),
-                                 window.logging.Checked(), window.langame.Checked()}),
-              (std::vector<bool>{true, false, false, true, true}));
+    EXPECT_EQ(MarksOf(window), (std::vector<bool>{true, false, false, true, true}));
 }
 
 TEST_F(LaunchOptionsTest, EachClickFlipsItsItemAndStoresItAtOnce) {

@@ -200,7 +200,8 @@ TEST(ReachableAddresses, TheDefaultRoutesAdapterComesFirstAndTheOthersFollowInOr
           Adapter("Ethernet", {kWired})},
          {{kVirtualBox, "Host-Only"}, {kWired, "Ethernet"}}},
         {"a default route through an adapter that is down does not count",
-         {Adapter("Ethernet", {kWired}), Adapter("Down", {kWsl}, {0}, 0, false)}, {{kWired, "Ethernet"}}},
+         {Adapter("Ethernet", {kWired}), Adapter("Down", {kWsl}, {0}, 0, false)},
+         {{kWired, "Ethernet"}}},
         {"a default route through an adapter of link-local addresses only does not count",
          {Adapter("Ethernet", {kWired}, {50}, 50), Adapter("Unplugged", {kLinkLocal}, {0}, 0)},
          {{kWired, "Ethernet"}}},
@@ -221,9 +222,8 @@ TEST(ReachableAddresses, TheDefaultRoutesAdapterComesFirstAndTheOthersFollowInOr
 
 TEST(AddressBoxText, OneAddressIsThePlainBoxAndMoreAreListedWithTheirAdapters) {
     EXPECT_EQ(AddressBoxText({{kWired, "Ethernet"}}), "IP Address: 192.168.1.20");
-    EXPECT_EQ(AddressBoxText({{kWired, "Ethernet"},
-                              {kVirtualBox, "VirtualBox Host-Only Network"},
-                              {kWsl, "vEthernet (WSL)"}}),
+    EXPECT_EQ(AddressBoxText(
+                  {{kWired, "Ethernet"}, {kVirtualBox, "VirtualBox Host-Only Network"}, {kWsl, "vEthernet (WSL)"}}),
               "IP Address: 192.168.1.20\r\n"
               "\r\n"
               "Other addresses of this computer:\r\n"

@@ -50,7 +50,8 @@ TEST(Win32Sockets, StartsVersionOneOneAndFindsTheHostAddress) {
 TEST(Win32Sockets, TheLocalAddressIsShownWithoutMessages) {
     platform::fake::FakeNetworkAdapters loopbackOnly;
     Win32NetworkAdapters adapters;
-    for (platform::NetworkAdapters* table : std::initializer_list<platform::NetworkAdapters*>{&loopbackOnly, &adapters}) {
+    for (platform::NetworkAdapters* table :
+         std::initializer_list<platform::NetworkAdapters*>{&loopbackOnly, &adapters}) {
         Win32Sockets sockets;
         platform::fake::FakeDialogs dialogs;
         net::LocalAddress local(*table, sockets, dialogs);
@@ -248,7 +249,8 @@ std::multiset<std::string> DefaultRoutesByAdapterName() {
     GetIpForwardTable(nullptr, &size, FALSE);
     std::vector<unsigned char> buffer(size);
     std::multiset<std::string> routes;
-    if (size == 0 || GetIpForwardTable(reinterpret_cast<MIB_IPFORWARDTABLE*>(buffer.data()), &size, FALSE) != NO_ERROR) {
+    if (size == 0 ||
+        GetIpForwardTable(reinterpret_cast<MIB_IPFORWARDTABLE*>(buffer.data()), &size, FALSE) != NO_ERROR) {
         return routes;
     }
     const auto* table = reinterpret_cast<const MIB_IPFORWARDTABLE*>(buffer.data());

@@ -74,14 +74,14 @@ public:
     }
     int Reads() const { return reads_; }
 
-    std::optional<std::vector<NetworkAdapter>> adapters = std::vector<NetworkAdapter>{
-        {.name = "{6A8F3A10-0000-0000-0000-000000000001}",
-         .friendlyName = "Loopback Pseudo-Interface 1",
-         .up = true,
-         .loopback = true,
-         .addresses = {{NetworkOrder(127, 0, 0, 1), 8}},
-         .interfaceMetric = 75,
-         .defaultRouteMetrics = {}}};
+    std::optional<std::vector<NetworkAdapter>> adapters =
+        std::vector<NetworkAdapter>{{.name = "{6A8F3A10-0000-0000-0000-000000000001}",
+                                     .friendlyName = "Loopback Pseudo-Interface 1",
+                                     .up = true,
+                                     .loopback = true,
+                                     .addresses = {{NetworkOrder(127, 0, 0, 1), 8}},
+                                     .interfaceMetric = 75,
+                                     .defaultRouteMetrics = {}}};
 
 private:
     int reads_ = 0;
