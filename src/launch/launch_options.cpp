@@ -19,8 +19,11 @@ void Restore(const presets::PresetSnapshot& stored, platform::CheckItem& item, c
 SwitchTexts SwitchesOf(const OptionStates& states) {
     // IPX and joystick add their switch when off, dial-up and logging when on.
     return {
-        states.ipx ? "" : " -noipx ",      states.joystick ? "" : " -nojoy ",   states.dialup ? " -noip " : "",
-        states.logging ? " +log on " : "", states.langame ? " +sv_lan 1 " : "",
+        .ipx = states.ipx ? "" : " -noipx ",
+        .joystick = states.joystick ? "" : " -nojoy ",
+        .dialup = states.dialup ? " -noip " : "",
+        .logging = states.logging ? " +log on " : "",
+        .langame = states.langame ? " +sv_lan 1 " : "",
     };
 }
 

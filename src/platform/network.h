@@ -138,7 +138,7 @@ class NetworkAdapters {
 public:
     virtual ~NetworkAdapters() = default;
     // Every adapter, in the system's order; nothing when the system's adapter
-    // or route functions are missing or fail.
+    // or route table cannot be read.
     virtual std::optional<std::vector<NetworkAdapter>> Adapters() = 0;
 };
 

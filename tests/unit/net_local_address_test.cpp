@@ -220,6 +220,15 @@ TEST(ReachableAddresses, TheDefaultRoutesAdapterComesFirstAndTheOthersFollowInOr
     }
 }
 
+// The LAN search's addresses come from the same table.
+TEST(UpAdapterAddresses, TheAdaptersThatAreUpInOrderWithoutTheLoopbackAdapter) {
+    const std::vector<NetworkAdapter> adapters{Loopback(), Adapter("Down", {kWsl}, {}, 0, false),
+                                               Adapter("Ethernet", {kWired, kLinkLocal}, {0}),
+                                               Adapter("Host-Only", {kVirtualBox})};
+    EXPECT_EQ(platform::UpAdapterAddresses(adapters),
+              (std::vector<platform::AdapterAddress>{{kWired, 24}, {kLinkLocal, 24}, {kVirtualBox, 24}}));
+}
+
 TEST(AddressBoxText, OneAddressIsThePlainBoxAndMoreAreListedWithTheirAdapters) {
     EXPECT_EQ(AddressBoxText({{kWired, "Ethernet"}}), "IP Address: 192.168.1.20");
     EXPECT_EQ(AddressBoxText(
