@@ -141,6 +141,20 @@ add_test(NAME lan_servers
 set_tests_properties(lan_servers PROPERTIES TIMEOUT 300)
 endif()
 
+# Display My IP on a machine of three adapters: the Wine session in a
+# namespace of its own, made by scripts/display-ip-network.sh.
+if(CMAKE_CROSSCOMPILING)
+add_executable(kestrova_display_ip_tests tests/display_ip/display_ip_network_test.cpp)
+target_include_directories(kestrova_display_ip_tests PRIVATE src/win32)
+target_link_libraries(kestrova_display_ip_tests PRIVATE kestrova_e2e_harness kestrova_win32 GTest::gtest_main wsock32)
+target_compile_options(kestrova_display_ip_tests PRIVATE ${KESTROVA_WARNINGS})
+add_dependencies(kestrova_display_ip_tests Kestrova hl)
+add_test(NAME display_ip_network
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/display-ip-network.sh ${CMAKE_BINARY_DIR}/wineprefix-display-ip
+        ${KESTROVA_WINEARCH} $<TARGET_FILE:kestrova_display_ip_tests> --gtest_brief=1)
+set_tests_properties(display_ip_network PROPERTIES TIMEOUT 300)
+endif()
+
 # The program's INI reader and the in-memory profile against
 # GetPrivateProfileStringA on 100,000 random files, in worker processes.
 add_executable(kestrova_profile_differential tests/differential/profile_differential.cpp)

@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     states.joystick = provider.ConsumeBool();
     states.dialup = provider.ConsumeBool();
     states.logging = provider.ConsumeBool();
+    states.langame = provider.ConsumeBool();
     const std::string gamedir = provider.ConsumeRandomLengthString(64);
     const std::string password = provider.ConsumeRandomLengthString(24);
     const std::string maxplayers = provider.ConsumeRandomLengthString(8);
@@ -36,16 +37,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const launch::SwitchTexts switches = launch::SwitchesOf(states);
     Require(switches.ipx.empty() == states.ipx && switches.joystick.empty() == states.joystick &&
-                switches.dialup.empty() == !states.dialup && switches.logging.empty() == !states.logging,
+                switches.dialup.empty() == !states.dialup && switches.logging.empty() == !states.logging &&
+                switches.langame.empty() == !states.langame,
             "a switch is there exactly when its option asks for it");
     const std::string start = launch::GameExecutable(gamedir) + " -console -game cstrike " + switches.ipx +
                               switches.joystick + switches.dialup;
     Require(StartsWith(launch::GameExecutable(gamedir), gamedir), "the executable is in the install folder");
 
     const std::string create = launch::CreateCommandLine(gamedir, switches, password, maxplayers, map);
-    Require(StartsWith(create, start + " +password " + password + " +maxplayers " + maxplayers),
-            "the Create line starts with the executable, the switches, the password and the player limit");
-    Require(EndsWith(create, switches.logging + " +map " + map), "the Create line ends with logging and the map");
+    const std::string serverPassword = password.empty() ? "" : " +sv_password " + password;
+    Require(StartsWith(create, start + " +password " + password + serverPassword + " +maxplayers " + maxplayers),
+            "the Create line starts with the executable, the switches, both passwords and the player limit");
+    Require(EndsWith(create, switches.logging + switches.langame + " +map " + map),
+            "the Create line ends with logging, the LAN switch and the map");
 
     const std::string join = launch::JoinCommandLine(gamedir, switches, password, address, port);
     Require(join == start + " +password " + password + " +connect " + address + ":" + port,

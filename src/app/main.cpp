@@ -45,7 +45,7 @@ Main::Main(platform::Services& services, window::MainControls& controls, editors
                     services.numbers, services.events),
       mapEdit_(mapEditView, state_, services.files, services.dialogs),
       screenNameEditor_(state_, services.files, services.dialogs),
-      localAddress_(services.sockets, services.dialogs),
+      localAddress_(services.adapters, services.sockets, services.dialogs),
       lanServers_(lanView, lanNetwork, controls, focus, presetMenus_) {}
 
 void Main::Main_Load() {

@@ -34,6 +34,7 @@ public:
     void loadcreatemenu_Click() override { presetMenus_.loadcreatemenu_Click(); }
     void loadcreate_Click(std::int16_t index) override { presetMenus_.loadcreate_Click(index); }
     void savecreatemenu_Click() override { presetSaving_.savecreatemenu_Click(); }
+    void langamemenu_Click() override { launchOptions_.langamemenu_Click(); }
     void loadgetmenu_Click() override { presetMenus_.loadgetmenu_Click(); }
     void loadjoin_Click(std::int16_t index) override { presetMenus_.loadjoin_Click(index); }
     void savegetmenu_Click() override { presetSaving_.savegetmenu_Click(); }

@@ -19,10 +19,11 @@ void Restore(const presets::PresetSnapshot& stored, platform::CheckItem& item, c
 SwitchTexts SwitchesOf(const OptionStates& states) {
     // IPX and joystick add their switch when off, dial-up and logging when on.
     return {
-        states.ipx ? "" : " -noipx ",
-        states.joystick ? "" : " -nojoy ",
-        states.dialup ? " -noip " : "",
-        states.logging ? " +log on " : "",
+        .ipx = states.ipx ? "" : " -noipx ",
+        .joystick = states.joystick ? "" : " -nojoy ",
+        .dialup = states.dialup ? " -noip " : "",
+        .logging = states.logging ? " +log on " : "",
+        .langame = states.langame ? " +sv_lan 1 " : "",
     };
 }
 
@@ -36,16 +37,18 @@ void LaunchOptions::RestoreLaunchOptions() {
     Restore(stored, controls_.IPXmenu, "ipx", "0");
     Restore(stored, controls_.Usingdialupmenu, "dialup", "0");
     Restore(stored, controls_.loggingmenu, "logging", "c:\\");
+    Restore(stored, controls_.langamemenu, "langame", "0");
 }
 
 void LaunchOptions::IPXmenu_Click() { Toggle(controls_.IPXmenu, "ipx"); }
 void LaunchOptions::joystickmenu_Click() { Toggle(controls_.joystickmenu, "joystick"); }
 void LaunchOptions::Usingdialupmenu_Click() { Toggle(controls_.Usingdialupmenu, "dialup"); }
 void LaunchOptions::loggingmenu_Click() { Toggle(controls_.loggingmenu, "logging"); }
+void LaunchOptions::langamemenu_Click() { Toggle(controls_.langamemenu, "langame"); }
 
 OptionStates LaunchOptions::States() const {
     return {controls_.IPXmenu.Checked(), controls_.joystickmenu.Checked(), controls_.Usingdialupmenu.Checked(),
-            controls_.loggingmenu.Checked()};
+            controls_.loggingmenu.Checked(), controls_.langamemenu.Checked()};
 }
 
 void LaunchOptions::Toggle(platform::CheckItem& item, const char* key) {

@@ -1,5 +1,6 @@
-// The four launch options of the "Extra Options" menu. Their only state is the
-// check marks of the menu items; the commands read the marks when they run.
+// The four launch options of the "Extra Options" menu and "LAN Game Only" of
+// the "Create Server" menu. Their only state is the check marks of the menu
+// items; the commands read the marks when they run.
 #pragma once
 
 #include <string>
@@ -10,12 +11,13 @@
 
 namespace kestrova::launch {
 
-// The states of the four options at one moment.
+// The states of the options at one moment.
 struct OptionStates {
     bool ipx = false;
     bool joystick = false;
     bool dialup = false;
     bool logging = false;
+    bool langame = false;
 };
 
 // The command-line switch text of each option; empty when it adds nothing.
@@ -24,6 +26,7 @@ struct SwitchTexts {
     std::string joystick;  // " -nojoy " when joystick support is off
     std::string dialup;    // " -noip " when "Using Dialup" is on
     std::string logging;   // " +log on " when logging is on
+    std::string langame;   // " +sv_lan 1 " when "LAN Game Only" is on
 };
 
 SwitchTexts SwitchesOf(const OptionStates& states);
@@ -34,7 +37,7 @@ public:
     LaunchOptions(window::MainControls& controls, presets::PresetFile& getServer, platform::FileSystem& files);
 
     // Start-up: checks each item whose stored value is exactly "1". The file
-    // is read once for the four values, as it may hold thousands of presets.
+    // is read once for the five values, as it may hold thousands of presets.
     void RestoreLaunchOptions();
 
     // Each flips its item and stores the new state at once.
@@ -42,6 +45,7 @@ public:
     void joystickmenu_Click();
     void Usingdialupmenu_Click();
     void loggingmenu_Click();
+    void langamemenu_Click();  // "LAN Game Only"
 
     OptionStates States() const;
     SwitchTexts Switches() const { return SwitchesOf(States()); }

@@ -1,5 +1,11 @@
 #include "net/local_address.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <optional>
+
 #include "window/texts.h"
 
 namespace kestrova::net {
@@ -21,7 +27,96 @@ std::string TrimBlanks(const std::string& text) {
     }
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
+
+platform::HostAddress BytesOf(std::uint32_t address) {
+    platform::HostAddress bytes(sizeof address);
+    std::memcpy(bytes.data(), &address, sizeof address);
+    return bytes;
+}
+
+// Neither loopback nor link-local: an address others may reach.
+bool Reachable(std::uint32_t address) {
+    const platform::HostAddress bytes = BytesOf(address);
+    return bytes[0] != 127 && !(bytes[0] == 169 && bytes[1] == 254);
+}
+
+std::vector<ShownAddress> ReachableAddressesOf(const platform::NetworkAdapter& adapter) {
+    std::vector<ShownAddress> addresses;
+    if (adapter.up) {
+        for (const platform::AdapterAddress& address : adapter.addresses) {
+            if (Reachable(address.address)) {
+                addresses.push_back({address.address, adapter.friendlyName});
+            }
+        }
+    }
+    return addresses;
+}
+
+// The least metric of the adapter's default routes, the interface's added;
+// nothing without one.
+std::optional<std::uint64_t> DefaultRouteMetric(const platform::NetworkAdapter& adapter) {
+    std::optional<std::uint64_t> least;
+    for (const std::uint32_t route : adapter.defaultRouteMetrics) {
+        const std::uint64_t metric = std::uint64_t{route} + adapter.interfaceMetric;
+        if (!least || metric < *least) {
+            least = metric;
+        }
+    }
+    return least;
+}
+
+// The adapter whose address comes first: of those with an address to show,
+// the one with the least default route metric, the first on a tie; the first
+// of them when none has a default route.
+std::size_t FirstAdapter(const std::vector<platform::NetworkAdapter>& adapters) {
+    std::optional<std::size_t> first;
+    std::optional<std::size_t> routed;
+    std::uint64_t least = std::numeric_limits<std::uint64_t>::max();
+    for (std::size_t index = 0; index < adapters.size(); ++index) {
+        if (ReachableAddressesOf(adapters[index]).empty()) {
+            continue;
+        }
+        if (!first) {
+            first = index;
+        }
+        if (const auto metric = DefaultRouteMetric(adapters[index]); metric && (!routed || *metric < least)) {
+            routed = index;
+            least = *metric;
+        }
+    }
+    return routed.value_or(first.value_or(0));
+}
 }  // namespace
+
+std::vector<ShownAddress> ReachableAddresses(const std::vector<platform::NetworkAdapter>& adapters) {
+    std::vector<ShownAddress> addresses;
+    std::optional<std::size_t> lead;  // where the chosen adapter's first address lies
+    const std::size_t chosen = FirstAdapter(adapters);
+    for (std::size_t index = 0; index < adapters.size(); ++index) {
+        const std::vector<ShownAddress> own = ReachableAddressesOf(adapters[index]);
+        if (index == chosen && !own.empty()) {
+            lead = addresses.size();
+        }
+        addresses.insert(addresses.end(), own.begin(), own.end());
+    }
+    if (lead) {
+        // That address goes first; the others, its adapter's too, keep their order.
+        const auto at = addresses.begin() + static_cast<std::ptrdiff_t>(*lead);
+        std::rotate(addresses.begin(), at, at + 1);
+    }
+    return addresses;
+}
+
+std::string AddressBoxText(const std::vector<ShownAddress>& addresses) {
+    std::string text = "IP Address: " + DottedAddress(BytesOf(addresses.front().address));
+    if (addresses.size() > 1) {
+        text += "\r\n\r\nOther addresses of this computer:";
+        for (std::size_t index = 1; index < addresses.size(); ++index) {
+            text += "\r\n" + DottedAddress(BytesOf(addresses[index].address)) + " (" + addresses[index].adapter + ")";
+        }
+    }
+    return text;
+}
 
 int HighByte(std::uint16_t word) { return (word >> 8) & 0xFF; }
 
@@ -38,10 +133,16 @@ std::string DottedAddress(const platform::HostAddress& address) {
     return text;
 }
 
-LocalAddress::LocalAddress(platform::Sockets& sockets, platform::Dialogs& dialogs)
-    : sockets_(sockets), dialogs_(dialogs) {}
+LocalAddress::LocalAddress(platform::NetworkAdapters& adapters, platform::Sockets& sockets, platform::Dialogs& dialogs)
+    : adapters_(adapters), sockets_(sockets), dialogs_(dialogs) {}
 
 void LocalAddress::displayip_Click() {
+    const auto adapters = adapters_.Adapters();
+    if (const auto reachable = adapters ? ReachableAddresses(*adapters) : std::vector<ShownAddress>{};
+        !reachable.empty()) {
+        Say(AddressBoxText(reachable));
+        return;
+    }
     const std::string address = LookupLocalAddress();  // its failure messages come first
     Say("IP Address: " + address);
 }

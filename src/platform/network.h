@@ -1,5 +1,5 @@
-// Windows Sockets 1.1, the ICMP echo probe, UDP datagrams and the adapters
-// of the local network.
+// Windows Sockets 1.1, the ICMP echo probe, UDP datagrams, and the adapters
+// of the local network with their default routes.
 #pragma once
 
 #include <cstdint>
@@ -116,6 +116,35 @@ struct AdapterAddress {
     int prefixLength = 0;
     bool operator==(const AdapterAddress&) const = default;
 };
+
+// A network adapter as the system lists it, with its IPv4 addresses and the
+// default routes (0.0.0.0/0) that leave through it.
+struct NetworkAdapter {
+    std::string name;          // the system's own name of the adapter
+    std::string friendlyName;  // as Windows shows it: "Ethernet", "VirtualBox Host-Only Network"
+    bool up = false;
+    bool loopback = false;
+    std::vector<AdapterAddress> addresses;
+    std::uint32_t interfaceMetric = 0;
+    // The route's own metric of each default route through it; Windows
+    // prefers the route whose metric and interface metric add up least.
+    std::vector<std::uint32_t> defaultRouteMetrics;
+    bool operator==(const NetworkAdapter&) const = default;
+};
+
+// The adapters and the route table, as the system keeps them: reading them
+// sends nothing to the network.
+class NetworkAdapters {
+public:
+    virtual ~NetworkAdapters() = default;
+    // Every adapter, in the system's order; nothing when the system's adapter
+    // or route table cannot be read.
+    virtual std::optional<std::vector<NetworkAdapter>> Adapters() = 0;
+};
+
+// The addresses of the adapters that are up, loopback adapters left out, in
+// their order: what LanNetwork::AdapterAddresses gives.
+std::vector<AdapterAddress> UpAdapterAddresses(const std::vector<NetworkAdapter>& adapters);
 
 // What a search of the local network needs: a socket that may send to
 // broadcast addresses, the adapters' addresses, and a clock; and, for asking

@@ -26,6 +26,7 @@ struct Services {
     EventPump& events;
     TextOrder& textOrder;
     TextEncoding& encoding;
+    NetworkAdapters& adapters;
 };
 
 }  // namespace kestrova::platform

@@ -139,6 +139,7 @@ constexpr Command kCommands[] = {
     {ids::kCommand1, &window::MainEvents::Command1_Click},
     {ids::kCommand6, &window::MainEvents::Command6_Click},
     {ids::kSavecreatemenu, &window::MainEvents::savecreatemenu_Click},
+    {ids::kLangamemenu, &window::MainEvents::langamemenu_Click},
     {ids::kSavegetmenu, &window::MainEvents::savegetmenu_Click},
     {ids::kFindlanmenu, &window::MainEvents::findlanmenu_Click},
     {ids::kSavedmenu, &window::MainEvents::savedmenu_Click},
@@ -203,10 +204,11 @@ MainWindow::MainWindow(HINSTANCE instance)
       joystickMenu_(menus_.extra, ids::kJoystickmenu),
       dialupMenu_(menus_.extra, ids::kUsingdialupmenu),
       loggingMenu_(menus_.extra, ids::kLoggingmenu),
+      langameMenu_(menus_.create, ids::kLangamemenu),
       loadcreate_(menus_.loadcreate, ids::kLoadcreate),
       loadjoin_(menus_.loadjoin, ids::kLoadjoin),
-      controls_{mapname_, maxplayers_,   password_,   iptoconnect_, ipport_,     passwordjoin_, frame2_, frame3_,
-                ipxMenu_, joystickMenu_, dialupMenu_, loggingMenu_, loadcreate_, loadjoin_,     window_} {
+      controls_{mapname_, maxplayers_,   password_,   iptoconnect_, ipport_,      passwordjoin_, frame2_,   frame3_,
+                ipxMenu_, joystickMenu_, dialupMenu_, loggingMenu_, langameMenu_, loadcreate_,   loadjoin_, window_} {
     RegisterWindowClass(instance, kClassName);
     RegisterContainerClass(instance);
     const Scale scale;
@@ -225,10 +227,12 @@ MainWindow::Menus MainWindow::BuildMenus() {
     Menus menus{};
     menus.bar = CreateMenu();
 
-    const HMENU create = AddSubmenu(menus.bar, "Create Server");
-    menus.loadcreate = AddSubmenu(create, "Load...");
+    menus.create = AddSubmenu(menus.bar, "Create Server");
+    menus.loadcreate = AddSubmenu(menus.create, "Load...");
     AddItem(menus.loadcreate, ids::kLoadcreate, "Blank Parameters");
-    AddItem(create, ids::kSavecreatemenu, "Save...");
+    AddItem(menus.create, ids::kSavecreatemenu, "Save...");
+    AppendMenuA(menus.create, MF_SEPARATOR, 0, nullptr);
+    AddItem(menus.create, ids::kLangamemenu, "LAN Game Only");
 
     const HMENU join = AddSubmenu(menus.bar, "Join Server");
     menus.loadjoin = AddSubmenu(join, "Load");

@@ -33,6 +33,7 @@ public:
 private:
     struct Menus {
         HMENU bar;
+        HMENU create;
         HMENU loadcreate;
         HMENU loadjoin;
         HMENU extra;
@@ -69,6 +70,7 @@ private:
     Win32CheckItem joystickMenu_;
     Win32CheckItem dialupMenu_;
     Win32CheckItem loggingMenu_;
+    Win32CheckItem langameMenu_;
     Win32MenuItemArray loadcreate_;
     Win32MenuItemArray loadjoin_;
     // The window as the logic sees it: start-up shows it through ShowFirstTime.

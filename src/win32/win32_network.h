@@ -42,6 +42,14 @@ bool StopResetReports(std::uintptr_t socket);
 // loopback left out.
 std::vector<platform::AdapterAddress> UpAdapterAddresses();
 
+// Every adapter (GetAdaptersAddresses, with the interface metric of Windows
+// Vista's adapter record) and the default routes of the route table
+// (GetIpForwardTable2, Windows Vista's).
+class Win32NetworkAdapters : public platform::NetworkAdapters {
+public:
+    std::optional<std::vector<platform::NetworkAdapter>> Adapters() override;
+};
+
 // The local network for the search of one window: its sockets post
 // `message` to `notified` as datagrams arrive (WSAAsyncSelect, FD_READ), so
 // they must be opened while that window exists.

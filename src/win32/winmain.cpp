@@ -44,8 +44,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32EventPump events;
     win32::Win32TextOrder textOrder;
     win32::Win32TextEncoding encoding;
+    win32::Win32NetworkAdapters adapters;
     kestrova::platform::Services services{registry,     profile, files,  dialogs,   processes, sockets,
-                                          reachability, numbers, events, textOrder, encoding};
+                                          reachability, numbers, events, textOrder, encoding,  adapters};
 
     kestrova::app::Main main(services, mainWindow.Controls(), mapEditWindow, lanServersWindow, lanNetwork, mainWindow);
     mainWindow.Connect(main);

@@ -18,6 +18,7 @@ struct MainControls {
     platform::CheckItem& joystickmenu;
     platform::CheckItem& Usingdialupmenu;
     platform::CheckItem& loggingmenu;
+    platform::CheckItem& langamemenu;  // "LAN Game Only", in the "Create Server" menu
     platform::MenuItemArray& loadcreate;
     platform::MenuItemArray& loadjoin;
     platform::WindowControl& window;

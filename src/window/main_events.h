@@ -21,6 +21,7 @@ public:
     virtual void loadcreatemenu_Click() = 0;  // as the "Load..." submenu opens
     virtual void loadcreate_Click(std::int16_t index) = 0;
     virtual void savecreatemenu_Click() = 0;
+    virtual void langamemenu_Click() = 0;  // "LAN Game Only"
     // "Join Server" menu
     virtual void loadgetmenu_Click() = 0;  // as the "Load" submenu opens
     virtual void loadjoin_Click(std::int16_t index) = 0;

@@ -1,4 +1,5 @@
 // Display My IP of the real program: the machine's own address under Wine.
+// tests/display_ip pins the whole box on a machine of three adapters.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -55,7 +56,9 @@ TEST(DisplayIp, ShowsTheMachinesAddressInDottedForm) {
     ASSERT_TRUE(box.has_value());
     const std::string prefix = "IP Address: ";
     ASSERT_EQ(box->text.rfind(prefix, 0), 0u) << box->text;  // no failure message came first
-    EXPECT_TRUE(IsDottedIpv4(box->text.substr(prefix.size()))) << box->text;
+    // The machine's other addresses, if it has more, follow on lines of their own.
+    const std::string first = box->text.substr(0, box->text.find("\r\n"));
+    EXPECT_TRUE(IsDottedIpv4(first.substr(prefix.size()))) << box->text;
     EXPECT_EQ(box->title, "Kestrova");
     EXPECT_FALSE(box->hasIcon);
     EXPECT_EQ(box->buttons, std::vector<std::string>{"OK"});

@@ -30,11 +30,13 @@ struct Options {
     bool joystick;
     bool dialup;
     bool logging;
+    bool langame = false;  // "LAN Game Only"
 };
 
 std::string OptionsText(const Options& o) {
     return "[Parameters]\r\nipx=" + std::to_string(o.ipx) + "\r\njoystick=" + std::to_string(o.joystick) +
-           "\r\ndialup=" + std::to_string(o.dialup) + "\r\nlogging=" + std::to_string(o.logging) + "\r\n";
+           "\r\ndialup=" + std::to_string(o.dialup) + "\r\nlogging=" + std::to_string(o.logging) +
+           "\r\nlangame=" + std::to_string(o.langame) + "\r\n";
 }
 
 // A section of CR LF lines, as the profile functions write it.
@@ -73,7 +75,7 @@ protected:
     std::string CreateLine(const Options& o) const {
         return sandbox.GameFolder() + "\\hl.exe -console -game cstrike " + (o.ipx ? "" : " -noipx ") +
                (o.joystick ? "" : " -nojoy ") + (o.dialup ? " -noip " : "") + " +password  +maxplayers 4" +
-               (o.logging ? " +log on " : "") + " +map de_dust";
+               (o.logging ? " +log on " : "") + (o.langame ? " +sv_lan 1 " : "") + " +map de_dust";
     }
 
     // Clicks "Create and Play" and returns the line the game was started with.
@@ -113,7 +115,7 @@ protected:
 };
 
 TEST_F(Faults, AnOptionToggleOfAnUnwritableFileLastsForThisRunOnlyAndShowsNoMessage) {
-    const Options stored{true, false, false, true};
+    const Options stored{true, false, false, true, true};
     const std::string file = OptionsText(stored);
     WriteFileBytes(GetServer(), file);
     const WriteLock lock(GetServer());
@@ -121,12 +123,13 @@ TEST_F(Faults, AnOptionToggleOfAnUnwritableFileLastsForThisRunOnlyAndShowsNoMess
     Start();
     EXPECT_EQ(Launch(), CreateLine(stored));
 
-    for (const int item : {ids::kIPXmenu, ids::kJoystickmenu, ids::kUsingdialupmenu, ids::kLoggingmenu}) {
+    for (const int item :
+         {ids::kIPXmenu, ids::kJoystickmenu, ids::kUsingdialupmenu, ids::kLoggingmenu, ids::kLangamemenu}) {
         app->Command(item);
     }
     app->Sync();
     ExpectNoMessageBox();
-    EXPECT_EQ(Launch(), CreateLine({false, true, true, false}));
+    EXPECT_EQ(Launch(), CreateLine({false, true, true, false, false}));
     EXPECT_EQ(ReadFileBytes(GetServer()), file);
 
     Restart();

@@ -1,6 +1,7 @@
-// Create and Play, Join and Play and the four launch options of the real
-// program: the exact command lines the stand-in game receives, the checks and
-// their messages, and the options kept in GetServer.ini from one start to the next.
+// Create and Play, Join and Play, the four launch options and "LAN Game Only"
+// of the real program: the exact command lines the stand-in game receives, the
+// checks and their messages, and the options kept in GetServer.ini from one
+// start to the next.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -77,7 +78,7 @@ TEST_F(LaunchTest, CreateAndPlayStartsTheGameWithTheExactLineAndMinimises) {
         std::string tail;
     } cases[] = {
         {"arena1", "4", "", "+password  +maxplayers 4 +map arena1"},
-        {"Zeta", "32", "two words", "+password two words +maxplayers 32 +map Zeta"},
+        {"Zeta", "32", "two words", "+password two words +sv_password two words +maxplayers 32 +map Zeta"},
         {"arena1", ".5", "", "+password  +maxplayers .5 +map arena1"},
     };
     for (const auto& c : cases) {
@@ -224,6 +225,34 @@ TEST_F(LaunchTest, EachOptionToggleIsStoredAtOnceAndRestoredAtTheNextStart) {
         FillJoin("127.0.0.1", "27015");
         EXPECT_EQ(Launch(ids::kCommand6), join);
     }
+}
+
+// "LAN Game Only" of the "Create Server" menu: stored at once, restored at the
+// next start, and then the game gets both passwords and the LAN switch.
+TEST_F(LaunchTest, LanGameOnlyIsStoredRestoredAndGivesTheServerPasswordAndTheLanSwitch) {
+    Start().Command(ids::kLangamemenu);
+    app_->Sync();
+    EXPECT_EQ(StoredOption(sandbox_, "langame"), "1");
+    const std::string lan =
+        Folder() + kSwitchesOff + " +password se cret +sv_password se cret +maxplayers 8 +sv_lan 1  +map Zeta";
+    FillCreate("Zeta", "8", "se cret");
+    EXPECT_EQ(Launch(ids::kCommand1), lan);
+    Restore();
+    FillJoin("127.0.0.1", "27015", "se cret");
+    EXPECT_EQ(Launch(ids::kCommand6), Folder() + kSwitchesOff + " +password se cret +connect 127.0.0.1:27015");
+
+    PostMessageA(app_->MainWindow(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(app_->WaitForExit().has_value());
+    Start();
+    FillCreate("Zeta", "8", "se cret");
+    EXPECT_EQ(Launch(ids::kCommand1), lan);
+
+    app_->Command(ids::kLangamemenu);
+    app_->Sync();
+    EXPECT_EQ(StoredOption(sandbox_, "langame"), "0");
+    Restore();
+    EXPECT_EQ(Launch(ids::kCommand1),
+              Folder() + kSwitchesOff + " +password se cret +sv_password se cret +maxplayers 8 +map Zeta");
 }
 
 TEST_F(LaunchTest, OnlyAStoredOneTurnsAnOptionOnAtStartUp) {

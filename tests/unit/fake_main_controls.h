@@ -20,12 +20,13 @@ struct FakeMainControls {
     platform::fake::FakeCheckItem joystick;
     platform::fake::FakeCheckItem dialup;
     platform::fake::FakeCheckItem logging;
+    platform::fake::FakeCheckItem langame;
     platform::fake::FakeMenuItemArray loadcreate{"Blank Parameters"};
     platform::fake::FakeMenuItemArray loadjoin{"Blank Parameters"};
     platform::fake::FakeWindowControl window;
 
-    window::MainControls controls{mapname, maxplayers, password, iptoconnect, ipport,     passwordjoin, frame2, frame3,
-                                  ipx,     joystick,   dialup,   logging,     loadcreate, loadjoin,     window};
+    window::MainControls controls{mapname, maxplayers, password, iptoconnect, ipport,  passwordjoin, frame2,   frame3,
+                                  ipx,     joystick,   dialup,   logging,     langame, loadcreate,   loadjoin, window};
 };
 
 }  // namespace kestrova::testing_support

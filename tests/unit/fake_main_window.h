@@ -38,8 +38,9 @@ struct FakeProgram : FakeMainControls {
     FakeEventPump events;
     FakeTextOrder textOrder;
     FakeTextEncoding encoding;
+    FakeNetworkAdapters adapters;
     platform::Services services{registry,     profile, files,  dialogs,   processes, sockets,
-                                reachability, numbers, events, textOrder, encoding};
+                                reachability, numbers, events, textOrder, encoding,  adapters};
 
     FakeMapEditView mapEditView;
     FakeLanServersView lanView;

@@ -48,15 +48,23 @@ TEST(CommandLines, OptionStatesGiveTheirSwitchesInPlace) {
     };
     const Case cases[] = {
         {{.ipx = true, .joystick = true, .dialup = true},
-         "  -noip  +password p +maxplayers 8 +map m",
+         "  -noip  +password p +sv_password p +maxplayers 8 +map m",
          "  -noip  +password p +connect a:1"},
-        {{.ipx = true}, "  -nojoy  +password p +maxplayers 8 +map m", "  -nojoy  +password p +connect a:1"},
+        {{.ipx = true},
+         "  -nojoy  +password p +sv_password p +maxplayers 8 +map m",
+         "  -nojoy  +password p +connect a:1"},
         {{.joystick = true, .logging = true},
-         "  -noipx  +password p +maxplayers 8 +log on  +map m",
+         "  -noipx  +password p +sv_password p +maxplayers 8 +log on  +map m",
          "  -noipx  +password p +connect a:1"},
         {{.ipx = true, .joystick = true, .logging = true},
-         "  +password p +maxplayers 8 +log on  +map m",
+         "  +password p +sv_password p +maxplayers 8 +log on  +map m",
          "  +password p +connect a:1"},
+        {{.langame = true},
+         "  -noipx  -nojoy  +password p +sv_password p +maxplayers 8 +sv_lan 1  +map m",
+         "  -noipx  -nojoy  +password p +connect a:1"},
+        {{.ipx = true, .joystick = true, .dialup = true, .logging = true, .langame = true},
+         "  -noip  +password p +sv_password p +maxplayers 8 +log on  +sv_lan 1  +map m",
+         "  -noip  +password p +connect a:1"},
     };
     const std::string start = "C:\\HL\\hl.exe -console -game cstrike";
     for (const auto& c : cases) {
@@ -66,10 +74,56 @@ TEST(CommandLines, OptionStatesGiveTheirSwitchesInPlace) {
     }
 }
 
+// The server's own password follows the client's when there is one; "LAN
+// Game Only" comes after logging, right before the map.
+TEST(CommandLines, CreateLineCarriesTheServerPasswordAndTheLanSwitch) {
+    struct Case {
+        const char* password;
+        OptionStates states;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"", {}, "  -noipx  -nojoy  +password  +maxplayers 4 +map arena1"},
+        {"abc", {}, "  -noipx  -nojoy  +password abc +sv_password abc +maxplayers 4 +map arena1"},
+        {"my pass word",
+         {},
+         "  -noipx  -nojoy  +password my pass word +sv_password my pass word +maxplayers 4 +map arena1"},
+        {"12345678901234567890",
+         {},
+         "  -noipx  -nojoy  +password 12345678901234567890 +sv_password 12345678901234567890 +maxplayers 4"
+         " +map arena1"},
+        {"", {.langame = true}, "  -noipx  -nojoy  +password  +maxplayers 4 +sv_lan 1  +map arena1"},
+        {"abc",
+         {.langame = true},
+         "  -noipx  -nojoy  +password abc +sv_password abc +maxplayers 4 +sv_lan 1  +map arena1"},
+        {"abc",
+         {.ipx = true, .joystick = true, .dialup = true, .logging = true},
+         "  -noip  +password abc +sv_password abc +maxplayers 4 +log on  +map arena1"},
+        {"abc",
+         {.ipx = true, .joystick = true, .dialup = true, .logging = true, .langame = true},
+         "  -noip  +password abc +sv_password abc +maxplayers 4 +log on  +sv_lan 1  +map arena1"},
+        {"",
+         {.dialup = true, .logging = true, .langame = true},
+         "  -noipx  -nojoy  -noip  +password  +maxplayers 4 +log on  +sv_lan 1  +map arena1"},
+    };
+    for (const auto& c : cases) {
+        const SwitchTexts switches = SwitchesOf(c.states);
+        EXPECT_EQ(CreateCommandLine(kGameDir, switches, c.password, "4", "arena1"),
+                  std::string("D:\\Games\\HL\\hl.exe -console -game cstrike") + c.line)
+            << '"' << c.password << '"';
+        // Join's own password setting stays as it is, and the LAN switch is never there.
+        EXPECT_EQ(JoinCommandLine(kGameDir, switches, c.password, "192.0.2.10", "27015"),
+                  JoinCommandLine(kGameDir, SwitchesOf({c.states.ipx, c.states.joystick, c.states.dialup}), c.password,
+                                  "192.0.2.10", "27015"));
+    }
+    EXPECT_EQ(JoinCommandLine(kGameDir, SwitchesOf({.langame = true}), "abc", "192.0.2.10", "27015"),
+              "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password abc +connect 192.0.2.10:27015");
+}
+
 TEST(CommandLines, FieldsArePassedAsTypedWithoutQuotes) {
     EXPECT_EQ(CreateCommandLine("C:\\Program Files\\HL", kInitialSwitches, "two words", ".5", "de_dust"),
               "C:\\Program Files\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password two words"
-              " +maxplayers .5 +map de_dust");
+              " +sv_password two words +maxplayers .5 +map de_dust");
     EXPECT_EQ(JoinCommandLine(kGameDir, kInitialSwitches, " x ", "127.1", "9/9"),
               "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password  x  +connect 127.1:9/9");
 }
@@ -152,7 +206,7 @@ TEST_F(LaunchCommandsTest, CreateStartsTheGameMinimisedWithTheFieldsAsTyped) {
          "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password  +maxplayers 4"
          " +map arena1"},
         {"de_dust", "32", "a b",
-         "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password a b"
+         "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password a b +sv_password a b"
          " +maxplayers 32 +map de_dust"},
         {"de_dust", ".5", "",
          "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password "
@@ -187,6 +241,21 @@ TEST_F(LaunchCommandsTest, CreateReadsTheOptionsWhenItRuns) {
     EXPECT_EQ(processes.Started()[0].commandLine,
               "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  -noip  +password  +maxplayers 4"
               " +log on  +map arena1");
+}
+
+TEST_F(LaunchCommandsTest, CreateReadsLanGameOnlyWhenItRuns) {
+    window.mapname.SetText("arena1");
+    window.password.SetText("abc");
+    options.langamemenu_Click();
+
+    commands.Command1_Click();
+    options.langamemenu_Click();
+    commands.Command1_Click();
+
+    const std::string start =
+        "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  -nojoy  +password abc +sv_password abc";
+    EXPECT_EQ(processes.Started(), (std::vector<StartedProcess>{Game(start + " +maxplayers 4 +sv_lan 1  +map arena1"),
+                                                                Game(start + " +maxplayers 4 +map arena1")}));
 }
 
 TEST_F(LaunchCommandsTest, CreateWithAnEmptyCatalogueFindsNoMap) {

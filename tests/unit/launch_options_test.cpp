@@ -19,6 +19,12 @@ using platform::fake::FakeProfile;
 
 constexpr const char* kGetServer = "C:\\Kestrova\\GetServer.ini";
 
+// The check marks of the four options and "LAN Game Only", in that order.
+std::vector<bool> MarksOf(const testing_support::FakeMainControls& window) {
+    return {window.ipx.Checked(), window.joystick.Checked(), window.dialup.Checked(), window.logging.Checked(),
+            window.langame.Checked()};
+}
+
 struct LaunchOptionsTest : ::testing::Test {
     FakeFileSystem files;
     FakeProfile profile{files};
@@ -27,15 +33,13 @@ struct LaunchOptionsTest : ::testing::Test {
     LaunchOptions options{window.controls, getServer, files};
 
     void Store(const std::string& parameters) { files.AddFile(kGetServer, "[Parameters]\r\n" + parameters); }
-    std::vector<bool> Marks() const {
-        return {window.ipx.Checked(), window.joystick.Checked(), window.dialup.Checked(), window.logging.Checked()};
-    }
+    std::vector<bool> Marks() const { return MarksOf(window); }
 };
 
 TEST_F(LaunchOptionsTest, WithoutTheFileEverythingStaysOffAndNothingIsCreated) {
     options.RestoreLaunchOptions();
 
-    EXPECT_EQ(Marks(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(Marks(), (std::vector<bool>{false, false, false, false, false}));
     EXPECT_FALSE(files.Exists(kGetServer));
 }
 
@@ -55,25 +59,27 @@ TEST_F(LaunchOptionsTest, OnlyExactlyOneTurnsAnOptionOn) {
         FakeProfile freshProfile{freshFiles};
         presets::PresetFile file{freshProfile, kGetServer};
         testing_support::FakeMainControls freshWindow;
-        freshFiles.AddFile(kGetServer, std::string("[Parameters]\r\nipx=") + stored + "\r\n");
+        freshFiles.AddFile(kGetServer, std::string("[Parameters]\r\nipx=") + stored + "\r\nlangame=" + stored + "\r\n");
 
         LaunchOptions(freshWindow.controls, file, freshFiles).RestoreLaunchOptions();
 
         EXPECT_EQ(freshWindow.ipx.Checked(), on) << '"' << stored << '"';
+        EXPECT_EQ(freshWindow.langame.Checked(), on) << '"' << stored << '"';
     }
 }
 
 TEST_F(LaunchOptionsTest, EachKeyRestoresItsOwnItem) {
-    Store("ipx=1\r\nlogging=yes\r\n");
-    options.RestoreLaunchOptions();
-    EXPECT_EQ(Marks(), (std::vector<bool>{true, false, false, false}));
-
-    testing_support::FakeMainControls other;
-    Store("joystick=1\r\ndialup=1\r\nlogging=1\r\n");
-    LaunchOptions(other.controls, getServer, files).RestoreLaunchOptions();
-    EXPECT_EQ((std::vector<bool>{other.ipx.Checked(), other.joystick.Checked(), other.dialup.Checked(),
-                                 other.logging.Checked()}),
-              (std::vector<bool>{false, true, true, true}));
+    const std::pair<const char*, std::vector<bool>> cases[] = {
+        {"ipx=1\r\nlogging=yes\r\n", {true, false, false, false, false}},
+        {"joystick=1\r\ndialup=1\r\nlogging=1\r\n", {false, true, true, true, false}},
+        {"langame=1\r\n", {false, false, false, false, true}},
+    };
+    for (const auto& [stored, marks] : cases) {
+        testing_support::FakeMainControls fresh;
+        Store(stored);
+        LaunchOptions(fresh.controls, getServer, files).RestoreLaunchOptions();
+        EXPECT_EQ(MarksOf(fresh), marks) << stored;
+    }
 }
 
 // Records the reads, to see their order, defaults and capacity.
@@ -93,7 +99,7 @@ struct RecordingProfile : platform::Profile {
 };
 
 // A file that the one read does not answer (here UTF-16BE) is read through the profile functions.
-TEST(LaunchOptionsRestore, ReadsTheFourKeysInOrderWithTheirDefaults) {
+TEST(LaunchOptionsRestore, ReadsTheFiveKeysInOrderWithTheirDefaults) {
     FakeFileSystem files;
     files.AddFile(kGetServer, std::string("\xFE\xFF\0[\0P\0]", 8));
     RecordingProfile profile;
@@ -106,7 +112,8 @@ TEST(LaunchOptionsRestore, ReadsTheFourKeysInOrderWithTheirDefaults) {
     EXPECT_EQ(profile.reads, (std::vector<Read>{{"Parameters", "joystick", "0", 20},
                                                 {"Parameters", "ipx", "0", 20},
                                                 {"Parameters", "dialup", "0", 20},
-                                                {"Parameters", "logging", "c:\\", 20}}));
+                                                {"Parameters", "logging", "c:\\", 20},
+                                                {"Parameters", "langame", "0", 20}}));
     EXPECT_EQ(profile.writes, 0);
     EXPECT_FALSE(window.logging.Checked());
 }
@@ -114,7 +121,7 @@ TEST(LaunchOptionsRestore, ReadsTheFourKeysInOrderWithTheirDefaults) {
 // A GetServer.ini of thousands of presets is read once, not once per option.
 TEST(LaunchOptionsRestore, APlainFileIsAnsweredFromOneReadWithoutTheProfileFunctions) {
     FakeFileSystem files;
-    files.AddFile(kGetServer, "[1]\r\ndetail1=ConstKSTV\r\n[Parameters]\r\nipx=1\r\nlogging=1\r\n");
+    files.AddFile(kGetServer, "[1]\r\ndetail1=ConstKSTV\r\n[Parameters]\r\nipx=1\r\nlogging=1\r\nlangame=1\r\n");
     RecordingProfile profile;
     presets::PresetFile getServer{profile, kGetServer};
     testing_support::FakeMainControls window;
@@ -122,9 +129,7 @@ TEST(LaunchOptionsRestore, APlainFileIsAnsweredFromOneReadWithoutTheProfileFunct
     LaunchOptions(window.controls, getServer, files).RestoreLaunchOptions();
 
     EXPECT_TRUE(profile.reads.empty());
-    EXPECT_EQ((std::vector<bool>{window.ipx.Checked(), window.joystick.Checked(), window.dialup.Checked(),
-                                 window.logging.Checked()}),
-              (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(MarksOf(window), (std::vector<bool>{true, false, false, true, true}));
 }
 
 TEST_F(LaunchOptionsTest, EachClickFlipsItsItemAndStoresItAtOnce) {
@@ -138,6 +143,7 @@ TEST_F(LaunchOptionsTest, EachClickFlipsItsItemAndStoresItAtOnce) {
         {[&] { options.joystickmenu_Click(); }, window.joystick, "joystick"},
         {[&] { options.Usingdialupmenu_Click(); }, window.dialup, "dialup"},
         {[&] { options.loggingmenu_Click(); }, window.logging, "logging"},
+        {[&] { options.langamemenu_Click(); }, window.langame, "langame"},
     };
     for (const auto& toggle : toggles) {
         toggle.click();
@@ -148,17 +154,19 @@ TEST_F(LaunchOptionsTest, EachClickFlipsItsItemAndStoresItAtOnce) {
         EXPECT_FALSE(toggle.item.Checked()) << toggle.key;
         EXPECT_EQ(getServer.ReadValue("Parameters", toggle.key, "absent", 20), "0") << toggle.key;
     }
-    EXPECT_EQ(Marks(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(Marks(), (std::vector<bool>{false, false, false, false, false}));
 }
 
 TEST_F(LaunchOptionsTest, AFailedWriteStillFlipsTheMarkForThisRun) {
-    Store("ipx=0\r\n");
+    Store("ipx=0\r\nlangame=0\r\n");
     files.Lock(kGetServer);
 
     options.IPXmenu_Click();
+    options.langamemenu_Click();
 
     EXPECT_TRUE(window.ipx.Checked());
-    EXPECT_EQ(files.Content(kGetServer), "[Parameters]\r\nipx=0\r\n");
+    EXPECT_TRUE(window.langame.Checked());
+    EXPECT_EQ(files.Content(kGetServer), "[Parameters]\r\nipx=0\r\nlangame=0\r\n");
 }
 
 TEST_F(LaunchOptionsTest, SwitchesFollowTheMarksWhenAsked) {
@@ -166,16 +174,19 @@ TEST_F(LaunchOptionsTest, SwitchesFollowTheMarksWhenAsked) {
     EXPECT_EQ(options.Switches().joystick, " -nojoy ");
     EXPECT_EQ(options.Switches().dialup, "");
     EXPECT_EQ(options.Switches().logging, "");
+    EXPECT_EQ(options.Switches().langame, "");
 
     window.ipx.SetChecked(true);
     window.joystick.SetChecked(true);
     window.dialup.SetChecked(true);
     window.logging.SetChecked(true);
+    window.langame.SetChecked(true);
     const SwitchTexts on = options.Switches();
     EXPECT_EQ(on.ipx, "");
     EXPECT_EQ(on.joystick, "");
     EXPECT_EQ(on.dialup, " -noip ");
     EXPECT_EQ(on.logging, " +log on ");
+    EXPECT_EQ(on.langame, " +sv_lan 1 ");
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <iphlpapi.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "launch/server_probe.h"
 #include "net/local_address.h"
 #include "platform/fake/fake_dialogs.h"
+#include "platform/fake/fake_network.h"
 #include "query/server_query.h"
 #include "support/notified_window.h"
 #include "udp_responder.h"
@@ -41,17 +45,25 @@ TEST(Win32Sockets, StartsVersionOneOneAndFindsTheHostAddress) {
     EXPECT_EQ(sockets.Cleanup(), 0);
 }
 
+// Through the host name's lookup (no adapter but loopback) and through
+// Windows' own adapter and route tables.
 TEST(Win32Sockets, TheLocalAddressIsShownWithoutMessages) {
-    Win32Sockets sockets;
-    platform::fake::FakeDialogs dialogs;
-    net::LocalAddress local(sockets, dialogs);
+    platform::fake::FakeNetworkAdapters loopbackOnly;
+    Win32NetworkAdapters adapters;
+    for (platform::NetworkAdapters* table :
+         std::initializer_list<platform::NetworkAdapters*>{&loopbackOnly, &adapters}) {
+        Win32Sockets sockets;
+        platform::fake::FakeDialogs dialogs;
+        net::LocalAddress local(*table, sockets, dialogs);
 
-    local.displayip_Click();
+        local.displayip_Click();
 
-    ASSERT_EQ(dialogs.Messages().size(), 1u);
-    const std::string shown = dialogs.Messages()[0];
-    EXPECT_EQ(shown.rfind("IP Address: ", 0), 0u);
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), '.'), 3) << shown;
+        ASSERT_EQ(dialogs.Messages().size(), 1u);
+        const std::string shown = dialogs.Messages()[0];
+        const std::string firstLine = shown.substr(0, shown.find("\r\n"));
+        EXPECT_EQ(firstLine.rfind("IP Address: ", 0), 0u);
+        EXPECT_EQ(std::count(firstLine.begin(), firstLine.end(), '.'), 3) << shown;
+    }
 }
 
 // An echo that has failed at once.
@@ -218,6 +230,49 @@ TEST(Win32LanNetwork, TheAdaptersThatAreUpAreThoseThePlatformListsWithTheirMasks
             << std::hex << adapter.address << "/" << std::dec << adapter.prefixLength;
         EXPECT_NE(adapter.address & 0xFF, 127u) << "loopback is left out";
     }
+}
+
+// The default routes of the older route table (GetIpForwardTable), each by
+// the name that GetAdaptersInfo gives its interface's index.
+std::multiset<std::string> DefaultRoutesByAdapterName() {
+    ULONG infoSize = 0;
+    GetAdaptersInfo(nullptr, &infoSize);
+    std::vector<unsigned char> info(infoSize);
+    std::map<DWORD, std::string> names;
+    if (infoSize > 0 && GetAdaptersInfo(reinterpret_cast<IP_ADAPTER_INFO*>(info.data()), &infoSize) == NO_ERROR) {
+        for (auto* adapter = reinterpret_cast<IP_ADAPTER_INFO*>(info.data()); adapter != nullptr;
+             adapter = adapter->Next) {
+            names[adapter->Index] = adapter->AdapterName;
+        }
+    }
+    ULONG size = 0;
+    GetIpForwardTable(nullptr, &size, FALSE);
+    std::vector<unsigned char> buffer(size);
+    std::multiset<std::string> routes;
+    if (size == 0 ||
+        GetIpForwardTable(reinterpret_cast<MIB_IPFORWARDTABLE*>(buffer.data()), &size, FALSE) != NO_ERROR) {
+        return routes;
+    }
+    const auto* table = reinterpret_cast<const MIB_IPFORWARDTABLE*>(buffer.data());
+    for (DWORD row = 0; row < table->dwNumEntries; ++row) {
+        if (table->table[row].dwForwardDest == 0 && table->table[row].dwForwardMask == 0) {
+            routes.insert(names[table->table[row].dwForwardIfIndex]);
+        }
+    }
+    return routes;
+}
+
+TEST(Win32NetworkAdapters, EachDefaultRouteIsOnTheAdapterThePlatformsOtherTablesName) {
+    const auto adapters = Win32NetworkAdapters().Adapters();
+    ASSERT_TRUE(adapters.has_value());
+    std::multiset<std::string> routes;
+    for (const platform::NetworkAdapter& adapter : *adapters) {
+        for (std::size_t route = 0; route < adapter.defaultRouteMetrics.size(); ++route) {
+            routes.insert(adapter.name);
+        }
+    }
+    EXPECT_EQ(routes, DefaultRoutesByAdapterName());
+    EXPECT_EQ(UpAdapterAddresses(), platform::UpAdapterAddresses(*adapters));
 }
 
 }  // namespace

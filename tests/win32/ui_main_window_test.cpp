@@ -196,9 +196,13 @@ void CollectMenu(HMENU menu, const std::string& path, std::vector<std::string>& 
     for (int position = 0; position < GetMenuItemCount(menu); ++position) {
         char caption[128] = {};
         GetMenuStringA(menu, static_cast<UINT>(position), caption, sizeof(caption), MF_BYPOSITION);
-        const std::string name = path.empty() ? caption : path + "/" + caption;
         const UINT state = GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION);
-        EXPECT_EQ(state & (MF_CHECKED | MF_GRAYED | MF_DISABLED | MF_SEPARATOR), 0u) << name;
+        if ((state & MF_SEPARATOR) != 0) {
+            out.push_back(path + "/-");
+            continue;
+        }
+        const std::string name = path.empty() ? caption : path + "/" + caption;
+        EXPECT_EQ(state & (MF_CHECKED | MF_GRAYED | MF_DISABLED), 0u) << name;
         if (const HMENU submenu = GetSubMenu(menu, position)) {
             out.push_back(name + " >");
             CollectMenu(submenu, name, out);
@@ -217,7 +221,8 @@ TEST_F(MainWindowTest, MenuBarHoldsFiveMenusWithTheirItemsAndCommands) {
         ElementsAre(
             "Create Server >", "Create Server/Load... >",
             "Create Server/Load.../Blank Parameters" + id(ids::kLoadcreate),
-            "Create Server/Save..." + id(ids::kSavecreatemenu), "Join Server >", "Join Server/Load >",
+            "Create Server/Save..." + id(ids::kSavecreatemenu), "Create Server/-",
+            "Create Server/LAN Game Only" + id(ids::kLangamemenu), "Join Server >", "Join Server/Load >",
             "Join Server/Load/Blank Parameters" + id(ids::kLoadjoin), "Join Server/Save..." + id(ids::kSavegetmenu),
             "Join Server/Find LAN Servers..." + id(ids::kFindlanmenu),
             "Join Server/Saved Servers..." + id(ids::kSavedmenu), "Extra Options >",
@@ -229,20 +234,23 @@ TEST_F(MainWindowTest, MenuBarHoldsFiveMenusWithTheirItemsAndCommands) {
 }
 
 TEST_F(MainWindowTest, CheckItemsShowAndReadTheirMarks) {
+    const HMENU create = GetSubMenu(GetMenu(Main()), 0);
     const HMENU extra = GetSubMenu(GetMenu(Main()), 2);
     const struct {
         platform::CheckItem& item;
+        HMENU menu;
         int id;
-    } checks[] = {{main.Controls().IPXmenu, ids::kIPXmenu},
-                  {main.Controls().joystickmenu, ids::kJoystickmenu},
-                  {main.Controls().Usingdialupmenu, ids::kUsingdialupmenu},
-                  {main.Controls().loggingmenu, ids::kLoggingmenu}};
+    } checks[] = {{main.Controls().IPXmenu, extra, ids::kIPXmenu},
+                  {main.Controls().joystickmenu, extra, ids::kJoystickmenu},
+                  {main.Controls().Usingdialupmenu, extra, ids::kUsingdialupmenu},
+                  {main.Controls().loggingmenu, extra, ids::kLoggingmenu},
+                  {main.Controls().langamemenu, create, ids::kLangamemenu}};
     for (const auto& check : checks) {
         EXPECT_FALSE(check.item.Checked());
         check.item.SetChecked(true);
-        EXPECT_NE(GetMenuState(extra, static_cast<UINT>(check.id), MF_BYCOMMAND) & MF_CHECKED, 0u);
+        EXPECT_NE(GetMenuState(check.menu, static_cast<UINT>(check.id), MF_BYCOMMAND) & MF_CHECKED, 0u);
         EXPECT_TRUE(check.item.Checked());
-        CheckMenuItem(extra, static_cast<UINT>(check.id), MF_BYCOMMAND | MF_UNCHECKED);
+        CheckMenuItem(check.menu, static_cast<UINT>(check.id), MF_BYCOMMAND | MF_UNCHECKED);
         EXPECT_FALSE(check.item.Checked());
     }
 }
@@ -316,16 +324,16 @@ TEST_F(MainWindowTest, OpeningALoadSubmenuRunsItsClickBeforeTheItemsShow) {
 TEST_F(MainWindowTest, ButtonsAndMenuItemsRaiseTheirClicks) {
     SendMessageA(Control(ids::kCommand1), BM_CLICK, 0, 0);
     SendMessageA(Control(ids::kCommand6), BM_CLICK, 0, 0);
-    for (const int item : {ids::kSavecreatemenu, ids::kSavegetmenu, ids::kFindlanmenu, ids::kSavedmenu, ids::kIPXmenu,
-                           ids::kJoystickmenu, ids::kUsingdialupmenu, ids::kLoggingmenu, ids::kDisplayip,
-                           ids::kMapcycle, ids::kScreenname, ids::kAboutbox, IDOK, IDCANCEL}) {
+    for (const int item : {ids::kSavecreatemenu, ids::kLangamemenu, ids::kSavegetmenu, ids::kFindlanmenu,
+                           ids::kSavedmenu, ids::kIPXmenu, ids::kJoystickmenu, ids::kUsingdialupmenu, ids::kLoggingmenu,
+                           ids::kDisplayip, ids::kMapcycle, ids::kScreenname, ids::kAboutbox, IDOK, IDCANCEL}) {
         SendMessageA(Main(), WM_COMMAND, static_cast<WPARAM>(item), 0);
     }
     EXPECT_THAT(events.calls,
                 ElementsAre("Command1_Click", "Command1_Click done", "Command6_Click", "savecreatemenu_Click",
-                            "savegetmenu_Click", "findlanmenu_Click", "savedmenu_Click", "IPXmenu_Click",
-                            "joystickmenu_Click", "Usingdialupmenu_Click", "loggingmenu_Click", "displayip_Click",
-                            "mapcycle_Click", "screenname_Click", "aboutbox_Click"));
+                            "langamemenu_Click", "savegetmenu_Click", "findlanmenu_Click", "savedmenu_Click",
+                            "IPXmenu_Click", "joystickmenu_Click", "Usingdialupmenu_Click", "loggingmenu_Click",
+                            "displayip_Click", "mapcycle_Click", "screenname_Click", "aboutbox_Click"));
 }
 
 TEST_F(MainWindowTest, TheFocusSentToAJoinFieldStaysThereWhenTheWindowIsActivatedAgain) {

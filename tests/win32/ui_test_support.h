@@ -34,6 +34,7 @@ public:
     void loadcreatemenu_Click() override { calls.push_back("loadcreatemenu_Click"); }
     void loadcreate_Click(std::int16_t index) override { calls.push_back("loadcreate_Click " + std::to_string(index)); }
     void savecreatemenu_Click() override { calls.push_back("savecreatemenu_Click"); }
+    void langamemenu_Click() override { calls.push_back("langamemenu_Click"); }
     void loadgetmenu_Click() override { calls.push_back("loadgetmenu_Click"); }
     void loadjoin_Click(std::int16_t index) override { calls.push_back("loadjoin_Click " + std::to_string(index)); }
     void savegetmenu_Click() override { calls.push_back("savegetmenu_Click"); }

@@ -128,9 +128,22 @@ kestrova::window::MainControls WithMenus(kestrova::window::MainControls& window,
                                          kestrova::platform::MenuItemArray& loadcreate,
                                          kestrova::platform::MenuItemArray& loadjoin,
                                          kestrova::platform::WindowControl& hidden) {
-    return {window.mapname,         window.maxplayers,  window.password, window.iptoconnect, window.ipport,
-            window.passwordjoin,    window.Frame2,      window.Frame3,   window.IPXmenu,     window.joystickmenu,
-            window.Usingdialupmenu, window.loggingmenu, loadcreate,      loadjoin,           hidden};
+    return {window.mapname,
+            window.maxplayers,
+            window.password,
+            window.iptoconnect,
+            window.ipport,
+            window.passwordjoin,
+            window.Frame2,
+            window.Frame3,
+            window.IPXmenu,
+            window.joystickmenu,
+            window.Usingdialupmenu,
+            window.loggingmenu,
+            window.langamemenu,
+            loadcreate,
+            loadjoin,
+            hidden};
 }
 
 // One program: its hidden windows, its services and app::Main, started up.
@@ -142,7 +155,7 @@ public:
           mapEditWindow_(GetModuleHandleA(nullptr), mainWindow_),
           lanServersWindow_(GetModuleHandleA(nullptr), mainWindow_),
           services_{registry_,     profile_, files_,  dialogs_,   processes_, sockets_,
-                    reachability_, numbers_, events_, textOrder_, encoding_},
+                    reachability_, numbers_, events_, textOrder_, encoding_,  adapters_},
           controls_(realMenus ? WithMenus(mainWindow_.Controls(), mainWindow_.Controls().loadcreate,
                                           mainWindow_.Controls().loadjoin, hiddenWindow_)
                               : WithMenus(mainWindow_.Controls(), memoryLoadcreate_, memoryLoadjoin_, hiddenWindow_)),
@@ -165,6 +178,7 @@ private:
     fake::FakeSockets sockets_;
     fake::FakeReachability reachability_;
     fake::FakeLanNetwork lanNetwork_{reachability_};
+    fake::FakeNetworkAdapters adapters_;
     win32::Win32NumberConversion numbers_;
     win32::Win32EventPump events_;
     win32::Win32TextOrder textOrder_;

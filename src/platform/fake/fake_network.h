@@ -63,6 +63,30 @@ private:
     std::vector<std::string> lookedUp_;
 };
 
+// The adapter table a test gives; at first the loopback adapter alone, as
+// Windows lists it (up, 127.0.0.1/8, no default route). Nothing is a failure
+// of the adapter or route functions.
+class FakeNetworkAdapters : public NetworkAdapters {
+public:
+    std::optional<std::vector<NetworkAdapter>> Adapters() override {
+        ++reads_;
+        return adapters;
+    }
+    int Reads() const { return reads_; }
+
+    std::optional<std::vector<NetworkAdapter>> adapters =
+        std::vector<NetworkAdapter>{{.name = "{6A8F3A10-0000-0000-0000-000000000001}",
+                                     .friendlyName = "Loopback Pseudo-Interface 1",
+                                     .up = true,
+                                     .loopback = true,
+                                     .addresses = {{NetworkOrder(127, 0, 0, 1), 8}},
+                                     .interfaceMetric = 75,
+                                     .defaultRouteMetrics = {}}};
+
+private:
+    int reads_ = 0;
+};
+
 // One datagram a scripted server sends back, `delayMs` after the request.
 struct FakeAnswer {
     std::vector<std::uint8_t> bytes;
