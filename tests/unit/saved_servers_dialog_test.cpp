@@ -111,6 +111,56 @@ TEST_F(SavedServersDialogTest, OneRowPerPresetInTheMenusOrderFilledAsTheServersA
     EXPECT_EQ(rowsWhenAsked, (std::vector<std::size_t>{5, 5})) << "every row shows before the first request goes";
 }
 
+// A preset's name and stored address are ANSI text, which the Load menu
+// shows with the ANSI functions: the rows show the same characters, on
+// every code page; a key the preset lacks shows as an empty text.
+TEST_F(SavedServersDialogTest, ThePresetsNameAndAddressShowAsTheLoadMenuShowsThemOnEveryCodePage) {
+    using platform::fake::CodePage;
+    const struct {
+        CodePage page;
+        std::string name;
+        std::string address;
+        Texts shownNames;
+        Texts shownAddresses;
+    } cases[] = {
+        {CodePage::kWestern1252,
+         "Caf\xE9",
+         "h\xF4te",
+         {"Caf\xC3\xA9", "Named", "Hand-edited"},
+         {"198.18.0.2:27015", "h\xC3\xB4te:27015", ""}},
+        {CodePage::kJapanese932,
+         "\x83\x5C\x83\x74\x83\x67 \x93\xFA\x96\x7B",  // the first trail byte is a backslash
+         "\x93\xFA\x96\x7B",
+         {"\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88 \xE6\x97\xA5\xE6\x9C\xAC", "Named", "Hand-edited"},
+         {"198.18.0.2:27015", "\xE6\x97\xA5\xE6\x9C\xAC:27015", ""}},
+        {CodePage::kUtf8,
+         "Caf\xC3\xA9",
+         "h\xF4te",
+         {"Caf\xC3\xA9", "Named", "Hand-edited"},
+         {"198.18.0.2:27015", "h\xEF\xBF\xBDte:27015", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.page));
+        FakeProgram fresh;
+        fresh.encoding = platform::fake::FakeTextEncoding(c.page);
+        fresh.files.AddFile(fresh.ProgramFile("GetServer.ini"),
+                            "[1]\r\ndetail2=198.18.0.2\r\ndetail3=27015\r\ndetail5=" + c.name +
+                                "\r\n[2]\r\ndetail2=" + c.address +
+                                "\r\ndetail3=27015\r\ndetail5=Named\r\n"
+                                "[3]\r\ndetail5=Hand-edited\r\n");
+        fresh.main.loadgetmenu_Click();
+        ASSERT_EQ(fresh.loadjoin.Captions().size(), 4u);
+        fresh.lanView.whileOpen = [&] {
+            EXPECT_EQ(fresh.lanView.Column(Column::Preset), c.shownNames);
+            EXPECT_EQ(fresh.lanView.Column(Column::Address), c.shownAddresses);
+            EXPECT_EQ(fresh.lanView.Column(Column::Preset)[0], fresh.encoding.AnsiToUtf8(fresh.loadjoin.Captions()[1]))
+                << "as the Load menu's item";
+            fresh.main.LanServers().CancelButton_Click();
+        };
+        fresh.main.savedmenu_Click();
+    }
+}
+
 TEST_F(SavedServersDialogTest, TheStatusWithoutPresetsWithoutAddressesAndWithoutASocket) {
     const struct {
         const char* presets;
