@@ -440,11 +440,11 @@ TEST_F(LanServersDialog, ScreenshotsOfBothUsesWithTheChosenServersPlayers) {
     WaitUntilClosed();
 
     WriteFileBytes(sandbox_.ProgramFile("GetServer.ini"),
-                   "[1]\r\ndetail2=198.18.0.2\r\ndetail3=27015\r\ndetail5=Friday nights\r\n"
-                   "[2]\r\ndetail2=198.18.0.3\r\ndetail3=27015\r\ndetail5=Old school\r\n"
-                   "[3]\r\ndetail2=198.18.0.2\r\ndetail3=27017\r\ndetail5=Caf\xE9 office\r\n"
-                   "[4]\r\ndetail2=198.18.0.60\r\ndetail3=27015\r\ndetail5=Last summer's LAN\r\n"
-                   "[5]\r\ndetail2=cs.example.org\r\ndetail3=27015\r\ndetail5=Club server\r\n");
+                   "[1]\r\ndetail2=198.18.0.2\r\ndetail3=27015\r\ndetail5=Fridays\r\n"
+                   "[2]\r\ndetail2=198.18.0.3\r\ndetail3=27015\r\ndetail5=Old crew\r\n"
+                   "[3]\r\ndetail2=198.18.0.2\r\ndetail3=27017\r\ndetail5=Caf\xE9\r\n"
+                   "[4]\r\ndetail2=198.18.0.60\r\ndetail3=27015\r\ndetail5=Last LAN\r\n"
+                   "[5]\r\ndetail2=club.example\r\ndetail3=27015\r\ndetail5=Club site\r\n");
     app_.Command(ids::kSavedmenu);
     dialog_ = app_.WaitForWindow("Saved Servers");
     ASSERT_NE(dialog_, nullptr);
