@@ -3,8 +3,9 @@
 # the main window and the map-cycle editor, and the LAN test, which pictures
 # the dialog "LAN Servers" on its own network (scripts/lan-servers.sh; needs
 # root) with a server chosen and its players listed (the stand-in servers of
-# tests/lan/servers.txt), and the dialog "Saved Servers" there, all of the i686 build under Wine on a private display, and converts
-# their BMP pictures to PNG in docs/images/.
+# tests/lan/pictured.txt), and the dialog "Saved Servers" there, all of the
+# i686 build under Wine on a private display, and converts their BMP
+# pictures to PNG in docs/images/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -19,8 +20,10 @@ start_display
 pictures="$root/build/i686/screenshots"
 rm -f "$pictures"/*.bmp
 (cd build/i686 && ./wine-run kestrova_e2e_tests.exe --gtest_brief=1 --gtest_filter='*Screenshot*')
-# The dialog only ever searches inside the namespaces of the LAN test.
-ctest --test-dir build/i686 --output-on-failure -R '^lan_servers$'
+# The dialog only ever searches inside the namespaces of the LAN test; its
+# pictures show stand-in servers under a player's names, not the test's.
+scripts/lan-servers.sh "$root/build/i686/wineprefix-lan" win32 "$root/build/i686/standin/game_server_host" \
+    tests/lan/pictured.txt "$root/build/i686/kestrova_lan_tests.exe" --gtest_brief=1 --gtest_filter='*Screenshot*'
 mkdir -p docs/images
 for name in main mapedit lan saved; do
     # No time stamps or other metadata, so that the same picture gives the same bytes.

@@ -46,7 +46,7 @@ Main::Main(platform::Services& services, window::MainControls& controls, editors
       mapEdit_(mapEditView, state_, services.files, services.dialogs),
       screenNameEditor_(state_, services.files, services.dialogs),
       localAddress_(services.adapters, services.sockets, services.dialogs),
-      lanServers_(lanView, lanNetwork, controls, focus, presetMenus_) {}
+      lanServers_(lanView, lanNetwork, controls, focus, presetMenus_, services.encoding) {}
 
 void Main::Main_Load() {
     Guarded([&] { launchOptions_.RestoreLaunchOptions(); });

@@ -29,15 +29,26 @@ std::uint32_t ToNetworkOrder(std::uint32_t hostOrder) {
 
 std::uint32_t MaskOf(int prefixLength) { return prefixLength <= 0 ? 0 : ~0u << (32 - prefixLength); }
 
+// Whether an adapter's prefix makes a network of it: a length of 1 to 32
+// bits. Any other (0 would make every address of the Internet the local
+// network) leaves the adapter out of the network rule and the sweep.
+bool HasNetwork(const platform::AdapterAddress& adapter) {
+    return adapter.prefixLength >= 1 && adapter.prefixLength <= 32;
+}
+
+// Whether the adapter's network has a network and a broadcast address: a
+// network of 31 or 32 bits is hosts alone.
+bool HasBroadcast(const platform::AdapterAddress& adapter) { return HasNetwork(adapter) && adapter.prefixLength <= 30; }
+
 }  // namespace
 
 std::vector<std::uint32_t> BroadcastAddresses(const std::vector<platform::AdapterAddress>& adapters) {
     std::vector<std::uint32_t> addresses{kLimitedBroadcast};
     for (const platform::AdapterAddress& adapter : adapters) {
-        if (adapter.prefixLength < 0 || adapter.prefixLength > 30) {
+        if (!HasBroadcast(adapter)) {
             continue;
         }
-        const std::uint32_t hostBits = adapter.prefixLength == 0 ? ~0u : ~0u >> adapter.prefixLength;
+        const std::uint32_t hostBits = ~0u >> adapter.prefixLength;
         const std::uint32_t broadcast = ToNetworkOrder(ToHostOrder(adapter.address) | hostBits);
         if (std::find(addresses.begin(), addresses.end(), broadcast) == addresses.end()) {
             addresses.push_back(broadcast);
@@ -50,12 +61,15 @@ std::vector<std::uint32_t> SweptHosts(const std::vector<platform::AdapterAddress
     std::set<std::uint32_t> left;  // host order
     for (const platform::AdapterAddress& adapter : adapters) {
         const std::uint32_t own = ToHostOrder(adapter.address);
-        const std::uint32_t mask = MaskOf(adapter.prefixLength);
-        left.insert({own, own & mask, own | ~mask});
+        left.insert(own);
+        if (HasNetwork(adapter)) {
+            const std::uint32_t mask = MaskOf(adapter.prefixLength);
+            left.insert({own & mask, own | ~mask});
+        }
     }
     std::vector<std::uint32_t> hosts;
     for (const platform::AdapterAddress& adapter : adapters) {
-        if (adapter.prefixLength > 30) {
+        if (!HasBroadcast(adapter)) {
             continue;
         }
         const std::uint32_t own = ToHostOrder(adapter.address);
@@ -114,11 +128,22 @@ bool LanSearch::Counts(const Sender& sender) const {
     if (sender.second < kFirstPort || sender.second > kLastPort) {
         return false;
     }
+    // An answer from an address that reaches every host of a network would
+    // have its challenge answered to all of them.
     const std::uint32_t address = ToHostOrder(sender.first);
-    return std::any_of(adapters_.begin(), adapters_.end(), [&](const platform::AdapterAddress& adapter) {
+    bool inside = false;
+    for (const platform::AdapterAddress& adapter : adapters_) {
+        if (!HasNetwork(adapter)) {
+            continue;
+        }
         const std::uint32_t mask = MaskOf(adapter.prefixLength);
-        return (address & mask) == (ToHostOrder(adapter.address) & mask);
-    });
+        const std::uint32_t network = ToHostOrder(adapter.address) & mask;
+        if (HasBroadcast(adapter) && (address == network || address == (network | ~mask))) {
+            return false;
+        }
+        inside = inside || (address & mask) == network;
+    }
+    return inside && address != kLimitedBroadcast;
 }
 
 }  // namespace kestrova::lan

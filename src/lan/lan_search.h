@@ -16,7 +16,7 @@ namespace kestrova::lan {
 // The broadcast addresses a search sends to: 255.255.255.255, then the
 // directed broadcast address of each adapter (its address with the host bits
 // set), each once. Adapters whose network has no broadcast address (a prefix
-// of 31 or 32 bits) add none.
+// of 31 or 32 bits) add none, nor do those of a prefix outside 1 to 32 bits.
 std::vector<std::uint32_t> BroadcastAddresses(const std::vector<platform::AdapterAddress>& adapters);
 
 // The hosts a sweep asks, adapters in their order: every host address of an
@@ -24,6 +24,7 @@ std::vector<std::uint32_t> BroadcastAddresses(const std::vector<platform::Adapte
 // addresses of the /24 that holds the adapter's address when it is shorter;
 // never an adapter's own address nor the network or broadcast address of an
 // adapter's network; each host once, at most LanSearch::kMostHosts of them.
+// An adapter whose prefix is outside 1 to 32 bits adds no host.
 std::vector<std::uint32_t> SweptHosts(const std::vector<platform::AdapterAddress>& adapters);
 
 class LanSearch : public ServerAsking {
@@ -39,7 +40,8 @@ public:
     // never wait behind datagrams to hosts whose addresses are being
     // resolved. False when a socket cannot be opened. A search that runs is
     // ended first, and what it knew is forgotten. Only answers from the
-    // ports asked and from inside an adapter's network count.
+    // ports asked and from inside an adapter's network count, and none from
+    // a network's network or broadcast address nor from 255.255.255.255.
     bool Start(bool sweep = false);
 
 private:

@@ -43,11 +43,12 @@ std::string AddressText(const Sender& sender) {
 }
 
 LanServers::LanServers(LanServersView& view, platform::LanNetwork& network, window::MainControls& controls,
-                       window::MainFocus& focus, presets::PresetMenus& presetMenus)
+                       window::MainFocus& focus, presets::PresetMenus& presetMenus, platform::TextEncoding& encoding)
     : view_(view),
       controls_(controls),
       focus_(focus),
       presetMenus_(presetMenus),
+      encoding_(encoding),
       search_(network),
       saved_(network),
       players_(view, network) {}
@@ -191,8 +192,9 @@ LanServers::Row LanServers::SavedRow(std::size_t index) const {
     if (saved.answer) {
         row.texts = TextsOf(*saved.answer);
     }
-    row.texts[static_cast<std::size_t>(Column::Preset)] = saved.preset.name;
-    row.texts[static_cast<std::size_t>(Column::Address)] = StoredAddressText(saved.preset);
+    // A preset's texts are ANSI, as the Load menu shows them.
+    row.texts[static_cast<std::size_t>(Column::Preset)] = encoding_.AnsiToUtf8(saved.preset.name);
+    row.texts[static_cast<std::size_t>(Column::Address)] = encoding_.AnsiToUtf8(StoredAddressText(saved.preset));
     row.texts[static_cast<std::size_t>(Column::Ping)] = PingText(saved);
     return row;
 }

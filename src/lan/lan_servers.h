@@ -17,6 +17,7 @@
 #include "lan/server_players.h"
 #include "lan/servers_texts.h"
 #include "platform/network.h"
+#include "platform/text_encoding.h"
 #include "presets/preset_menus.h"
 #include "window/main_controls.h"
 #include "window/main_focus.h"
@@ -37,8 +38,9 @@ public:
     // besides each datagram's arrival.
     static constexpr std::uint32_t kTimerMs = 10;
 
+    // `encoding` turns the presets' ANSI texts into the rows' UTF-8.
     LanServers(LanServersView& view, platform::LanNetwork& network, window::MainControls& controls,
-               window::MainFocus& focus, presets::PresetMenus& presetMenus);
+               window::MainFocus& focus, presets::PresetMenus& presetMenus, platform::TextEncoding& encoding);
 
     // The menu item "Find LAN Servers...": the dialog, until it closes.
     void findlanmenu_Click();
@@ -91,6 +93,7 @@ private:
     window::MainControls& controls_;
     window::MainFocus& focus_;
     presets::PresetMenus& presetMenus_;
+    platform::TextEncoding& encoding_;
     ServersSource source_ = ServersSource::Lan;
     LanSearch search_;
     SavedServers saved_;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "lan/server_address.h"
 #include "lan/server_asking.h"
 #include "platform/network.h"
 #include "presets/preset_menus.h"
@@ -29,13 +30,8 @@ std::string AskingText(std::size_t asked);
 // "N of M servers answered.", or "1 of 1 server answered." when one is asked.
 std::string AnsweredText(std::size_t answered, std::size_t asked);
 
-// Where a preset is asked: its stored address four decimal numbers from 0 to
-// 255 joined by dots, neither 0.0.0.0 nor 255.255.255.255, and its stored
-// port a whole number from 1 to 65535; nothing otherwise. A number is digits
-// alone, without a leading zero (which inet_addr would read as octal).
-std::optional<Sender> ServerAddress(const std::string& address, const std::string& port);
 // The "Address" column: "address:port" as stored, the address alone when the
-// port is empty.
+// port is empty; a key the preset lacks is an empty text.
 std::string StoredAddressText(const presets::SavedServer& preset);
 
 // The query sent to each of a list of servers from a socket without

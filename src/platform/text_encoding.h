@@ -1,5 +1,7 @@
 // Text from outside the program in UTF-8 (Steam's files), turned into the
-// ANSI code page that the program's file functions take.
+// ANSI code page that the program's file functions take; and the program's
+// ANSI text (the presets) into UTF-8, for windows that show it beside text
+// in UTF-8.
 #pragma once
 
 #include <string>
@@ -27,6 +29,10 @@ public:
     // the code page: a look-alike that the platform would put in its place
     // ("O" for "Ō") names another file, so it counts as not in the code page.
     virtual AnsiText Utf8ToAnsi(std::string_view utf8) = 0;
+    // `ansi` in UTF-8, each character as the ANSI functions of the windows
+    // read it (a menu's caption): what the code page holds no character for
+    // becomes what the platform puts in its place, never an error.
+    virtual std::string AnsiToUtf8(std::string_view ansi) = 0;
 };
 
 }  // namespace kestrova::platform

@@ -17,8 +17,6 @@ constexpr int kLastItemIndex = std::numeric_limits<std::int16_t>::max();
 constexpr const char* kCreateCaption = "Create Server";
 constexpr const char* kJoinCaption = "Join Server";
 
-std::string WithoutMarker(const std::string& text) { return text == kMissingValue ? std::string{} : text; }
-
 // A Join preset's address and port as a load reads them, from the file or
 // from a snapshot of it.
 template <typename File>
@@ -33,6 +31,8 @@ void ClearIfMarker(platform::TextControl& field) {
     }
 }
 }  // namespace
+
+std::string WithoutMarker(const std::string& text) { return text == kMissingValue ? std::string{} : text; }
 
 PresetMenus::PresetMenus(window::MainControls& controls, window::MainState& state, const PresetFile& createFile,
                          const PresetFile& createMapFile, const PresetFile& joinFile, platform::FileSystem& files,

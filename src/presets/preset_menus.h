@@ -19,6 +19,8 @@ class PresetSnapshot;
 
 // The default a load passes, to tell an absent key from a stored one.
 inline constexpr const char* kMissingValue = "1717628389--985KSTV";
+// What is stored of a value read with kMissingValue: an empty text for an absent key.
+std::string WithoutMarker(const std::string& text);
 
 // A Join preset as the "Load" menu of "Join Server" lists it (`slot` is its
 // item's index) and as loading that item reads its address and port.

@@ -44,4 +44,20 @@ platform::AnsiText Win32TextEncoding::Utf8ToAnsi(std::string_view utf8) {
     return {Outcome::kConverted, ansi};
 }
 
+std::string Win32TextEncoding::AnsiToUtf8(std::string_view ansi) {
+    if (ansi.empty() || ansi.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() / 3)) {
+        return {};  // the conversions refuse an empty text; a longer one is no preset's
+    }
+    // Without flags, as the windows' ANSI functions convert: a byte the code
+    // page holds nothing for becomes the platform's stand-in, not an error.
+    const int size = static_cast<int>(ansi.size());
+    const int wideLength = MultiByteToWideChar(codePage_, 0, ansi.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    MultiByteToWideChar(codePage_, 0, ansi.data(), size, wide.data(), wideLength);
+    const int utf8Length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(utf8Length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, utf8.data(), utf8Length, nullptr, nullptr);
+    return utf8;
+}
+
 }  // namespace kestrova::win32

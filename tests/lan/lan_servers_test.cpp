@@ -328,12 +328,6 @@ TEST_F(LanServersDialog, TheChosenServersPlayersAreListedInOrderWithOrWithoutACh
     EXPECT_EQ(PlayersState(), "3 players.");
     EXPECT_EQ(Players(), alphas);
 
-    app_.Repaint(dialog_);
-    const std::string path = TestFolder() + "\\screenshots\\lan.bmp";
-    ASSERT_TRUE(SaveWindowPicture(dialog_, path)) << path;
-    // The row of the buttons: the lists' empty parts are of one colour.
-    EXPECT_TRUE(PictureHasContent(ReadFileBytes(path).value_or(""), 0.95));
-
     const DWORD asked = GetTickCount();
     ShowPlayersOf("198.18.0.2:27017");  // silent
     EXPECT_EQ(PlayersState(), "The server did not list its players.");
@@ -358,7 +352,11 @@ constexpr const char* kSavedPresets =
     "[2]\r\ndetail2=198.18.0.3\r\ndetail3=27015\r\ndetail4=pw\r\ndetail5=Beta's\r\n"
     "[3]\r\ndetail2=198.18.0.60\r\ndetail3=27015\r\ndetail5=Nobody's\r\n"
     "[4]\r\ndetail2=198.18.1.255\r\ndetail3=27015\r\ndetail5=Everyone's\r\n"
-    "[5]\r\ndetail2=server.example\r\ndetail3=27015\r\ndetail5=Named\r\n";
+    "[5]\r\ndetail2=server.example\r\ndetail3=27015\r\ndetail5=Named\r\n"
+    // a name in the ANSI code page, 1252 here, as the Load menu shows it;
+    // a multicast address, which no query goes to; no address nor port
+    "[6]\r\ndetail2=224.0.0.1\r\ndetail3=27015\r\ndetail5=Caf\xE9 \x80\r\n"
+    "[7]\r\ndetail5=Hand-edited\r\n";
 
 // The rows with each answered ping checked for its form and written "N ms".
 Rows WithPingForm(Rows rows) {
@@ -393,16 +391,14 @@ TEST_F(LanServersDialog, SavedServersAsksEachPresetAndOkLoadsIt) {
         {"Nobody's", "", "", "", "", "198.18.0.60:27015", "no answer"},
         {"Everyone's", "", "", "", "", "198.18.1.255:27015", "no answer"},
         {"Named", "", "", "", "", "server.example:27015", "not an address"},
+        {"Caf\xC3\xA9 \xE2\x82\xAC", "", "", "", "", "224.0.0.1:27015", "not an address"},
+        {"Hand-edited", "", "", "", "", "", "not an address"},
     };
+    ASSERT_EQ(GetACP(), 1252u) << "the code page the presets are written in";
     EXPECT_EQ(WithPingForm(app_.ListViewRows(list_)), rows);
 
-    // The players of the old-style server, for the picture.
-    app_.ClickListViewRow(list_, 1);
+    app_.ClickListViewRow(list_, 1);  // the players of the old-style server
     EXPECT_TRUE(WaitUntil([&] { return PlayersState() == "3 players."; }, 5000)) << PlayersState();
-    app_.Repaint(dialog_);
-    const std::string path = TestFolder() + "\\screenshots\\saved.bmp";
-    ASSERT_TRUE(SaveWindowPicture(dialog_, path)) << path;
-    EXPECT_TRUE(PictureHasContent(ReadFileBytes(path).value_or(""), 0.95));
 
     app_.ClickIn(dialog_, ids::kLanCancel);  // changes nothing
     WaitUntilClosed();
@@ -423,6 +419,42 @@ TEST_F(LanServersDialog, SavedServersAsksEachPresetAndOkLoadsIt) {
     EXPECT_EQ(ReadFileBytes(sandbox_.ProgramFile("GetServer.ini")), std::optional<std::string>(kSavedPresets))
         << "nothing written";
     EXPECT_TRUE(sandbox_.GameStarts().empty());
+}
+
+// The README's pictures of both uses, each with a server chosen and its
+// players listed: scripts/screenshots.sh runs this test alone, among the
+// stand-in servers of tests/lan/pictured.txt, whose names are a player's.
+TEST_F(LanServersDialog, ScreenshotsOfBothUsesWithTheChosenServersPlayers) {
+    const auto picture = [&](const char* name) {
+        app_.Repaint(dialog_);
+        const std::string path = TestFolder() + "\\screenshots\\" + name;
+        ASSERT_TRUE(SaveWindowPicture(dialog_, path)) << path;
+        // The row of the buttons: the lists' empty parts are of one colour.
+        EXPECT_TRUE(PictureHasContent(ReadFileBytes(path).value_or(""), 0.95));
+    };
+    Open();
+    ShowPlayersOf("198.18.0.2:27015");
+    EXPECT_EQ(PlayersState(), "3 players.");
+    picture("lan.bmp");
+    app_.ClickIn(dialog_, ids::kLanCancel);
+    WaitUntilClosed();
+
+    WriteFileBytes(sandbox_.ProgramFile("GetServer.ini"),
+                   "[1]\r\ndetail2=198.18.0.2\r\ndetail3=27015\r\ndetail5=Fridays\r\n"
+                   "[2]\r\ndetail2=198.18.0.3\r\ndetail3=27015\r\ndetail5=Old crew\r\n"
+                   "[3]\r\ndetail2=198.18.0.2\r\ndetail3=27017\r\ndetail5=Caf\xE9\r\n"
+                   "[4]\r\ndetail2=198.18.0.60\r\ndetail3=27015\r\ndetail5=Last LAN\r\n"
+                   "[5]\r\ndetail2=club.example\r\ndetail3=27015\r\ndetail5=Club site\r\n");
+    app_.Command(ids::kSavedmenu);
+    dialog_ = app_.WaitForWindow("Saved Servers");
+    ASSERT_NE(dialog_, nullptr);
+    list_ = GetDlgItem(dialog_, ids::kLanServerList);
+    WaitForStatus([](const std::string& status) { return status.rfind("Asking", 0) != 0; });
+    app_.ClickListViewRow(list_, 1);
+    EXPECT_TRUE(WaitUntil([&] { return PlayersState() == "3 players."; }, 5000)) << PlayersState();
+    picture("saved.bmp");
+    app_.ClickIn(dialog_, ids::kLanCancel);
+    WaitUntilClosed();
 }
 
 // Stops the servers: the last test.

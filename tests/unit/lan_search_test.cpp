@@ -403,6 +403,12 @@ TEST(SweptHosts, EveryHostOfTheNetworkOrOfItsSlash24OnceAndAtMost1024) {
         {"/30", {{NetworkOrder(10, 1, 2, 5), 30}}, Hosts(10, 1, 2, 6, 6)},
         {"/31", {{NetworkOrder(10, 1, 2, 5), 31}}, {}},
         {"/32", {{NetworkOrder(10, 1, 2, 5), 32}}, {}},
+        {"a prefix of 0", {{NetworkOrder(10, 1, 2, 5), 0}}, {}},
+        {"a prefix below 0", {{NetworkOrder(10, 1, 2, 5), -1}}, {}},
+        {"a prefix above 32", {{NetworkOrder(10, 1, 2, 5), 33}}, {}},
+        {"an adapter without a network keeps its own address out",
+         {{NetworkOrder(10, 1, 2, 3), 24}, {NetworkOrder(10, 1, 2, 50), 0}},
+         Hosts(10, 1, 2, 1, 254, {3, 50})},
         {"/23: the /24 of the address", {{NetworkOrder(10, 1, 3, 3), 23}}, Hosts(10, 1, 3, 1, 254, {3})},
         {"/16: the /24 of the address", {{NetworkOrder(172, 16, 0, 9), 16}}, Hosts(172, 16, 0, 1, 254, {9})},
         {"two adapters on one network",
@@ -632,6 +638,65 @@ TEST_F(LanSearchTest, AnswersFromOtherPortsOrFromOutsideTheNetworksTakeNoRow) {
     const auto servers = Run();
     ASSERT_EQ(servers.size(), 1u);
     EXPECT_EQ(servers.begin()->first, Sender(NetworkOrder(10, 1, 2, 67), 27020));
+}
+
+// A forged source that reaches every host of a network would make the
+// search broadcast its challenged request.
+TEST_F(LanSearchTest, NoAnswerFromANetworksNetworkOrBroadcastAddressIsReadNorItsChallengeAnswered) {
+    // The last, however unlikely, holds 255.255.255.255 as one of its two hosts.
+    lan.adapters = {{NetworkOrder(10, 1, 2, 3), 24},
+                    {NetworkOrder(10, 1, 2, 130), 26},
+                    {NetworkOrder(172, 16, 0, 5), 31},
+                    {NetworkOrder(255, 255, 255, 254), 31}};
+    const Sender refused[] = {{NetworkOrder(10, 1, 2, 0), 27015},
+                              {NetworkOrder(10, 1, 2, 255), 27016},
+                              {NetworkOrder(10, 1, 2, 128), 27017},
+                              {NetworkOrder(10, 1, 2, 191), 27018},
+                              {kLimited, 27015}};
+    std::vector<FakeAnswer> sent;
+    for (const Sender& sender : refused) {
+        sent.push_back(From(sender, kChallenge));
+        sent.push_back(From({sender.first, static_cast<std::uint16_t>(sender.second + 1)}, InfoBytes()));
+    }
+    sent.push_back(From({NetworkOrder(10, 1, 2, 4), 27015}, InfoBytes()));
+    sent.push_back(From({NetworkOrder(10, 1, 2, 129), 27015}, kChallenge));   // the /26's first host
+    sent.push_back(From({NetworkOrder(172, 16, 0, 4), 27015}, InfoBytes()));  // a /31 is hosts alone
+    network.Serve(NetworkOrder(10, 1, 2, 66), 27015, Answering(sent));
+    const auto servers = Run();
+
+    std::set<Sender> listed;
+    for (const auto& [sender, server] : servers) {
+        listed.insert(sender);
+    }
+    EXPECT_EQ(listed, (std::set<Sender>{{NetworkOrder(10, 1, 2, 4), 27015}, {NetworkOrder(172, 16, 0, 4), 27015}}));
+    std::vector<std::uint32_t> challenged;
+    for (const auto& datagram : network.Sent()) {
+        if (datagram.bytes != query::InfoRequest()) {
+            challenged.push_back(datagram.address);
+        }
+    }
+    EXPECT_EQ(challenged, (std::vector<std::uint32_t>(2, NetworkOrder(10, 1, 2, 129))))
+        << "only the host's challenge, in both rounds";
+}
+
+// A prefix of 0 would make every address of the Internet local.
+TEST_F(LanSearchTest, AnAdapterWhosePrefixIsOutside1To32MakesNoNetworkOfItsOwn) {
+    for (const int prefix : {0, -1, 33, 64}) {
+        SCOPED_TRACE(prefix);
+        network = FakeReachability();
+        found.clear();
+        lan.adapters = {{NetworkOrder(10, 1, 2, 3), 24}, {NetworkOrder(10, 9, 0, 1), prefix}};
+        network.Serve(NetworkOrder(10, 1, 2, 66), 27015,
+                      Answering({From({NetworkOrder(10, 9, 0, 2), 27015}, kChallenge),
+                                 From({NetworkOrder(10, 9, 0, 3), 27015}, InfoBytes()),
+                                 From({NetworkOrder(203, 0, 113, 7), 27015}, InfoBytes()),
+                                 From({NetworkOrder(10, 1, 2, 4), 27015}, InfoBytes())}));
+        const auto servers = Run();
+        ASSERT_EQ(servers.size(), 1u);
+        EXPECT_EQ(servers.begin()->first, Sender(NetworkOrder(10, 1, 2, 4), 27015));
+        bool inside = false;
+        EXPECT_EQ(Challenged(network, inside), 0u);
+    }
 }
 
 TEST_F(LanSearchTest, ASearchRemembersAt1024SendersAndAnswersNoNewOneBeyond) {

@@ -595,6 +595,53 @@ TEST_F(LanPlayersTest, AChallengeIsAnsweredWithItsBytes) {
     });
 }
 
+// Each selection's query starts afresh: without the earlier server's
+// challenge, with its own resend at 300 ms and its own two challenges.
+TEST_F(LanPlayersTest, EachSelectionAsksAfreshWhateverTheServersBeforeDid) {
+    for (const std::uint8_t host : {std::uint8_t{7}, std::uint8_t{8}}) {
+        Serve(host, 27015, standin::GameAnswer::Info,
+              {.name = "Challenging " + std::to_string(host),
+               .players = 1,
+               .playerList = {{"Host" + std::to_string(host), 2, 30}},
+               .playersAnswer = standin::PlayersAnswer::Challenge},
+              3);
+    }
+    Serve(9, 27015, standin::GameAnswer::Info,
+          {.name = "Echo", .players = 2, .playersAnswer = standin::PlayersAnswer::Silent}, 3);
+    const Bytes plainRequest{0xFF, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0xFF};
+    Open([&] {
+        PassTheSearch();
+        Select("Alpha");  // a challenge, answered
+        Pass(50);
+        ASSERT_EQ(State(), "1 player.");
+        Select("Beta");
+        EXPECT_EQ(program.reachability.Sent().back(),
+                  (platform::fake::SentDatagram{NetworkOrder(10, 1, 2, 5), 27015, plainRequest}))
+            << "not Alpha's challenge";
+        Pass(10);
+        EXPECT_EQ(State(), "5 players.");
+
+        Select("Delta");  // silent: asked again at 300 ms
+        Pass(400);
+        ASSERT_EQ(PlayersRequests(program, 6, 27015), 2);
+        Select("Echo");
+        Pass(299);
+        EXPECT_EQ(PlayersRequests(program, 9, 27015), 1);
+        Pass(1);
+        EXPECT_EQ(PlayersRequests(program, 9, 27015), 2) << "at 300 ms after Delta's wait too";
+
+        Select("Challenging 7");  // with Alpha, the second server that challenges
+        Pass(50);
+        ASSERT_EQ(State(), "1 player.");
+        Select("Challenging 8");
+        Pass(50);
+        EXPECT_EQ(PlayersRequests(program, 8, 27015), 2) << "its challenge answered";
+        EXPECT_EQ(State(), "1 player.");
+        EXPECT_EQ(Players(), (std::vector<PlayerTexts>{{"Host8", "2", "0:30"}}));
+        events().CancelButton_Click();
+    });
+}
+
 TEST_F(LanPlayersTest, AtMostTwoChallengesAreAnsweredAndTheRequestIsSentOnceMoreAt300Ms) {
     int asked = 0;
     program.reachability.Serve(NetworkOrder(10, 1, 2, 5), 27015, [&](const Bytes& request) {

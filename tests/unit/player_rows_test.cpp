@@ -28,6 +28,7 @@ TEST(DurationText, IsMinutesAndSecondsUnderAnHourAndHoursFromOne) {
     } cases[] = {
         {0, "0:00", 0},
         {7, "0:07", 7},
+        {10, "0:10", 10},
         {59, "0:59", 59},
         {59.99f, "0:59", 59},
         {60, "1:00", 60},
@@ -35,6 +36,7 @@ TEST(DurationText, IsMinutesAndSecondsUnderAnHourAndHoursFromOne) {
         {3599, "59:59", 3599},
         {3600, "1:00:00", 3600},
         {3723, "1:02:03", 3723},
+        {4200, "1:10:00", 4200},
         {359999, "99:59:59", 359999},
         {360000, "", 0},
         {-1, "", 0},
@@ -72,7 +74,7 @@ Texts Names(const std::vector<PlayerRow>& rows) {
     return names;
 }
 
-TEST(PlayersOrder, ByScoreThenTimeThenNameAndAHeaderSortsRisingThenFalling) {
+TEST(PlayersOrder, ByScoreThenTimeThenNameAndAHeaderSortsRisingThenFallingThenRisingAgain) {
     std::vector<PlayerRow> rows = PlayerRows({
         {"bob", 3, 100},
         {"Al", 3, 100},
@@ -93,6 +95,8 @@ TEST(PlayersOrder, ByScoreThenTimeThenNameAndAHeaderSortsRisingThenFalling) {
         {PlayerColumn::Score, {"Eve", "Cy", "Al", "bob", "fay", "dee"}},  // ties in the default order
         {PlayerColumn::Score, {"dee", "Cy", "Al", "bob", "fay", "Eve"}},
         {PlayerColumn::Time, {"fay", "dee", "Al", "bob", "Cy", "Eve"}},
+        {PlayerColumn::Time, {"Eve", "Cy", "Al", "bob", "dee", "fay"}},
+        {PlayerColumn::Time, {"fay", "dee", "Al", "bob", "Cy", "Eve"}},    // a third click: rising again
         {PlayerColumn::Player, {"Al", "bob", "Cy", "dee", "Eve", "fay"}},  // another column: rising again
     };
     for (const auto& click : clicks) {

@@ -3,6 +3,7 @@
 // the row chosen, and OK loading the preset as its Load item does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -109,6 +110,56 @@ TEST_F(SavedServersDialogTest, OneRowPerPresetInTheMenusOrderFilledAsTheServersA
     }
     EXPECT_EQ(toHome, 2u) << "one query and its challenged request for both rows";
     EXPECT_EQ(rowsWhenAsked, (std::vector<std::size_t>{5, 5})) << "every row shows before the first request goes";
+}
+
+// A preset's name and stored address are ANSI text, which the Load menu
+// shows with the ANSI functions: the rows show the same characters, on
+// every code page; a key the preset lacks shows as an empty text.
+TEST_F(SavedServersDialogTest, ThePresetsNameAndAddressShowAsTheLoadMenuShowsThemOnEveryCodePage) {
+    using platform::fake::CodePage;
+    const struct {
+        CodePage page;
+        std::string name;
+        std::string address;
+        Texts shownNames;
+        Texts shownAddresses;
+    } cases[] = {
+        {CodePage::kWestern1252,
+         "Caf\xE9",
+         "h\xF4te",
+         {"Caf\xC3\xA9", "Named", "Hand-edited"},
+         {"198.18.0.2:27015", "h\xC3\xB4te:27015", ""}},
+        {CodePage::kJapanese932,
+         "\x83\x5C\x83\x74\x83\x67 \x93\xFA\x96\x7B",  // the first trail byte is a backslash
+         "\x93\xFA\x96\x7B",
+         {"\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88 \xE6\x97\xA5\xE6\x9C\xAC", "Named", "Hand-edited"},
+         {"198.18.0.2:27015", "\xE6\x97\xA5\xE6\x9C\xAC:27015", ""}},
+        {CodePage::kUtf8,
+         "Caf\xC3\xA9",
+         "h\xF4te",
+         {"Caf\xC3\xA9", "Named", "Hand-edited"},
+         {"198.18.0.2:27015", "h\xEF\xBF\xBDte:27015", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.page));
+        FakeProgram fresh;
+        fresh.encoding = platform::fake::FakeTextEncoding(c.page);
+        fresh.files.AddFile(fresh.ProgramFile("GetServer.ini"),
+                            "[1]\r\ndetail2=198.18.0.2\r\ndetail3=27015\r\ndetail5=" + c.name +
+                                "\r\n[2]\r\ndetail2=" + c.address +
+                                "\r\ndetail3=27015\r\ndetail5=Named\r\n"
+                                "[3]\r\ndetail5=Hand-edited\r\n");
+        fresh.main.loadgetmenu_Click();
+        ASSERT_EQ(fresh.loadjoin.Captions().size(), 4u);
+        fresh.lanView.whileOpen = [&] {
+            EXPECT_EQ(fresh.lanView.Column(Column::Preset), c.shownNames);
+            EXPECT_EQ(fresh.lanView.Column(Column::Address), c.shownAddresses);
+            EXPECT_EQ(fresh.lanView.Column(Column::Preset)[0], fresh.encoding.AnsiToUtf8(fresh.loadjoin.Captions()[1]))
+                << "as the Load menu's item";
+            fresh.main.LanServers().CancelButton_Click();
+        };
+        fresh.main.savedmenu_Click();
+    }
 }
 
 TEST_F(SavedServersDialogTest, TheStatusWithoutPresetsWithoutAddressesAndWithoutASocket) {
@@ -264,6 +315,24 @@ TEST_F(SavedServersDialogTest, SortingPutsRowsWithoutAnAnswerLastAndRefreshKeeps
     });
 }
 
+// Refresh forgets the servers that answered before.
+TEST_F(SavedServersDialogTest, RefreshCountsOnlyTheServersThatAnswerItsOwnAsking) {
+    Lay("[1]\r\ndetail2=198.18.0.2\r\ndetail3=27015\r\ndetail5=Home\r\n"
+        "[2]\r\ndetail2=198.18.0.3\r\ndetail3=27016\r\ndetail5=Office\r\n");
+    ServeTwo();
+    Open([&] {
+        PassTheSearch();
+        ASSERT_EQ(program.lanView.status, "2 of 2 servers answered.");
+        program.reachability.Serve(NetworkOrder(198, 18, 0, 3), 27016,
+                                   [](const Bytes&) { return std::vector<FakeAnswer>{}; });  // now down
+        events().RefreshButton_Click();
+        PassTheSearch();
+        EXPECT_EQ(program.lanView.status, "1 of 2 servers answered.");
+        EXPECT_EQ(Cells(Column::Ping)[1], "no answer");
+        events().CancelButton_Click();
+    });
+}
+
 TEST_F(SavedServersDialogTest, RefreshReadsThePresetsAgain) {
     Lay("[1]\r\ndetail2=198.18.0.2\r\ndetail3=27015\r\ndetail5=Home\r\n");
     ServeTwo();
@@ -315,6 +384,73 @@ TEST_F(SavedServersDialogTest, ThePlayersOfTheRowChosenGiveUpAtASecondOrThreeTim
         };
         fresh.main.savedmenu_Click();
     }
+}
+
+// The players' requests that reached `address`.
+int PlayersRequests(const FakeProgram& program, std::uint32_t address) {
+    return static_cast<int>(std::count_if(
+        program.reachability.Sent().begin(), program.reachability.Sent().end(),
+        [&](const auto& sent) { return sent.address == address && sent.bytes.size() > 4 && sent.bytes[4] == 0x55; }));
+}
+
+// A row chosen before its server answers lists no players until the answer
+// fills it; then they are asked for.
+TEST_F(SavedServersDialogTest, ARowChosenBeforeItsAnswerListsItsPlayersOnceTheAnswerFillsIt) {
+    Lay("[1]\r\ndetail2=198.18.0.2\r\ndetail3=27015\r\ndetail5=Home\r\n");
+    program.reachability.Serve(
+        NetworkOrder(198, 18, 0, 2), 27015,
+        StandIn(standin::GameAnswer::Info, {.name = "Home server", .players = 1, .playerList = {{"Ann", 4, 10}}}, 100));
+    Open([&] {
+        program.lanView.SelectRow(0);
+        EXPECT_EQ(program.lanView.playersStatus, "The server did not list its players.");
+        Pass(50);
+        ASSERT_EQ(Cells(Column::Server)[0], "");
+        EXPECT_EQ(program.lanView.playersStatus, "The server did not list its players.");
+        EXPECT_EQ(PlayersRequests(program, NetworkOrder(198, 18, 0, 2)), 0);
+        Pass(60);
+        EXPECT_EQ(Cells(Column::Server)[0], "Home server");
+        EXPECT_EQ(program.lanView.playersStatus, "Asking for the players...");
+        EXPECT_EQ(PlayersRequests(program, NetworkOrder(198, 18, 0, 2)), 1);
+        Pass(100);
+        EXPECT_EQ(program.lanView.playersStatus, "1 player.");
+        EXPECT_EQ(program.lanView.playerRows, (std::vector<PlayerTexts>{{"Ann", "4", "0:10"}}));
+        events().CancelButton_Click();
+    });
+}
+
+// Once the chosen row's players are asked, nothing but another server asks
+// again: neither other rows' answers, nor the search's end, nor another
+// row of the same address and port.
+TEST_F(SavedServersDialogTest, TheChosenServerIsAskedOnceWhateverElseTheSearchFills) {
+    Lay("[1]\r\ndetail2=198.18.0.2\r\ndetail3=27015\r\ndetail5=Home\r\n"
+        "[2]\r\ndetail2=198.18.0.3\r\ndetail3=27016\r\ndetail5=Slow\r\n"
+        "[3]\r\ndetail2=198.18.0.9\r\ndetail3=27015\r\ndetail5=Quiet\r\n"
+        "[4]\r\ndetail2=198.18.0.2\r\ndetail3=27015\r\ndetail5=Home again\r\n");
+    const std::uint32_t home = NetworkOrder(198, 18, 0, 2);
+    program.reachability.Serve(
+        home, 27015,
+        StandIn(standin::GameAnswer::Info, {.name = "Home server", .players = 1, .playerList = {{"Ann", 4, 10}}}, 5));
+    program.reachability.Serve(NetworkOrder(198, 18, 0, 3), 27016,
+                               StandIn(standin::GameAnswer::Info, {.name = "Slow server"}, 200));
+    Open([&] {
+        Pass(10);
+        program.lanView.SelectRow(0);
+        Pass(10);
+        ASSERT_EQ(program.lanView.playersStatus, "1 player.");
+        ASSERT_EQ(PlayersRequests(program, home), 1);
+        Pass(200);
+        ASSERT_EQ(Cells(Column::Server)[1], "Slow server") << "another row's answer";
+        EXPECT_EQ(program.lanView.playersStatus, "1 player.");
+        PassTheSearch();
+        ASSERT_EQ(Cells(Column::Ping)[2], "no answer") << "the search's end";
+        EXPECT_EQ(program.lanView.playersStatus, "1 player.");
+        EXPECT_EQ(PlayersRequests(program, home), 1);
+        program.lanView.SelectRow(3);
+        EXPECT_EQ(program.lanView.playersStatus, "1 player.") << "the same server";
+        EXPECT_EQ(program.lanView.playerRows, (std::vector<PlayerTexts>{{"Ann", "4", "0:10"}}));
+        EXPECT_EQ(PlayersRequests(program, home), 1);
+        events().CancelButton_Click();
+    });
 }
 
 }  // namespace

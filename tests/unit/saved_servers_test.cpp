@@ -23,15 +23,23 @@ using State = SavedServerRow::State;
 using Bytes = std::vector<std::uint8_t>;
 using testing_support::StandIn;
 
-TEST(ServerAddress, FourDecimalNumbersAndAPortFrom1To65535) {
+TEST(ServerAddress, FourDecimalNumbersOfOneHostAndAPortFrom1To65535) {
     const struct {
         const char* address;
         const char* port;
         bool asked;
     } cases[] = {
         {"198.18.0.2", "27015", true},
-        {"0.0.0.1", "1", true},
-        {"255.255.255.254", "65535", true},
+        {"1.0.0.0", "1", true},
+        {"223.255.255.255", "65535", true},
+        {"127.0.0.1", "27015", true},
+        {"0.0.0.1", "27015", false},  // "this network": 0.0.0.0/8
+        {"0.255.255.255", "27015", false},
+        {"224.0.0.0", "27015", false},  // multicast, every host of the link
+        {"224.0.0.1", "27015", false},
+        {"239.255.255.250", "27015", false},
+        {"240.0.0.0", "27015", false},  // reserved
+        {"255.255.255.254", "27015", false},
         {"1.2.3.4", "65536", false},
         {"1.2.3.4", "0", false},
         {"1.2.3.4", "", false},
@@ -64,8 +72,24 @@ TEST(ServerAddress, FourDecimalNumbersAndAPortFrom1To65535) {
         ASSERT_EQ(server.has_value(), c.asked);
     }
     EXPECT_EQ(ServerAddress("198.18.0.2", "27015"), Sender(NetworkOrder(198, 18, 0, 2), 27015));
-    EXPECT_EQ(ServerAddress("0.0.0.1", "1"), Sender(NetworkOrder(0, 0, 0, 1), 1));
-    EXPECT_EQ(ServerAddress("255.255.255.254", "65535"), Sender(NetworkOrder(255, 255, 255, 254), 65535));
+    EXPECT_EQ(ServerAddress("1.0.0.0", "1"), Sender(NetworkOrder(1, 0, 0, 0), 1));
+    EXPECT_EQ(ServerAddress("223.255.255.255", "65535"), Sender(NetworkOrder(223, 255, 255, 255), 65535));
+}
+
+TEST(UnicastHost, NeitherThisNetworkNorMulticastNorReserved) {
+    const struct {
+        std::uint32_t address;
+        bool host;
+    } cases[] = {
+        {NetworkOrder(0, 0, 0, 0), false},         {NetworkOrder(0, 255, 255, 255), false},
+        {NetworkOrder(1, 0, 0, 0), true},          {NetworkOrder(198, 18, 1, 255), true},
+        {NetworkOrder(223, 255, 255, 255), true},  {NetworkOrder(224, 0, 0, 0), false},
+        {NetworkOrder(239, 255, 255, 255), false}, {NetworkOrder(240, 0, 0, 0), false},
+        {NetworkOrder(255, 255, 255, 255), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UnicastHost(c.address), c.host) << std::hex << c.address;
+    }
 }
 
 TEST(StoredAddressText, TheAddressAndPortAsStoredOrTheAddressAlone) {
@@ -73,6 +97,16 @@ TEST(StoredAddressText, TheAddressAndPortAsStoredOrTheAddressAlone) {
     EXPECT_EQ(StoredAddressText({1, "a", "198.18.0.2", ""}), "198.18.0.2");
     EXPECT_EQ(StoredAddressText({1, "a", " host ", "x"}), " host :x");
     EXPECT_EQ(StoredAddressText({1, "a", "", "27015"}), ":27015");
+}
+
+// A hand-edited preset without detail2 or detail3: loading reads the marker,
+// the column shows what is stored, nothing.
+TEST(StoredAddressText, AKeyThePresetLacksIsAnEmptyText) {
+    const std::string marker = presets::kMissingValue;
+    EXPECT_EQ(marker, "1717628389--985KSTV");
+    EXPECT_EQ(StoredAddressText({1, "a", marker, "27015"}), ":27015");
+    EXPECT_EQ(StoredAddressText({1, "a", "198.18.0.2", marker}), "198.18.0.2");
+    EXPECT_EQ(StoredAddressText({1, "a", marker, marker}), "");
 }
 
 TEST(SavedServersTexts, OneServerInTheSingular) {
@@ -170,6 +204,31 @@ TEST_F(SavedServersTest, EachPresetIsARowInOrderAndOnlyAddressesAreAsked) {
     EXPECT_EQ(statuses, (std::vector<std::string>{"Asking 2 servers...", "1 of 2 servers answered."}));
     EXPECT_EQ(changed, (std::vector<std::size_t>{0, 2})) << "the answer, then the end";
     EXPECT_EQ(lan.OpenSockets(), 0);
+}
+
+// No unicast query goes where it would reach every host of the link, or none.
+TEST_F(SavedServersTest, MulticastReservedAndThisNetworkAddressesAreNotAnAddressAndGetNothing) {
+    const std::uint32_t refused[] = {NetworkOrder(224, 0, 0, 1), NetworkOrder(239, 255, 255, 250),
+                                     NetworkOrder(240, 0, 0, 1), NetworkOrder(255, 255, 255, 254),
+                                     NetworkOrder(0, 0, 0, 1),   NetworkOrder(0, 1, 2, 3)};
+    const char* const stored[] = {"224.0.0.1", "239.255.255.250", "240.0.0.1", "255.255.255.254", "0.0.0.1", "0.1.2.3"};
+    std::vector<presets::SavedServer> presets;
+    for (std::size_t i = 0; i < std::size(refused); ++i) {
+        network.Serve(refused[i], kPort, StandIn(standin::GameAnswer::Info));
+        presets.push_back(Preset(static_cast<int>(i) + 1, stored[i]));
+    }
+    presets.push_back(Preset(7, "198.18.0.2"));
+    Serve(NetworkOrder(198, 18, 0, 2), StandIn(standin::GameAnswer::Info, {}, 5));
+    Run(std::move(presets), 1);
+
+    std::vector<std::string> expected(6, "not an address");
+    expected.emplace_back("5 ms");
+    EXPECT_EQ(Pings(), expected);
+    ASSERT_FALSE(network.Sent().empty());
+    for (const auto& sent : network.Sent()) {
+        EXPECT_EQ(sent.address, NetworkOrder(198, 18, 0, 2));
+    }
+    EXPECT_EQ(statuses, (std::vector<std::string>{"Asking 1 server...", "1 of 1 server answered."}));
 }
 
 TEST_F(SavedServersTest, TheQueryGoesOutAt0AndAt300MsToThoseNotAnsweredAndTheSearchEndsAt1500) {
