@@ -670,6 +670,49 @@ TEST_F(LanPlayersTest, ASilentServerIsGivenUpAt1000MsAndALateAnswerIsStillShown)
     }
 }
 
+// The players' answer of the stand-in server, "Late" playing.
+Bytes LatePlayers(const Bytes& request) {
+    return standin::GameServer(standin::GameAnswer::Info, {.playerList = {{"Late", 1, 1}}})(request).front().bytes;
+}
+
+bool IsPlayersRequest(const Bytes& request) { return request.size() > 4 && request[4] == 0x55; }
+
+TEST_F(LanPlayersTest, ALateAnswerBehindABurstAfterTheGiveUpIsReadAndTheGiveUpReportedOnce) {
+    // 1,100 ms after the request, 40 datagrams of another sender reach the
+    // players' socket at once, the server's answer behind them; each takes
+    // a millisecond to read.
+    program.reachability.Serve(NetworkOrder(10, 1, 2, 5), 27015, [](const Bytes& request) {
+        if (!IsPlayersRequest(request)) {
+            return std::vector<FakeAnswer>{
+                {.bytes = standin::GameServer(standin::GameAnswer::Info)(request).front().bytes}};
+        }
+        std::vector<FakeAnswer> burst(
+            40, {.bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0x41, 1, 2, 3, 4}, .delayMs = 1100, .fromAddress = NetworkOrder(10, 1, 2, 9)});
+        burst.push_back({.bytes = LatePlayers(request), .delayMs = 1100});
+        return burst;
+    });
+    Open([&] {
+        PassTheSearch();
+        program.lanNetwork.ReceiveTakes(1);
+        program.lanView.playersStatuses.clear();
+        Select("Stand-in Server");
+        Pass(1000);
+        EXPECT_EQ(State(), "The server did not list its players.");
+        EXPECT_FALSE(program.lanView.timerMs.has_value()) << "nothing waits for the clock";
+        Pass(100);  // the burst arrives, and its first slice is read
+        ASSERT_FALSE(program.lanNetwork.Notifying()) << "a slice left datagrams waiting";
+        EXPECT_TRUE(program.lanView.timerMs.has_value()) << "the timer reads on";
+        Pass(200);
+        EXPECT_EQ(Players(), (std::vector<PlayerTexts>{{"Late", "1", "0:01"}}));
+        EXPECT_EQ(program.lanView.playersStatuses,
+                  (Texts{"Asking for the players...", "The server did not list its players.", "1 player."}))
+            << "the give-up once";
+        EXPECT_FALSE(program.lanView.timerMs.has_value());
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 0);
+        events().CancelButton_Click();
+    });
+}
+
 TEST_F(LanPlayersTest, AfterTheSelectionMovesTheEarlierServersAnswerIsDropped) {
     program.reachability.Serve(NetworkOrder(10, 1, 2, 5), 27015, [](const Bytes& request) {
         std::vector<FakeAnswer> answers;
