@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -711,6 +712,71 @@ TEST_F(LanPlayersTest, ALateAnswerBehindABurstAfterTheGiveUpIsReadAndTheGiveUpRe
         EXPECT_EQ(program.lanNetwork.OpenSockets(), 0);
         events().CancelButton_Click();
     });
+}
+
+TEST_F(LanPlayersTest, NoSequenceOfEventsLeavesASocketsDatagramsUnreadWithoutTheTimer) {
+    // Bursty floods the search with info answers and sends its players
+    // behind a burst of another sender's datagrams, each time at another
+    // moment: before the give-up, after it, after the resend.
+    const std::uint32_t delays[] = {3, 40, 290, 700, 1100, 1400};
+    int asked = 0;
+    program.reachability.Serve(NetworkOrder(10, 1, 2, 7), 27015, [&](const Bytes& request) {
+        const std::uint32_t delayMs = delays[static_cast<std::size_t>(asked++) % std::size(delays)];
+        const standin::Script bursty = standin::GameServer(standin::GameAnswer::Info, {.name = "Bursty", .players = 2});
+        if (!IsPlayersRequest(request)) {
+            return std::vector<FakeAnswer>(20, {.bytes = bursty(request).front().bytes, .delayMs = delayMs % 50});
+        }
+        std::vector<FakeAnswer> burst(
+            30, {.bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0x41, 1, 2, 3, 4}, .delayMs = delayMs, .fromAddress = NetworkOrder(10, 1, 2, 9)});
+        burst.push_back({.bytes = LatePlayers(request), .delayMs = delayMs});
+        return burst;
+    });
+    program.lanNetwork.ReceiveTakes(1);
+    std::mt19937 random(27);  // the same sequence at every run
+    int off = 0;              // the steps after which a socket's messages were off
+    const auto check = [&](int step) {
+        const bool unread = program.lanNetwork.DatagramWaiting() && !program.lanNetwork.MessageWaiting();
+        off += program.lanNetwork.Notifying() ? 0 : 1;
+        if (!program.lanNetwork.Notifying() || unread) {
+            ASSERT_TRUE(program.lanView.timerMs.has_value()) << "a socket's messages off or its datagrams untold, at step "
+                                                             << step << ", " << program.reachability.Milliseconds() << " ms";
+        }
+    };
+    for (int opening = 0; opening < 4; ++opening) {
+        SCOPED_TRACE(opening);
+        Open([&] {
+            for (int step = 0; step < 150; ++step) {
+                switch (random() % 10) {
+                case 0:
+                case 1:
+                case 2:
+                case 3:
+                case 4:
+                    Pass(1 + static_cast<std::uint32_t>(random() % 1200));
+                    break;
+                case 5:
+                case 6:
+                case 7:
+                    program.lanView.SelectRow(static_cast<int>(random() % (program.lanView.rows.size() + 1)) - 1);
+                    break;
+                case 8:
+                    events().RefreshButton_Click();
+                    break;
+                default:
+                    program.lanView.ClickEveryAddress();
+                    break;
+                }
+                check(step);
+                if (::testing::Test::HasFatalFailure()) {
+                    break;
+                }
+            }
+            events().CancelButton_Click();
+        });
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 0) << "every socket ends with the dialog";
+    }
+    EXPECT_GT(asked, 100) << "the bursts came";
+    EXPECT_GT(off, 20) << "and turned the messages off";
 }
 
 TEST_F(LanPlayersTest, AfterTheSelectionMovesTheEarlierServersAnswerIsDropped) {
