@@ -151,6 +151,49 @@ TEST_F(LanServersTest, ASocketMessageWhileAFloodHasTurnedThemOffReadsNothingAndT
     });
 }
 
+TEST_F(LanServersTest, AfterASearchOrAPlayersQueryEndedInAFloodTheNextOnesAnswersAreReadAtTheirMessages) {
+    // Flood answers the first search with 2,000 datagrams, and the players'
+    // query with its players among 40 datagrams of another sender; each is
+    // read in a millisecond. Beta answers everything in 8 ms.
+    int asked = 0;
+    program.reachability.Serve(NetworkOrder(10, 1, 2, 4), 27015, [&](const Bytes& request) {
+        const standin::Script flood =
+            standin::GameServer(standin::GameAnswer::Info, {.name = "Flood", .players = 1, .playerList = {{"Fay", 1, 1}}});
+        if (request.size() > 4 && request[4] == 0x55) {
+            std::vector<FakeAnswer> burst(40, {.bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0x41, 1, 2, 3, 4},
+                                               .fromAddress = NetworkOrder(10, 1, 2, 9)});
+            burst.insert(burst.begin() + 10, FakeAnswer{.bytes = flood(request).front().bytes});
+            return burst;
+        }
+        return std::vector<FakeAnswer>(++asked == 1 ? 2000 : 1, FakeAnswer{.bytes = flood(request).front().bytes});
+    });
+    Serve(5, 27015, standin::GameAnswer::Info, {.name = "Beta", .players = 2, .playerList = {{"Bo", 1, 1}}}, 8);
+    program.lanNetwork.ReceiveTakes(1);
+    Open([&] {
+        Pass(100);
+        ASSERT_FALSE(program.lanNetwork.Notifying()) << "a flood";
+        PassTheSearch();
+        ASSERT_EQ(program.lanView.status, "1 server found.") << "Beta's answers wait behind the flood";
+        ASSERT_GT(asked, 1) << "the search ended amid the flood";
+        program.lanNetwork.ReceiveTakes(0);
+        events().RefreshButton_Click();
+        Pass(8);  // no tick of the timer
+        EXPECT_EQ(Cells(Column::Server), (Texts{"Flood", "Beta"})) << "Beta read at its message";
+        EXPECT_EQ(Cells(Column::Ping)[1], "8 ms");
+        PassTheSearch();
+
+        program.lanNetwork.ReceiveTakes(1);
+        program.lanView.SelectRow(RowOf("Flood"));
+        Pass(30);
+        ASSERT_EQ(program.lanView.playersStatus, "1 player.") << "the answer read amid the burst";
+        program.lanView.SelectRow(RowOf("Beta"));
+        Pass(8);  // no tick of the timer
+        EXPECT_EQ(program.lanView.playersStatus, "1 player.");
+        EXPECT_EQ(program.lanView.playerRows, (std::vector<PlayerTexts>{{"Bo", "1", "0:01"}})) << "read at its message";
+        events().CancelButton_Click();
+    });
+}
+
 TEST_F(LanServersTest, OkFillsTheJoinFieldsAndTheFocusGoesByThePassword) {
     ServeThree();
     const struct {
@@ -491,6 +534,29 @@ TEST_F(LanServersTest, TheCheckBoxStartsASearchThatAlsoAsksEveryHostAndIsClearAt
         EXPECT_EQ(SentToHosts(program.reachability), before);
         events().CancelButton_Click();
     });
+}
+
+TEST_F(LanServersTest, WithTheBoxTickedAServerBoundToItsAddressOnPort27016IsListedAtEverySearch) {
+    // Round 1 asks port 27015 only: round 2 finds it, at each search, since
+    // the hosts that answered the search before are forgotten.
+    const standin::Script script = standin::GameServer(standin::GameAnswer::Info, {.name = "Bound"});
+    program.reachability.Serve(NetworkOrder(10, 1, 2, 9), 27016, [script](const Bytes& request) {
+        return std::vector<FakeAnswer>{{.bytes = script(request).front().bytes, .delayMs = 2}};
+    });
+    program.reachability.BindsOne(NetworkOrder(10, 1, 2, 9), 27016);
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening == 0 ? "the first opening" : "a later opening");
+        Open([&] {
+            program.lanView.ClickEveryAddress();
+            PassTheSearch();
+            EXPECT_EQ(Cells(Column::Address), Texts{"10.1.2.9:27016"});
+            events().RefreshButton_Click();
+            PassTheSearch();
+            EXPECT_EQ(Cells(Column::Address), Texts{"10.1.2.9:27016"}) << "after Refresh";
+            EXPECT_EQ(program.lanView.status, "1 server found.");
+            events().CancelButton_Click();
+        });
+    }
 }
 
 // The players' requests sent to `host`:`port` so far.
