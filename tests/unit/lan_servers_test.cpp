@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -149,6 +151,64 @@ TEST_F(LanServersTest, ASocketMessageWhileAFloodHasTurnedThemOffReadsNothingAndT
         EXPECT_EQ(Cells(Column::Server), (Texts{"Flood"}));
         events().CancelButton_Click();
     });
+}
+
+TEST_F(LanServersTest, UnderAFloodAKeyWaitsOneSliceOfReadsAtMostOnWinesTimerAndOnWindows) {
+    // Two servers answer each request with 1,000 datagrams, each read in a
+    // millisecond: the flood outlasts the search. A key is pressed every
+    // 23 ms. The window takes its messages in Windows' order: the sockets'
+    // (posted) first, then input, then the timer's.
+    for (const std::uint8_t host : {std::uint8_t{4}, std::uint8_t{5}}) {
+        program.reachability.Serve(NetworkOrder(10, 1, 2, host), 27015, [](const Bytes& request) {
+            const standin::Script script = standin::GameServer(standin::GameAnswer::Info, {.name = "Flood"});
+            return std::vector<FakeAnswer>(1000, FakeAnswer{.bytes = script(request).front().bytes});
+        });
+    }
+    program.lanNetwork.ReceiveTakes(1);
+    const struct {
+        const char* name;
+        bool windows;  // Windows' timer ticks and socket waits of a tick, or Wine's 10 ms timer
+        bool sweep;
+    } cases[] = {{"Wine", false, false}, {"Windows", true, false}, {"Windows, the box ticked", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.reachability.WaitsAtLeast(c.windows ? platform::fake::kWindowsTickMs : 0);
+        std::vector<std::uint32_t> delays;
+        Open([&] {
+            if (c.sweep) {
+                program.lanView.ClickEveryAddress();
+            }
+            platform::fake::WindowsTimer windowsTimer(program.reachability.Milliseconds());
+            const auto next = [&](std::uint32_t now) { return c.windows ? windowsTimer.Next(now) : now + 10; };
+            std::uint32_t timerAt = next(program.reachability.Milliseconds());
+            std::uint32_t keyAt = program.reachability.Milliseconds() + 1;
+            std::optional<std::uint32_t> pressed;
+            while (program.lanView.status == kSearching) {
+                const std::uint32_t now = program.reachability.Milliseconds();
+                if (!pressed && now >= keyAt) {
+                    pressed = keyAt;
+                    keyAt += 23;
+                }
+                if (program.lanNetwork.MessageWaiting()) {
+                    events().SearchSocket_DataArrival();
+                } else if (pressed) {
+                    delays.push_back(now - *pressed);
+                    pressed.reset();
+                } else if (program.lanView.timerMs && now >= timerAt) {
+                    events().SearchTimer_Timer();
+                    timerAt = next(program.reachability.Milliseconds());
+                } else {
+                    program.reachability.SetClock(now + 1);
+                }
+            }
+            events().CancelButton_Click();
+        });
+        ASSERT_GT(delays.size(), 50u);
+        std::sort(delays.begin(), delays.end());
+        EXPECT_LE(delays.back(), LanSearch::kSliceMs + 1) << "a slice, and the read under way as it ends";
+        std::cout << "[ figures  ] input under a flood, " << c.name << ": median " << delays[delays.size() / 2]
+                  << " ms, slowest " << delays.back() << " ms of " << delays.size() << " keys\n";
+    }
 }
 
 TEST_F(LanServersTest, AfterASearchOrAPlayersQueryEndedInAFloodTheNextOnesAnswersAreReadAtTheirMessages) {
