@@ -82,7 +82,7 @@ bool LanServers::ShowDialog(ServersSource source) {
     timerOn_ = false;
     view_.ShowModal(source);
     timerOn_ = false;  // the timer ends with the dialog
-    search_.Stop();  // however the dialog ended
+    search_.Stop();    // however the dialog ended
     saved_.Stop();
     players_.Close();
     return chosen_.has_value();

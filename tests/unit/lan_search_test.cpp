@@ -173,7 +173,8 @@ TEST_F(LanSearchTest, EveryDatagramOfTheSweepsSecondRoundGoesOutBy1300MsOnEachTi
         network.WaitsAtLeast(timer.shortestWaitMs);
         Run(timer.make());
         const auto unicasts = std::count_if(network.Sent().begin(), network.Sent().end(), [](const auto& sent) {
-            return sent.address != kLimited && (sent.address & NetworkOrder(0, 0, 0, 255)) != NetworkOrder(0, 0, 0, 255);
+            return sent.address != kLimited &&
+                   (sent.address & NetworkOrder(0, 0, 0, 255)) != NetworkOrder(0, 0, 0, 255);
         });
         EXPECT_EQ(unicasts, 1024 + 1024 * 6);
         std::uint32_t lastSend = 0;
@@ -184,8 +185,8 @@ TEST_F(LanSearchTest, EveryDatagramOfTheSweepsSecondRoundGoesOutBy1300MsOnEachTi
         }
         EXPECT_LE(lastSend, 1300u) << "round 2's last datagram";
         EXPECT_LE(most, 256u + 36) << "no long burst: 256 datagrams to hosts at most, and a round's 36 broadcasts";
-        std::cout << "[ figures  ] " << timer.name << ": round 2's last datagram sent by " << lastSend << " ms, at most "
-                  << most << " datagrams in a poll\n";
+        std::cout << "[ figures  ] " << timer.name << ": round 2's last datagram sent by " << lastSend
+                  << " ms, at most " << most << " datagrams in a poll\n";
     }
 }
 
@@ -331,10 +332,9 @@ TEST_F(LanSearchTest, TheRoundsAndTheEndHoldByTheClockUnderAFloodOfAnswers) {
 
 TEST(LanSearchFlood, ASliceThatLeavesDatagramsWaitingStopsTheMessagesUntilAPollFindsNone) {
     // Wine's timer every 10 ms, and Windows' at its ticks, with its waits of a tick.
-    const Timer wines{"Wine's 10 ms timer",
-                      [] { return [](std::uint32_t now) { return (now / 10 + 1) * 10; }; }, 0};
-    for (const auto& [sweep, timer] : {std::pair{false, wines}, std::pair{true, wines}, std::pair{false, kTimers[2]},
-                                       std::pair{true, kTimers[2]}}) {
+    const Timer wines{"Wine's 10 ms timer", [] { return [](std::uint32_t now) { return (now / 10 + 1) * 10; }; }, 0};
+    for (const auto& [sweep, timer] :
+         {std::pair{false, wines}, std::pair{true, wines}, std::pair{false, kTimers[2]}, std::pair{true, kTimers[2]}}) {
         SCOPED_TRACE(sweep ? "with the sweep's socket" : "one socket");
         SCOPED_TRACE(timer.name);
         const auto nextTick = timer.make();

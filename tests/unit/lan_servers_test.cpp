@@ -217,11 +217,11 @@ TEST_F(LanServersTest, AfterASearchOrAPlayersQueryEndedInAFloodTheNextOnesAnswer
     // read in a millisecond. Beta answers everything in 8 ms.
     int asked = 0;
     program.reachability.Serve(NetworkOrder(10, 1, 2, 4), 27015, [&](const Bytes& request) {
-        const standin::Script flood =
-            standin::GameServer(standin::GameAnswer::Info, {.name = "Flood", .players = 1, .playerList = {{"Fay", 1, 1}}});
+        const standin::Script flood = standin::GameServer(
+            standin::GameAnswer::Info, {.name = "Flood", .players = 1, .playerList = {{"Fay", 1, 1}}});
         if (request.size() > 4 && request[4] == 0x55) {
-            std::vector<FakeAnswer> burst(40, {.bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0x41, 1, 2, 3, 4},
-                                               .fromAddress = NetworkOrder(10, 1, 2, 9)});
+            std::vector<FakeAnswer> burst(
+                40, {.bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0x41, 1, 2, 3, 4}, .fromAddress = NetworkOrder(10, 1, 2, 9)});
             burst.insert(burst.begin() + 10, FakeAnswer{.bytes = flood(request).front().bytes});
             return burst;
         }
@@ -813,8 +813,9 @@ TEST_F(LanPlayersTest, ALateAnswerBehindABurstAfterTheGiveUpIsReadAndTheGiveUpRe
             return std::vector<FakeAnswer>{
                 {.bytes = standin::GameServer(standin::GameAnswer::Info)(request).front().bytes}};
         }
-        std::vector<FakeAnswer> burst(
-            40, {.bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0x41, 1, 2, 3, 4}, .delayMs = 1100, .fromAddress = NetworkOrder(10, 1, 2, 9)});
+        std::vector<FakeAnswer> burst(40, {.bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0x41, 1, 2, 3, 4},
+                                           .delayMs = 1100,
+                                           .fromAddress = NetworkOrder(10, 1, 2, 9)});
         burst.push_back({.bytes = LatePlayers(request), .delayMs = 1100});
         return burst;
     });
@@ -852,8 +853,9 @@ TEST_F(LanPlayersTest, NoSequenceOfEventsLeavesASocketsDatagramsUnreadWithoutThe
         if (!IsPlayersRequest(request)) {
             return std::vector<FakeAnswer>(20, {.bytes = bursty(request).front().bytes, .delayMs = delayMs % 50});
         }
-        std::vector<FakeAnswer> burst(
-            30, {.bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0x41, 1, 2, 3, 4}, .delayMs = delayMs, .fromAddress = NetworkOrder(10, 1, 2, 9)});
+        std::vector<FakeAnswer> burst(30, {.bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0x41, 1, 2, 3, 4},
+                                           .delayMs = delayMs,
+                                           .fromAddress = NetworkOrder(10, 1, 2, 9)});
         burst.push_back({.bytes = LatePlayers(request), .delayMs = delayMs});
         return burst;
     });
@@ -864,8 +866,9 @@ TEST_F(LanPlayersTest, NoSequenceOfEventsLeavesASocketsDatagramsUnreadWithoutThe
         const bool unread = program.lanNetwork.DatagramWaiting() && !program.lanNetwork.MessageWaiting();
         off += program.lanNetwork.Notifying() ? 0 : 1;
         if (!program.lanNetwork.Notifying() || unread) {
-            ASSERT_TRUE(program.lanView.timerMs.has_value()) << "a socket's messages off or its datagrams untold, at step "
-                                                             << step << ", " << program.reachability.Milliseconds() << " ms";
+            ASSERT_TRUE(program.lanView.timerMs.has_value())
+                << "a socket's messages off or its datagrams untold, at step " << step << ", "
+                << program.reachability.Milliseconds() << " ms";
         }
     };
     for (int opening = 0; opening < 4; ++opening) {
