@@ -79,7 +79,6 @@ bool LanServers::ShowDialog(ServersSource source) {
     rows_.clear();
     sortColumn_.reset();  // each opening starts in the first order; Refresh keeps the one chosen
     descending_ = false;
-    timerOn_ = false;
     view_.ShowModal(source);
     timerOn_ = false;  // the timer ends with the dialog
     search_.Stop();    // however the dialog ended

@@ -49,6 +49,9 @@ public:
     std::uint32_t Next(std::uint32_t ms);
 
 private:
+    // The ticks up to `ms` have passed.
+    void PassTo(std::uint32_t ms);
+
     std::uint32_t lastTick_ = 0;  // the latest one fired
 };
 
@@ -158,10 +161,12 @@ public:
 private:
     friend class FakeDatagramSocket;
     friend class FakePendingEcho;
-    // How long a wait of `timeoutMs` that nothing ends takes; a look (0) is never late.
-    std::uint32_t TimedOut(std::uint32_t timeoutMs) const {
-        return timeoutMs == 0 ? 0 : std::max(timeoutMs, shortestWaitMs_) + lateMs_;
+    // How long a wait of `timeoutMs` lasts, within which an arrival ends it.
+    std::uint32_t Lasting(std::uint32_t timeoutMs) const {
+        return timeoutMs == 0 ? 0 : std::max(timeoutMs, shortestWaitMs_);
     }
+    // How long a wait of `timeoutMs` that nothing ends takes; a look (0) is never late.
+    std::uint32_t TimedOut(std::uint32_t timeoutMs) const { return timeoutMs == 0 ? 0 : Lasting(timeoutMs) + lateMs_; }
 
     std::map<std::uint32_t, std::uint32_t> replying_;
     std::optional<std::uint32_t> echoMs_;
