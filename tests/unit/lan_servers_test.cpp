@@ -182,18 +182,20 @@ TEST_F(LanServersTest, UnderAFloodAKeyWaitsOneSliceOfReadsAtMostOnWinesTimerAndO
             const auto next = [&](std::uint32_t now) { return c.windows ? windowsTimer.Next(now) : now + 10; };
             std::uint32_t timerAt = next(program.reachability.Milliseconds());
             std::uint32_t keyAt = program.reachability.Milliseconds() + 1;
-            std::optional<std::uint32_t> pressed;
+            bool pressed = false;
+            std::uint32_t pressedAt = 0;
             while (program.lanView.status == kSearching) {
                 const std::uint32_t now = program.reachability.Milliseconds();
                 if (!pressed && now >= keyAt) {
-                    pressed = keyAt;
+                    pressed = true;
+                    pressedAt = keyAt;
                     keyAt += 23;
                 }
                 if (program.lanNetwork.MessageWaiting()) {
                     events().SearchSocket_DataArrival();
                 } else if (pressed) {
-                    delays.push_back(now - *pressed);
-                    pressed.reset();
+                    delays.push_back(now - pressedAt);
+                    pressed = false;
                 } else if (program.lanView.timerMs && now >= timerAt) {
                     events().SearchTimer_Timer();
                     timerAt = next(program.reachability.Milliseconds());
