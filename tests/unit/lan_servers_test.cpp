@@ -846,10 +846,11 @@ TEST_F(LanPlayersTest, ALateAnswerBehindABurstAfterTheGiveUpIsReadAndTheGiveUpRe
 TEST_F(LanPlayersTest, NoSequenceOfEventsLeavesASocketsDatagramsUnreadWithoutTheTimer) {
     // Bursty floods the search with info answers and sends its players
     // behind a burst of another sender's datagrams, each time at another
-    // moment: before the give-up, after it, after the resend.
+    // moment: before the give-up, after it, after the resend. It is on the
+    // local network and, for "Saved Servers", at a preset's address.
     const std::uint32_t delays[] = {3, 40, 290, 700, 1100, 1400};
     int asked = 0;
-    program.reachability.Serve(NetworkOrder(10, 1, 2, 7), 27015, [&](const Bytes& request) {
+    const platform::fake::FakeServer server = [&](const Bytes& request) {
         const std::uint32_t delayMs = delays[static_cast<std::size_t>(asked++) % std::size(delays)];
         const standin::Script bursty = standin::GameServer(standin::GameAnswer::Info, {.name = "Bursty", .players = 2});
         if (!IsPlayersRequest(request)) {
@@ -860,7 +861,12 @@ TEST_F(LanPlayersTest, NoSequenceOfEventsLeavesASocketsDatagramsUnreadWithoutThe
                                            .fromAddress = NetworkOrder(10, 1, 2, 9)});
         burst.push_back({.bytes = LatePlayers(request), .delayMs = delayMs});
         return burst;
-    });
+    };
+    program.reachability.Serve(NetworkOrder(10, 1, 2, 7), 27015, server);
+    program.reachability.Serve(NetworkOrder(198, 18, 0, 7), 27015, server);
+    program.files.AddFile(program.ProgramFile("GetServer.ini"),
+                          "[1]\r\ndetail2=198.18.0.7\r\ndetail3=27015\r\ndetail5=Bursty's\r\n"
+                          "[2]\r\ndetail2=198.18.0.8\r\ndetail3=27015\r\ndetail5=Nobody's\r\n");
     program.lanNetwork.ReceiveTakes(1);
     std::mt19937 random(27);  // the same sequence at every run
     int off = 0;              // the steps after which a socket's messages were off
@@ -873,9 +879,10 @@ TEST_F(LanPlayersTest, NoSequenceOfEventsLeavesASocketsDatagramsUnreadWithoutThe
                 << program.reachability.Milliseconds() << " ms";
         }
     };
-    for (int opening = 0; opening < 4; ++opening) {
+    for (int opening = 0; opening < 6; ++opening) {
+        SCOPED_TRACE(opening % 2 == 0 ? "LAN Servers" : "Saved Servers");
         SCOPED_TRACE(opening);
-        Open([&] {
+        program.lanView.whileOpen = [&] {
             for (int step = 0; step < 150; ++step) {
                 switch (random() % 10) {
                 case 0:
@@ -903,7 +910,12 @@ TEST_F(LanPlayersTest, NoSequenceOfEventsLeavesASocketsDatagramsUnreadWithoutThe
                 }
             }
             events().CancelButton_Click();
-        });
+        };
+        if (opening % 2 == 0) {
+            program.main.findlanmenu_Click();
+        } else {
+            program.main.savedmenu_Click();
+        }
         EXPECT_EQ(program.lanNetwork.OpenSockets(), 0) << "every socket ends with the dialog";
     }
     EXPECT_GT(asked, 100) << "the bursts came";
