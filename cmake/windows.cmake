@@ -61,6 +61,8 @@ if(CMAKE_CROSSCOMPILING)
     set_target_properties(kestrova_unit_tests PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 endif()
 add_test(NAME unit_and_contract COMMAND kestrova_unit_tests --gtest_brief=1)
+# Time-outs well above each test's longest run under Wine (3 s, 40 s, 40 s and 85 s here).
+set_tests_properties(unit_and_contract PROPERTIES TIMEOUT 120)
 
 file(GLOB KESTROVA_WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/win32/*.cpp tests/contract/*.cpp)
 if(KESTROVA_WIN32_TEST_SOURCES)
@@ -71,6 +73,7 @@ target_link_libraries(kestrova_win32_tests PRIVATE kestrova_win32 kestrova_fakes
 target_compile_options(kestrova_win32_tests PRIVATE ${KESTROVA_WARNINGS})
 add_dependencies(kestrova_win32_tests hl)
 add_test(NAME win32_integration COMMAND kestrova_win32_tests --gtest_brief=1)
+set_tests_properties(win32_integration PROPERTIES TIMEOUT 300)
 endif()
 
 # What the end-to-end tests share: driving the real program from outside.
@@ -88,6 +91,7 @@ target_compile_options(kestrova_e2e_tests PRIVATE ${KESTROVA_WARNINGS})
 add_dependencies(kestrova_e2e_tests Kestrova hl)
 # The end-to-end tests find Kestrova.exe and the stand-in game beside them.
 add_test(NAME end_to_end COMMAND kestrova_e2e_tests --gtest_brief=1)
+set_tests_properties(end_to_end PROPERTIES TIMEOUT 600)
 endif()
 
 # Join and Play where ping is dropped: the whole Wine session, in a prefix of
@@ -131,7 +135,8 @@ add_custom_target(game_server_host ALL DEPENDS ${KESTROVA_HOST_GAME_SERVER})
 if(CMAKE_CROSSCOMPILING)
 add_executable(kestrova_lan_tests tests/lan/lan_servers_test.cpp)
 target_include_directories(kestrova_lan_tests PRIVATE src/win32)
-target_link_libraries(kestrova_lan_tests PRIVATE kestrova_e2e_harness kestrova_win32 GTest::gtest_main wsock32)
+target_link_libraries(kestrova_lan_tests PRIVATE kestrova_e2e_harness kestrova_win32 standin_responder GTest::gtest_main
+    wsock32)
 target_compile_options(kestrova_lan_tests PRIVATE ${KESTROVA_WARNINGS})
 add_dependencies(kestrova_lan_tests Kestrova hl game_server_host)
 add_test(NAME lan_servers
@@ -164,6 +169,7 @@ target_compile_options(kestrova_profile_differential PRIVATE ${KESTROVA_WARNINGS
 # The same files on every run, so that a failure is the change's and not the
 # draw's; run it by hand without the seed for new files each time.
 add_test(NAME profile_differential COMMAND kestrova_profile_differential 100000 1)
+set_tests_properties(profile_differential PROPERTIES TIMEOUT 600)
 
 # Benchmarks (scripts/bench.sh runs them under Wine): start-up against a
 # program that only opens a window, and against the fair floor, which opens

@@ -81,7 +81,8 @@ bool LanServers::ShowDialog(ServersSource source) {
     sortColumn_.reset();  // each opening starts in the first order; Refresh keeps the one chosen
     descending_ = false;
     view_.ShowModal(source);
-    search_.Stop();  // however the dialog ended
+    timerOn_ = false;  // the timer ends with the dialog
+    search_.Stop();    // however the dialog ended
     saved_.Stop();
     players_.Close();
     return chosen_.has_value();
@@ -102,21 +103,18 @@ void LanServers::OkButton_Click() {
 }
 
 void LanServers::StartSearch() {
-    view_.StopTimer();
     rows_.clear();
     view_.ClearRows();
     players_.Clear();
     if (source_ == ServersSource::Saved) {
         StartSavedSearch();
-        return;
-    }
-    if (!search_.Start(view_.EveryAddressChecked())) {
+    } else if (search_.Start(view_.EveryAddressChecked())) {
+        view_.SetStatus(kSearching);
+        Poll();  // the first answers, before the window paints
+    } else {
         view_.SetStatus(kNoSocket);
-        return;
     }
-    view_.SetStatus(kSearching);
-    view_.StartTimer(kTimerMs);
-    Poll();  // the first answers, before the window paints
+    KeepTimer();
 }
 
 void LanServers::StartSavedSearch() {
@@ -129,7 +127,6 @@ void LanServers::StartSavedSearch() {
     });
     view_.SetStatus(saved_.Status());
     if (saved_.Running()) {
-        view_.StartTimer(kTimerMs);
         Poll();
     }
 }
@@ -142,32 +139,28 @@ void LanServers::Poll(bool players, bool search) {
     if (players) {
         players_.Poll();
     }
-    if (source_ == ServersSource::Saved) {
-        PollSaved(search);
-        return;
+    if (search && source_ == ServersSource::Saved) {
+        PollSaved();
+    } else if (search) {
+        PollLan();
     }
+    KeepTimer();
+}
+
+void LanServers::PollLan() {
     if (!search_.Running()) {
-        StopTimerWhenIdle();
-        return;
-    }
-    if (!search) {
         return;
     }
     updating_ = true;
     search_.Poll([this](const FoundServer& server) { Show({KeyOf(server.sender), server, TextsOf(server)}); });
     updating_ = false;
     if (!search_.Running()) {
-        StopTimerWhenIdle();
         view_.SetStatus(rows_.empty() ? kNoServer : FoundText(rows_.size()));
     }
 }
 
-void LanServers::PollSaved(bool read) {
+void LanServers::PollSaved() {
     if (!saved_.Running()) {
-        StopTimerWhenIdle();
-        return;
-    }
-    if (!read) {
         return;
     }
     bool changed = false;
@@ -181,7 +174,6 @@ void LanServers::PollSaved(bool read) {
         ChooseSelected();  // a row chosen while it was asked may have answered
     }
     if (!saved_.Running()) {
-        StopTimerWhenIdle();
         view_.SetStatus(saved_.Status());
     }
 }
@@ -199,8 +191,15 @@ LanServers::Row LanServers::SavedRow(std::size_t index) const {
     return row;
 }
 
-void LanServers::StopTimerWhenIdle() {
-    if (!Searching() && !players_.Waiting()) {
+void LanServers::KeepTimer() {
+    const bool needed = Searching() || players_.Waiting();
+    if (needed == timerOn_) {
+        return;  // started again, a running timer would put its next tick off
+    }
+    timerOn_ = needed;
+    if (needed) {
+        view_.StartTimer(kTimerMs);
+    } else {
         view_.StopTimer();
     }
 }
@@ -208,6 +207,7 @@ void LanServers::StopTimerWhenIdle() {
 void LanServers::ServerList_SelectionChange() {
     if (!updating_) {
         ChooseSelected();
+        KeepTimer();
     }
 }
 
@@ -227,9 +227,6 @@ void LanServers::ChooseSelected() {
                                        ? std::max(ServerPlayers::kGiveUpMs, 3 * row.answer->pingMs)
                                        : ServerPlayers::kGiveUpMs;
     players_.Choose(row.answer->sender, row.answer->info.players, giveUpMs);
-    if (players_.Waiting()) {
-        view_.StartTimer(kTimerMs);
-    }
 }
 
 void LanServers::Show(Row row) {

@@ -77,15 +77,20 @@ private:
     void StartSavedSearch();
     bool Searching() const { return search_.Running() || saved_.Running(); }
     // The players' query and the search of the dialog's rows, each unless told not to read.
+    // Keeps the timer as they need it after.
     void Poll(bool players = true, bool search = true);
-    void PollSaved(bool read);
+    void PollLan();
+    void PollSaved();
     void Show(Row row);
     // The row of the saved servers' row `index`.
     Row SavedRow(std::size_t index) const;
     // The players of the row selected, or none.
     void ChooseSelected();
-    // The timer ends once neither the search nor the players' query needs it.
-    void StopTimerWhenIdle();
+    // The timer runs exactly while the search or the players' query needs
+    // the clock: while either waits for its time, and whenever one of their
+    // sockets' messages are off, whatever turned them off (see
+    // ArrivalSwitch). Each event that may change either ends with it.
+    void KeepTimer();
     // True when `a` comes before `b` in the order chosen.
     bool Before(const Row& a, const Row& b) const;
 
@@ -104,6 +109,7 @@ private:
     ServerPlayers players_;
     // The list's rows are being changed: its selection follows its row.
     bool updating_ = false;
+    bool timerOn_ = false;
 };
 
 }  // namespace kestrova::lan

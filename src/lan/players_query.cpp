@@ -52,7 +52,7 @@ void PlayersQuery::Poll(const std::function<void(const std::vector<query::Player
             Send();
         }
     }
-    if (!Waiting()) {
+    if (!socket_ || gaveUp_) {  // given up once: only an answer is left to come
         return;
     }
     const std::uint32_t since = network_.Milliseconds() - askedAt_;

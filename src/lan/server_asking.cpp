@@ -40,6 +40,8 @@ bool ServerAsking::Listed(const Sender& sender) const {
 void ServerAsking::StartRound(bool second) {
     roundAt_ = network_.Milliseconds();
     due_.clear();
+    pace_ = kUnicastsPer10Ms * 10;
+    pacedAt_ = roundAt_;
     SendRound(second);
     SendDue();
 }
@@ -52,7 +54,11 @@ void ServerAsking::Broadcast(std::uint32_t address, std::uint16_t port) {
 void ServerAsking::SendDue() {
     platform::DatagramSocket& socket = unicastSocket_ ? *unicastSocket_ : *socket_;
     const std::vector<std::uint8_t> request = query::InfoRequest();
-    for (std::size_t sent = 0; sent < kUnicastsPerPoll && !due_.empty(); ++sent) {
+    const std::uint32_t now = network_.Milliseconds();
+    // kUnicastsPer10Ms in 10 ms is that many tenths a millisecond.
+    pace_ = std::min<std::size_t>(pace_ + std::size_t{now - pacedAt_} * kUnicastsPer10Ms, kMostUnicastsAtOnce * 10);
+    pacedAt_ = now;
+    for (; pace_ >= 10 && !due_.empty(); pace_ -= 10) {
         const Sender to = due_.front();
         const platform::SendResult result = socket.SendTo(to.first, to.second, request);
         if (result == platform::SendResult::WouldBlock) {

@@ -38,10 +38,15 @@ public:
     // The longest one Poll reads answers, so that the window goes on
     // answering input and painting under a flood of them.
     static constexpr std::uint32_t kSliceMs = 5;
-    // The datagrams to single servers one Poll sends, so that answers are
-    // read and the window answers between them: under Wine 256 sends in one
-    // go held the window up for some 70 ms.
-    static constexpr std::size_t kUnicastsPerPoll = 64;
+    // The datagrams to single servers go out a few at a time, so that
+    // answers are read and the window answers between them (under Wine 256
+    // sends in one go held the window up for some 70 ms), at a pace of the
+    // clock, not of the polls: Windows' timer comes every 15.6 ms, not every
+    // 10 ms as Wine's does. A round sends kUnicastsPer10Ms at once, then
+    // each poll as many as the time since the previous one allows, at most
+    // kMostUnicastsAtOnce, so that a poll held up long makes no long burst.
+    static constexpr std::size_t kUnicastsPer10Ms = 64;
+    static constexpr std::size_t kMostUnicastsAtOnce = 256;
     static constexpr int kChallengesPerServer = 2;
     // Challenged requests in one search, whoever sent the challenges.
     static constexpr int kMostChallenged = 512;
@@ -107,7 +112,7 @@ private:
     };
 
     void StartRound(bool second);
-    // Sends the datagrams due, until one would block.
+    // Sends the datagrams due that the pace allows, until one would block.
     void SendDue();
     // One datagram of either socket read, or a receive that failed with an
     // earlier datagram's error read past; false when nothing waits.
@@ -120,6 +125,10 @@ private:
     std::unique_ptr<platform::DatagramSocket> unicastSocket_;
     std::deque<Sender> due_;                   // in the order to send
     std::map<Sender, std::uint32_t> unicast_;  // when each was last asked by unicast
+    // The datagrams to single servers the pace allows now, in tenths, and
+    // the time it was reckoned at.
+    std::size_t pace_ = 0;
+    std::uint32_t pacedAt_ = 0;
     std::uint32_t startedAt_ = 0;
     std::uint32_t roundAt_ = 0;                 // the latest round
     std::optional<std::uint32_t> broadcastAt_;  // the latest broadcast

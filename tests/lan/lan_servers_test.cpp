@@ -24,6 +24,7 @@
 #include "lan/lan_search.h"
 #include "support/notified_window.h"
 #include "support/test_network.h"
+#include "udp_responder.h"
 #include "win32_network.h"
 
 namespace kestrova::e2e {
@@ -310,6 +311,10 @@ TEST_F(LanServersDialog, TheCheckBoxAlsoFindsTheServerBoundToItsAddressPastHosts
     Open();  // clear again
     EXPECT_EQ(SendMessageA(GetDlgItem(dialog_, ids::kLanEveryAddress), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(Status(), "3 servers found.");
+    app_.ClickIn(dialog_, ids::kLanEveryAddress);  // the hosts that answered before are forgotten
+    WaitForStatus([](const std::string& status) { return status == "Searching..."; });
+    WaitForStatus([](const std::string& status) { return status != "Searching..."; });
+    EXPECT_EQ(Status(), "4 servers found.") << "at a later opening too";
     app_.ClickIn(dialog_, ids::kLanCancel);
     WaitUntilClosed();
 }
@@ -453,6 +458,45 @@ TEST_F(LanServersDialog, ScreenshotsOfBothUsesWithTheChosenServersPlayers) {
     app_.ClickListViewRow(list_, 1);
     EXPECT_TRUE(WaitUntil([&] { return PlayersState() == "3 players."; }, 5000)) << PlayersState();
     picture("saved.bmp");
+    app_.ClickIn(dialog_, ids::kLanCancel);
+    WaitUntilClosed();
+}
+
+// A server of this namespace's own address, in this process: its players'
+// answer comes 1,400 ms after the request, after the give-up, behind a flood
+// of 200 ms from another of its ports, which the query reads and drops.
+TEST_F(LanServersDialog, ALatePlayersAnswerBehindAFloodAfterTheGiveUpIsShown) {
+    const standin::Script game =
+        standin::GameServer(standin::GameAnswer::Info, {.name = "Late", .players = 1, .playerList = {{"Lu", 4, 70}}});
+    standin::UdpResponder server(
+        0,
+        [game](const standin::Bytes& request) {
+            std::vector<standin::Reply> replies = game(request);
+            if (request.size() > 4 && request[4] == 0x55 && !replies.empty()) {
+                replies.front().delayMs = 100;
+                replies.insert(replies.begin(), standin::Reply{.bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0x41, 1, 2, 3, 4},
+                                                               .fromOtherPort = true,
+                                                               .repeatMs = 200,
+                                                               .delayMs = 1100});
+            }
+            return replies;
+        },
+        "198.18.0.1");
+    ASSERT_TRUE(server.Listening());
+    const std::string presets =
+        "[1]\r\ndetail2=198.18.0.1\r\ndetail3=" + std::to_string(server.Port()) + "\r\ndetail5=Late's\r\n";
+    WriteFileBytes(sandbox_.ProgramFile("GetServer.ini"), presets);
+    app_.Command(ids::kSavedmenu);
+    dialog_ = app_.WaitForWindow("Saved Servers");
+    ASSERT_NE(dialog_, nullptr);
+    list_ = GetDlgItem(dialog_, ids::kLanServerList);
+    WaitForStatus([](const std::string& status) { return status == "1 of 1 server answered."; });
+
+    app_.ClickListViewRow(list_, 0);
+    EXPECT_TRUE(WaitUntil([&] { return PlayersState() == "The server did not list its players."; }, 3000))
+        << PlayersState();
+    EXPECT_TRUE(WaitUntil([&] { return PlayersState() == "1 player."; }, 5000)) << PlayersState();
+    EXPECT_EQ(Players(), (Rows{{"Lu", "4", "1:10"}}));
     app_.ClickIn(dialog_, ids::kLanCancel);
     WaitUntilClosed();
 }

@@ -93,7 +93,10 @@ public:
         events->EveryAddressBox_Click();
     }
     void SetPlayerRows(const std::vector<lan::PlayerTexts>& texts) override { playerRows = texts; }
-    void SetPlayersStatus(const std::string& text) override { playersStatus = text; }
+    void SetPlayersStatus(const std::string& text) override {
+        playersStatus = text;
+        playersStatuses.push_back(text);
+    }
     void StartTimer(std::uint32_t intervalMs) override { timerMs = intervalMs; }
     void StopTimer() override { timerMs.reset(); }
 
@@ -118,6 +121,7 @@ public:
     std::optional<std::uint32_t> timerMs;
     std::vector<lan::PlayerTexts> playerRows;
     std::string playersStatus;
+    std::vector<std::string> playersStatuses;  // each one set, in order
 };
 
 class FakeMainFocus : public window::MainFocus {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <set>
 #include <string>
@@ -45,15 +47,22 @@ struct LanSearchTest : ::testing::Test {
 
     // Runs the search to its end; what it found, by sender, as last found.
     std::map<Sender, FoundServer> Run(std::uint32_t tickMs = kTickMs) {
+        return Run([tickMs](std::uint32_t now) { return now + tickMs; });
+    }
+    // The same, the timer's next poll after each at `nextPoll` of the time the poll ended.
+    std::map<Sender, FoundServer> Run(const std::function<std::uint32_t(std::uint32_t)>& nextPoll) {
         const std::uint32_t start = network.Milliseconds();
         EXPECT_TRUE(search.Start(sweep));
+        polls.clear();
         while (search.Running() && network.Milliseconds() - start < 10000) {
-            network.SetClock(network.Milliseconds() + tickMs);
+            network.SetClock(nextPoll(network.Milliseconds()));
+            const std::size_t sent = network.Sent().size();
             search.Poll([&](const FoundServer& server) {
                 found[server.sender] = server;
                 pings[server.sender].push_back(server.pingMs);
                 ++answers;
             });
+            polls.push_back({network.Milliseconds(), network.Sent().size() - sent});
         }
         elapsed = network.Milliseconds() - start;
         return found;
@@ -77,6 +86,28 @@ struct LanSearchTest : ::testing::Test {
     std::map<Sender, std::vector<std::uint32_t>> pings;
     int answers = 0;
     std::uint32_t elapsed = 0;
+    // Each poll of Run: when it ended, and the datagrams it sent.
+    std::vector<std::pair<std::uint32_t, std::size_t>> polls;
+};
+
+// The timers the tests poll by: Wine's, which fires at the period asked, and
+// Windows', which fires at the ticks of its clock, with socket waits of at
+// least a tick.
+struct Timer {
+    const char* name;
+    std::function<std::function<std::uint32_t(std::uint32_t)>()> make;  // a new one for each run
+    std::uint32_t shortestWaitMs;
+};
+std::function<std::uint32_t(std::uint32_t)> Every(std::uint32_t ms) {
+    return [ms](std::uint32_t now) { return now + ms; };
+}
+std::function<std::uint32_t(std::uint32_t)> WindowsTicks() {
+    return [timer = platform::fake::WindowsTimer()](std::uint32_t now) mutable { return timer.Next(now); };
+}
+const Timer kTimers[] = {
+    {"Wine's 10 ms timer", [] { return Every(10); }, 0},
+    {"a 16 ms timer, waits of a tick", [] { return Every(16); }, platform::fake::kWindowsTickMs},
+    {"Windows' ticks, waits of a tick", WindowsTicks, platform::fake::kWindowsTickMs},
 };
 
 TEST_F(LanSearchTest, SendsTheQueryToEveryBroadcastAddressAndPortInTwoRounds) {
@@ -104,6 +135,59 @@ TEST_F(LanSearchTest, SendsTheQueryToEveryBroadcastAddressAndPortInTwoRounds) {
     EXPECT_EQ(elapsed, 1500u);
     EXPECT_FALSE(search.Running());
     EXPECT_EQ(lan.OpenSockets(), 0);
+}
+
+TEST_F(LanSearchTest, OnEachTimerTheRoundsAndTheEndComeAtTheFirstPollPastTheirTimes) {
+    for (const Timer& timer : kTimers) {
+        SCOPED_TRACE(timer.name);
+        network = FakeReachability();
+        network.WaitsAtLeast(timer.shortestWaitMs);
+        found.clear();
+        std::vector<std::uint32_t> roundTimes;
+        network.Serve(kLimited, 27015, [&](const Bytes&) {
+            roundTimes.push_back(network.Milliseconds());
+            return std::vector<FakeAnswer>{};
+        });
+        network.Serve(NetworkOrder(10, 1, 2, 4), 27015, StandIn(standin::GameAnswer::Info, {}, 1499));
+        Run(timer.make());
+        ASSERT_EQ(roundTimes.size(), 2u);
+        EXPECT_GE(roundTimes[1], 300u);
+        EXPECT_LE(roundTimes[1], 316u) << "within a tick";
+        EXPECT_GE(elapsed, 1500u);
+        EXPECT_LE(elapsed, 1516u) << "within a tick";
+        EXPECT_EQ(found.size(), 1u) << "the answer to round 1 that arrived before the end";
+    }
+}
+
+TEST_F(LanSearchTest, EveryDatagramOfTheSweepsSecondRoundGoesOutBy1300MsOnEachTimer) {
+    // Five /24 adapters: a sweep of 1,024 hosts, each asked on six ports in
+    // round 2, as none answers.
+    lan.adapters.clear();
+    for (std::uint8_t net = 1; net <= 5; ++net) {
+        lan.adapters.push_back({NetworkOrder(10, 0, net, 1), 24});
+    }
+    sweep = true;
+    for (const Timer& timer : kTimers) {
+        SCOPED_TRACE(timer.name);
+        network = FakeReachability();
+        network.WaitsAtLeast(timer.shortestWaitMs);
+        Run(timer.make());
+        const auto unicasts = std::count_if(network.Sent().begin(), network.Sent().end(), [](const auto& sent) {
+            return sent.address != kLimited &&
+                   (sent.address & NetworkOrder(0, 0, 0, 255)) != NetworkOrder(0, 0, 0, 255);
+        });
+        EXPECT_EQ(unicasts, 1024 + 1024 * 6);
+        std::uint32_t lastSend = 0;
+        std::size_t most = 0;
+        for (const auto& [at, sent] : polls) {
+            lastSend = sent > 0 ? at : lastSend;
+            most = std::max(most, sent);
+        }
+        EXPECT_LE(lastSend, 1300u) << "round 2's last datagram";
+        EXPECT_LE(most, 256u + 36) << "no long burst: 256 datagrams to hosts at most, and a round's 36 broadcasts";
+        std::cout << "[ figures  ] " << timer.name << ": round 2's last datagram sent by " << lastSend
+                  << " ms, at most " << most << " datagrams in a poll\n";
+    }
 }
 
 TEST_F(LanSearchTest, FindsEachServerByItsSenderAndAnswersAChallengeAtMostTwice) {
@@ -202,47 +286,60 @@ TEST_F(LanSearchTest, ListsAtMostTheMostServersAndKeepsTakingTheirAnswers) {
 
 TEST_F(LanSearchTest, TheRoundsAndTheEndHoldByTheClockUnderAFloodOfAnswers) {
     // 300 servers answer each request with five datagrams at once, and each
-    // datagram takes a millisecond to read: more than the search lasts.
-    std::vector<std::uint32_t> rounds;
+    // datagram takes a millisecond to read: more than the search lasts. The
+    // socket's waits as Wine's, and lasting a tick at least as Windows'.
     lan.adapters.push_back({NetworkOrder(10, 2, 0, 9), 16});
-    for (int i = 0; i < 300; ++i) {
-        network.Serve(NetworkOrder(10, 2, static_cast<std::uint8_t>(i / 200), static_cast<std::uint8_t>(i % 200 + 1)),
-                      27015, [&, i](const Bytes& request) {
-                          if (i == 0) {
-                              rounds.push_back(network.Milliseconds());
-                          }
-                          const auto one = StandIn(standin::GameAnswer::Info)(request);
-                          return std::vector<FakeAnswer>(5, one.front());
-                      });
-    }
     lan.ReceiveTakes(1);
-    ASSERT_TRUE(search.Start());
-    network.SetClock(1);  // the first answers are there
-    // Each datagram's arrival calls Poll, as the socket's messages do; the
-    // clock moves only while reading.
-    std::uint32_t longestPoll = 0;
-    while (search.Running()) {
-        const std::uint32_t before = network.Milliseconds();
-        search.Poll([&](const FoundServer&) { ++answers; });
-        longestPoll = std::max(longestPoll, network.Milliseconds() - before);
-        ASSERT_NE(network.Milliseconds(), before) << "a flood leaves something to read";
+    for (const std::uint32_t shortestWaitMs : {0u, platform::fake::kWindowsTickMs}) {
+        SCOPED_TRACE(shortestWaitMs);
+        network = FakeReachability();
+        network.WaitsAtLeast(shortestWaitMs);
+        answers = 0;
+        std::vector<std::uint32_t> rounds;
+        for (int i = 0; i < 300; ++i) {
+            network.Serve(
+                NetworkOrder(10, 2, static_cast<std::uint8_t>(i / 200), static_cast<std::uint8_t>(i % 200 + 1)), 27015,
+                [&, i](const Bytes& request) {
+                    if (i == 0) {
+                        rounds.push_back(network.Milliseconds());
+                    }
+                    const auto one = StandIn(standin::GameAnswer::Info)(request);
+                    return std::vector<FakeAnswer>(5, one.front());
+                });
+        }
+        ASSERT_TRUE(search.Start());
+        network.SetClock(1);  // the first answers are there
+        // Each datagram's arrival calls Poll, as the socket's messages do; the
+        // clock moves only while reading.
+        std::uint32_t longestPoll = 0;
+        while (search.Running()) {
+            const std::uint32_t before = network.Milliseconds();
+            search.Poll([&](const FoundServer&) { ++answers; });
+            longestPoll = std::max(longestPoll, network.Milliseconds() - before);
+            ASSERT_NE(network.Milliseconds(), before) << "a flood leaves something to read";
+        }
+        // What has arrived by the second round and by the end is read first,
+        // for one slice of 5 ms at most.
+        ASSERT_EQ(rounds.size(), 2u);
+        EXPECT_GE(rounds[1], 300u);
+        EXPECT_LE(rounds[1], 305u);
+        EXPECT_GE(network.Milliseconds(), 1500u);
+        EXPECT_LE(network.Milliseconds(), 1505u);
+        EXPECT_LE(longestPoll, LanSearch::kSliceMs + 1);
+        EXPECT_GT(answers, 1000);
     }
-    // What has arrived by the second round and by the end is read first,
-    // for one slice of 5 ms at most.
-    ASSERT_EQ(rounds.size(), 2u);
-    EXPECT_GE(rounds[1], 300u);
-    EXPECT_LE(rounds[1], 305u);
-    EXPECT_GE(network.Milliseconds(), 1500u);
-    EXPECT_LE(network.Milliseconds(), 1505u);
-    EXPECT_LE(longestPoll, LanSearch::kSliceMs + 1);
-    EXPECT_GT(answers, 1000);
 }
 
 TEST(LanSearchFlood, ASliceThatLeavesDatagramsWaitingStopsTheMessagesUntilAPollFindsNone) {
-    constexpr std::uint32_t kTickMs = 10;
-    for (const bool sweep : {false, true}) {
+    // Wine's timer every 10 ms, and Windows' at its ticks, with its waits of a tick.
+    const Timer wines{"Wine's 10 ms timer", [] { return [](std::uint32_t now) { return (now / 10 + 1) * 10; }; }, 0};
+    for (const auto& [sweep, timer] :
+         {std::pair{false, wines}, std::pair{true, wines}, std::pair{false, kTimers[2]}, std::pair{true, kTimers[2]}}) {
         SCOPED_TRACE(sweep ? "with the sweep's socket" : "one socket");
+        SCOPED_TRACE(timer.name);
+        const auto nextTick = timer.make();
         FakeReachability network;
+        network.WaitsAtLeast(timer.shortestWaitMs);
         FakeLanNetwork lan{network};
         lan.adapters = {{NetworkOrder(10, 1, 2, 3), 24}};
         LanSearch search{lan};
@@ -260,11 +357,11 @@ TEST(LanSearchFlood, ASliceThatLeavesDatagramsWaitingStopsTheMessagesUntilAPollF
         int stopped = 0;
         int resumed = 0;
         bool wasNotifying = true;
-        // The sockets' messages call Poll while they are on, the timer every 10 ms.
+        // The sockets' messages call Poll while they are on, the timer at its ticks.
         while (search.Running()) {
             const std::uint32_t now = network.Milliseconds();
             if (!lan.MessageWaiting()) {
-                network.SetClock(lan.Notifying() ? now + 1 : (now / kTickMs + 1) * kTickMs);
+                network.SetClock(lan.Notifying() ? now + 1 : nextTick(now));
             }
             search.Poll([](const FoundServer&) {});
             if (!search.Running()) {
@@ -278,8 +375,13 @@ TEST(LanSearchFlood, ASliceThatLeavesDatagramsWaitingStopsTheMessagesUntilAPollF
             wasNotifying = lan.Notifying();
         }
         EXPECT_GE(stopped, 1);
-        EXPECT_EQ(resumed, stopped) << "on again once a poll has read them all";
-        if (!sweep) {
+        // Windows' timer reads 5 ms of each 15.6: the sweep's flood outlasts the search there.
+        const int offAtTheEnd = wasNotifying ? 0 : 1;
+        EXPECT_EQ(resumed + offAtTheEnd, stopped) << "on again once a poll has read them all";
+        if (timer.shortestWaitMs == 0) {
+            EXPECT_EQ(offAtTheEnd, 0) << "Wine's timer reads them all before the end";
+        }
+        if (!sweep && timer.shortestWaitMs == 0) {
             EXPECT_EQ(stopped, 1) << "one flood from the first round past the end of the second's";
         }
     }
@@ -514,6 +616,21 @@ TEST_F(LanSearchTest, ASweepSendThatWouldBlockIsTriedAgainAtTheNextPoll) {
     for (const std::uint32_t host : Hosts(10, 1, 2, 1, 254, {3})) {
         EXPECT_EQ(PortsSentTo(network, host), std::vector<std::uint16_t>{27015});
     }
+}
+
+TEST_F(LanSearchTest, TheSweepsDatagramsFollowTheTimeSinceThePollBeforeAndAPollHeldUpSends256AtMost) {
+    lan.adapters = {{NetworkOrder(10, 1, 2, 3), 16}, {NetworkOrder(10, 1, 9, 3), 24}, {NetworkOrder(10, 1, 7, 3), 24}};
+    ASSERT_TRUE(search.Start(true));
+    // 759 hosts; the 24 broadcasts left out.
+    std::vector<std::size_t> sent{network.Sent().size() - 24};
+    for (const std::uint32_t at : {5, 21, 22, 40, 290}) {
+        network.SetClock(at);
+        search.Poll([](const FoundServer&) {});
+        sent.push_back(network.Sent().size() - 24);
+    }
+    // 64 at once, then 6.4 a millisecond: 32 in 5 ms, 102 in 16, 6 in 1,
+    // 116 in 18; 256 at most after 250 ms.
+    EXPECT_EQ(sent, (std::vector<std::size_t>{64, 96, 198, 204, 320, 576}));
 }
 
 TEST_F(LanSearchTest, AReceiveThatFailsWithAnEarlierDatagramsErrorIsReadPast) {

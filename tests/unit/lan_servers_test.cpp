@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -146,6 +149,109 @@ TEST_F(LanServersTest, ASocketMessageWhileAFloodHasTurnedThemOffReadsNothingAndT
         events().SearchTimer_Timer();
         EXPECT_GT(program.reachability.Milliseconds(), before) << "the timer reads on";
         EXPECT_EQ(Cells(Column::Server), (Texts{"Flood"}));
+        events().CancelButton_Click();
+    });
+}
+
+TEST_F(LanServersTest, UnderAFloodAKeyWaitsOneSliceOfReadsAtMostOnWinesTimerAndOnWindows) {
+    // Two servers answer each request with 1,000 datagrams, each read in a
+    // millisecond: the flood outlasts the search. A key is pressed every
+    // 23 ms. The window takes its messages in Windows' order: the sockets'
+    // (posted) first, then input, then the timer's.
+    for (const std::uint8_t host : {std::uint8_t{4}, std::uint8_t{5}}) {
+        program.reachability.Serve(NetworkOrder(10, 1, 2, host), 27015, [](const Bytes& request) {
+            const standin::Script script = standin::GameServer(standin::GameAnswer::Info, {.name = "Flood"});
+            return std::vector<FakeAnswer>(1000, FakeAnswer{.bytes = script(request).front().bytes});
+        });
+    }
+    program.lanNetwork.ReceiveTakes(1);
+    const struct {
+        const char* name;
+        bool windows;  // Windows' timer ticks and socket waits of a tick, or Wine's 10 ms timer
+        bool sweep;
+    } cases[] = {{"Wine", false, false}, {"Windows", true, false}, {"Windows, the box ticked", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.reachability.WaitsAtLeast(c.windows ? platform::fake::kWindowsTickMs : 0);
+        std::vector<std::uint32_t> delays;
+        Open([&] {
+            if (c.sweep) {
+                program.lanView.ClickEveryAddress();
+            }
+            platform::fake::WindowsTimer windowsTimer(program.reachability.Milliseconds());
+            const auto next = [&](std::uint32_t now) { return c.windows ? windowsTimer.Next(now) : now + 10; };
+            std::uint32_t timerAt = next(program.reachability.Milliseconds());
+            std::uint32_t keyAt = program.reachability.Milliseconds() + 1;
+            bool pressed = false;
+            std::uint32_t pressedAt = 0;
+            while (program.lanView.status == kSearching) {
+                const std::uint32_t now = program.reachability.Milliseconds();
+                if (!pressed && now >= keyAt) {
+                    pressed = true;
+                    pressedAt = keyAt;
+                    keyAt += 23;
+                }
+                if (program.lanNetwork.MessageWaiting()) {
+                    events().SearchSocket_DataArrival();
+                } else if (pressed) {
+                    delays.push_back(now - pressedAt);
+                    pressed = false;
+                } else if (program.lanView.timerMs && now >= timerAt) {
+                    events().SearchTimer_Timer();
+                    timerAt = next(program.reachability.Milliseconds());
+                } else {
+                    program.reachability.SetClock(now + 1);
+                }
+            }
+            events().CancelButton_Click();
+        });
+        ASSERT_GT(delays.size(), 50u);
+        std::sort(delays.begin(), delays.end());
+        EXPECT_LE(delays.back(), LanSearch::kSliceMs + 1) << "a slice, and the read under way as it ends";
+        std::cout << "[ figures  ] input under a flood, " << c.name << ": median " << delays[delays.size() / 2]
+                  << " ms, slowest " << delays.back() << " ms of " << delays.size() << " keys\n";
+    }
+}
+
+TEST_F(LanServersTest, AfterASearchOrAPlayersQueryEndedInAFloodTheNextOnesAnswersAreReadAtTheirMessages) {
+    // Flood answers the first search with 2,000 datagrams, and the players'
+    // query with its players among 40 datagrams of another sender; each is
+    // read in a millisecond. Beta answers everything in 8 ms.
+    int asked = 0;
+    program.reachability.Serve(NetworkOrder(10, 1, 2, 4), 27015, [&](const Bytes& request) {
+        const standin::Script flood = standin::GameServer(
+            standin::GameAnswer::Info, {.name = "Flood", .players = 1, .playerList = {{"Fay", 1, 1}}});
+        if (request.size() > 4 && request[4] == 0x55) {
+            std::vector<FakeAnswer> burst(
+                40, {.bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0x41, 1, 2, 3, 4}, .fromAddress = NetworkOrder(10, 1, 2, 9)});
+            burst.insert(burst.begin() + 10, FakeAnswer{.bytes = flood(request).front().bytes});
+            return burst;
+        }
+        return std::vector<FakeAnswer>(++asked == 1 ? 2000 : 1, FakeAnswer{.bytes = flood(request).front().bytes});
+    });
+    Serve(5, 27015, standin::GameAnswer::Info, {.name = "Beta", .players = 2, .playerList = {{"Bo", 1, 1}}}, 8);
+    program.lanNetwork.ReceiveTakes(1);
+    Open([&] {
+        Pass(100);
+        ASSERT_FALSE(program.lanNetwork.Notifying()) << "a flood";
+        PassTheSearch();
+        ASSERT_EQ(program.lanView.status, "1 server found.") << "Beta's answers wait behind the flood";
+        ASSERT_GT(asked, 1) << "the search ended amid the flood";
+        program.lanNetwork.ReceiveTakes(0);
+        events().RefreshButton_Click();
+        Pass(8);  // no tick of the timer
+        EXPECT_EQ(Cells(Column::Server), (Texts{"Flood", "Beta"})) << "Beta read at its message";
+        EXPECT_EQ(Cells(Column::Ping)[1], "8 ms");
+        PassTheSearch();
+
+        program.lanNetwork.ReceiveTakes(1);
+        program.lanView.SelectRow(RowOf("Flood"));
+        Pass(30);
+        ASSERT_EQ(program.lanView.playersStatus, "1 player.") << "the answer read amid the burst";
+        program.lanView.SelectRow(RowOf("Beta"));
+        Pass(8);  // no tick of the timer
+        EXPECT_EQ(program.lanView.playersStatus, "1 player.");
+        EXPECT_EQ(program.lanView.playerRows, (std::vector<PlayerTexts>{{"Bo", "1", "0:01"}})) << "read at its message";
         events().CancelButton_Click();
     });
 }
@@ -492,6 +598,29 @@ TEST_F(LanServersTest, TheCheckBoxStartsASearchThatAlsoAsksEveryHostAndIsClearAt
     });
 }
 
+TEST_F(LanServersTest, WithTheBoxTickedAServerBoundToItsAddressOnPort27016IsListedAtEverySearch) {
+    // Round 1 asks port 27015 only: round 2 finds it, at each search, since
+    // the hosts that answered the search before are forgotten.
+    const standin::Script script = standin::GameServer(standin::GameAnswer::Info, {.name = "Bound"});
+    program.reachability.Serve(NetworkOrder(10, 1, 2, 9), 27016, [script](const Bytes& request) {
+        return std::vector<FakeAnswer>{{.bytes = script(request).front().bytes, .delayMs = 2}};
+    });
+    program.reachability.BindsOne(NetworkOrder(10, 1, 2, 9), 27016);
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening == 0 ? "the first opening" : "a later opening");
+        Open([&] {
+            program.lanView.ClickEveryAddress();
+            PassTheSearch();
+            EXPECT_EQ(Cells(Column::Address), Texts{"10.1.2.9:27016"});
+            events().RefreshButton_Click();
+            PassTheSearch();
+            EXPECT_EQ(Cells(Column::Address), Texts{"10.1.2.9:27016"}) << "after Refresh";
+            EXPECT_EQ(program.lanView.status, "1 server found.");
+            events().CancelButton_Click();
+        });
+    }
+}
+
 // The players' requests sent to `host`:`port` so far.
 int PlayersRequests(const FakeProgram& program, std::uint8_t host, std::uint16_t port) {
     return static_cast<int>(
@@ -715,6 +844,129 @@ TEST_F(LanPlayersTest, ASilentServerIsGivenUpAt1000MsAndALateAnswerIsStillShown)
         });
         EXPECT_EQ(program.lanNetwork.OpenSockets(), 0);
     }
+}
+
+// The players' answer of the stand-in server, "Late" playing.
+Bytes LatePlayers(const Bytes& request) {
+    return standin::GameServer(standin::GameAnswer::Info, {.playerList = {{"Late", 1, 1}}})(request).front().bytes;
+}
+
+bool IsPlayersRequest(const Bytes& request) { return request.size() > 4 && request[4] == 0x55; }
+
+TEST_F(LanPlayersTest, ALateAnswerBehindABurstAfterTheGiveUpIsReadAndTheGiveUpReportedOnce) {
+    // 1,100 ms after the request, 40 datagrams of another sender reach the
+    // players' socket at once, the server's answer behind them; each takes
+    // a millisecond to read.
+    program.reachability.Serve(NetworkOrder(10, 1, 2, 5), 27015, [](const Bytes& request) {
+        if (!IsPlayersRequest(request)) {
+            return std::vector<FakeAnswer>{
+                {.bytes = standin::GameServer(standin::GameAnswer::Info)(request).front().bytes}};
+        }
+        std::vector<FakeAnswer> burst(40, {.bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0x41, 1, 2, 3, 4},
+                                           .delayMs = 1100,
+                                           .fromAddress = NetworkOrder(10, 1, 2, 9)});
+        burst.push_back({.bytes = LatePlayers(request), .delayMs = 1100});
+        return burst;
+    });
+    Open([&] {
+        PassTheSearch();
+        program.lanNetwork.ReceiveTakes(1);
+        program.lanView.playersStatuses.clear();
+        Select("Stand-in Server");
+        Pass(1000);
+        EXPECT_EQ(State(), "The server did not list its players.");
+        EXPECT_FALSE(program.lanView.timerMs.has_value()) << "nothing waits for the clock";
+        Pass(100);  // the burst arrives, and its first slice is read
+        ASSERT_FALSE(program.lanNetwork.Notifying()) << "a slice left datagrams waiting";
+        EXPECT_TRUE(program.lanView.timerMs.has_value()) << "the timer reads on";
+        Pass(200);
+        EXPECT_EQ(Players(), (std::vector<PlayerTexts>{{"Late", "1", "0:01"}}));
+        EXPECT_EQ(program.lanView.playersStatuses,
+                  (Texts{"Asking for the players...", "The server did not list its players.", "1 player."}))
+            << "the give-up once";
+        EXPECT_FALSE(program.lanView.timerMs.has_value());
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 0);
+        events().CancelButton_Click();
+    });
+}
+
+TEST_F(LanPlayersTest, NoSequenceOfEventsLeavesASocketsDatagramsUnreadWithoutTheTimer) {
+    // Bursty floods the search with info answers and sends its players
+    // behind a burst of another sender's datagrams, each time at another
+    // moment: before the give-up, after it, after the resend. It is on the
+    // local network and, for "Saved Servers", at a preset's address.
+    const std::uint32_t delays[] = {3, 40, 290, 700, 1100, 1400};
+    int asked = 0;
+    const platform::fake::FakeServer server = [&](const Bytes& request) {
+        const std::uint32_t delayMs = delays[static_cast<std::size_t>(asked++) % std::size(delays)];
+        const standin::Script bursty = standin::GameServer(standin::GameAnswer::Info, {.name = "Bursty", .players = 2});
+        if (!IsPlayersRequest(request)) {
+            return std::vector<FakeAnswer>(20, {.bytes = bursty(request).front().bytes, .delayMs = delayMs % 50});
+        }
+        std::vector<FakeAnswer> burst(30, {.bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0x41, 1, 2, 3, 4},
+                                           .delayMs = delayMs,
+                                           .fromAddress = NetworkOrder(10, 1, 2, 9)});
+        burst.push_back({.bytes = LatePlayers(request), .delayMs = delayMs});
+        return burst;
+    };
+    program.reachability.Serve(NetworkOrder(10, 1, 2, 7), 27015, server);
+    program.reachability.Serve(NetworkOrder(198, 18, 0, 7), 27015, server);
+    program.files.AddFile(program.ProgramFile("GetServer.ini"),
+                          "[1]\r\ndetail2=198.18.0.7\r\ndetail3=27015\r\ndetail5=Bursty's\r\n"
+                          "[2]\r\ndetail2=198.18.0.8\r\ndetail3=27015\r\ndetail5=Nobody's\r\n");
+    program.lanNetwork.ReceiveTakes(1);
+    std::mt19937 random(27);  // the same sequence at every run
+    int off = 0;              // the steps after which a socket's messages were off
+    const auto check = [&](int step) {
+        const bool unread = program.lanNetwork.DatagramWaiting() && !program.lanNetwork.MessageWaiting();
+        off += program.lanNetwork.Notifying() ? 0 : 1;
+        if (!program.lanNetwork.Notifying() || unread) {
+            ASSERT_TRUE(program.lanView.timerMs.has_value())
+                << "a socket's messages off or its datagrams untold, at step " << step << ", "
+                << program.reachability.Milliseconds() << " ms";
+        }
+    };
+    for (int opening = 0; opening < 6; ++opening) {
+        SCOPED_TRACE(opening % 2 == 0 ? "LAN Servers" : "Saved Servers");
+        SCOPED_TRACE(opening);
+        program.lanView.whileOpen = [&] {
+            for (int step = 0; step < 150; ++step) {
+                switch (random() % 10) {
+                case 0:
+                case 1:
+                case 2:
+                case 3:
+                case 4:
+                    Pass(1 + static_cast<std::uint32_t>(random() % 1200));
+                    break;
+                case 5:
+                case 6:
+                case 7:
+                    program.lanView.SelectRow(static_cast<int>(random() % (program.lanView.rows.size() + 1)) - 1);
+                    break;
+                case 8:
+                    events().RefreshButton_Click();
+                    break;
+                default:
+                    program.lanView.ClickEveryAddress();
+                    break;
+                }
+                check(step);
+                if (::testing::Test::HasFatalFailure()) {
+                    break;
+                }
+            }
+            events().CancelButton_Click();
+        };
+        if (opening % 2 == 0) {
+            program.main.findlanmenu_Click();
+        } else {
+            program.main.savedmenu_Click();
+        }
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 0) << "every socket ends with the dialog";
+    }
+    EXPECT_GT(asked, 100) << "the bursts came";
+    EXPECT_GT(off, 20) << "and turned the messages off";
 }
 
 TEST_F(LanPlayersTest, AfterTheSelectionMovesTheEarlierServersAnswerIsDropped) {

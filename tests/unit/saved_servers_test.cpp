@@ -367,7 +367,7 @@ TEST_F(SavedServersTest, AtMost256ServersAreAskedInRowOrderAndTheRestNotAsked) {
     EXPECT_EQ(statuses, (std::vector<std::string>{"Asking 256 servers...", "0 of 256 servers answered."}));
 }
 
-TEST_F(SavedServersTest, The256RequestsGoOut64APollSoThatTheWindowAnswersBetweenThem) {
+TEST_F(SavedServersTest, The256RequestsGoOut64Every10MsSoThatTheWindowAnswersBetweenThem) {
     std::vector<presets::SavedServer> presets;
     for (int i = 0; i < 256; ++i) {
         presets.push_back(Preset(i + 1, "198.18." + std::to_string(i / 200) + "." + std::to_string(i % 200 + 1)));
@@ -375,7 +375,7 @@ TEST_F(SavedServersTest, The256RequestsGoOut64APollSoThatTheWindowAnswersBetween
     saved.Start(std::move(presets));
     std::vector<std::size_t> sent{network.Sent().size()};
     for (std::uint32_t poll = 1; poll <= 4; ++poll) {
-        network.SetClock(poll);
+        network.SetClock(10 * poll);  // the timer's period under Wine
         saved.Poll([](std::size_t) {});
         sent.push_back(network.Sent().size());
     }

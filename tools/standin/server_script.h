@@ -17,6 +17,7 @@ struct Reply {
     Bytes bytes;
     bool fromOtherPort = false;
     std::uint32_t repeatMs = 0;  // sent again and again for this long, as a flood (the real responder only)
+    std::uint32_t delayMs = 0;   // sent this long after the reply before it, or the request (the real responder only)
 };
 
 // The replies to one request; none for a datagram to be lost.

@@ -18,6 +18,7 @@ inline int closesocket(SOCKET s) { return close(s); }
 
 #include <chrono>
 #include <cstddef>
+#include <thread>
 #include <utility>
 
 namespace kestrova::standin {
@@ -114,6 +115,7 @@ void UdpResponder::Serve() {
             requests_.push_back(request);
         }
         for (const Reply& reply : script_(request)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
             const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.repeatMs);
             do {
                 sendto(Native(reply.fromOtherPort ? otherSocket_ : socket_),

@@ -1,7 +1,8 @@
 // A UDP server on 127.0.0.1 (or on another address, or on every address) for the
 // tests and the stand-in game server: a thread of its own answers each
 // datagram by a script, from the server's port or, when the script says so,
-// from a second socket with another port. It builds with Windows Sockets and
+// from a second socket with another port; a reply that waits holds up the
+// requests after it. It builds with Windows Sockets and
 // with the sockets of POSIX systems alike.
 #pragma once
 

@@ -62,6 +62,33 @@ std::uint32_t NetworkOrder(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::
     return value;
 }
 
+std::uint32_t NextWindowsTick(std::uint32_t ms) {
+    // Tick k lies at k * 15.625 ms = k * 125 / 8 ms.
+    std::uint64_t tick = std::uint64_t{ms} * 8 / 125;
+    while (tick * 125 / 8 <= ms) {
+        ++tick;
+    }
+    return static_cast<std::uint32_t>(tick * 125 / 8);
+}
+
+WindowsTimer::WindowsTimer(std::uint32_t ms) { PassTo(ms); }
+
+std::uint32_t WindowsTimer::Next(std::uint32_t ms) {
+    const std::uint32_t due = NextWindowsTick(lastTick_);
+    if (due > ms) {
+        lastTick_ = due;
+        return due;
+    }
+    PassTo(ms);
+    return ms;
+}
+
+void WindowsTimer::PassTo(std::uint32_t ms) {
+    while (NextWindowsTick(lastTick_) <= ms) {
+        lastTick_ = NextWindowsTick(lastTick_);
+    }
+}
+
 std::uint32_t InetAddrOf(const std::string& text) {
     std::vector<std::uint64_t> parts;
     std::size_t pos = 0;
@@ -162,7 +189,7 @@ FakePendingEcho::~FakePendingEcho() { --network_.runningEchoes_; }
 PendingEcho::Outcome FakePendingEcho::Wait(std::uint32_t timeoutMs) {
     const std::uint32_t since = network_.now_ - startedAt_;
     const std::uint32_t left = since >= endsIn_ ? 0 : endsIn_ - since;
-    if (left > timeoutMs) {
+    if (left > network_.Lasting(timeoutMs)) {
         network_.now_ += network_.TimedOut(timeoutMs);
         return Outcome::Waiting;
     }
@@ -223,7 +250,7 @@ Received FakeDatagramSocket::Receive(std::uint32_t timeoutMs) {
     const auto next = std::min_element(arriving_.begin(), arriving_.end(), [this](const Arrival& a, const Arrival& b) {
         return Remaining(a) < Remaining(b);
     });
-    if (next == arriving_.end() || Remaining(*next) > timeoutMs) {
+    if (next == arriving_.end() || Remaining(*next) > network_.Lasting(timeoutMs)) {
         network_.now_ += network_.TimedOut(timeoutMs);
         return {};
     }

@@ -6,6 +6,7 @@
 // sockets and echoes still held, so that a test sees one left behind.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,6 +29,31 @@ std::uint32_t InetAddrOf(const std::string& text);
 
 // The address a.b.c.d in network byte order, as inet_addr gives it.
 std::uint32_t NetworkOrder(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d);
+
+// Windows' system tick, 15.625 ms (64 a second) by default: its timers fire
+// at ticks only, and a wait shorter than a tick lasts about one.
+inline constexpr std::uint32_t kWindowsTickMs = 16;  // a tick, rounded up
+// The first tick of Windows' clock after `ms`, the ticks lying at whole
+// multiples of 15.625 ms, to the millisecond below: where a timer of a
+// period up to a tick, polled at `ms`, fires next.
+std::uint32_t NextWindowsTick(std::uint32_t ms);
+
+// A timer of a period up to a tick, as Windows fires it: at each tick of
+// its clock; the ticks that passed while the program was busy make one
+// timer message, taken as soon as it is free.
+class WindowsTimer {
+public:
+    // Started at `ms`.
+    explicit WindowsTimer(std::uint32_t ms = 0);
+    // When the next timer message is taken, the program free from `ms` on.
+    std::uint32_t Next(std::uint32_t ms);
+
+private:
+    // The ticks up to `ms` have passed.
+    void PassTo(std::uint32_t ms);
+
+    std::uint32_t lastTick_ = 0;  // the latest one fired
+};
 
 struct SocketsScript {
     int startupResult = 0;
@@ -124,6 +150,9 @@ public:
     // Every wait that runs to its time-out returns `ms` late, as waits on
     // Windows' coarse timer do: the clock jumps past the moment waited for.
     void WaitsRunLate(std::uint32_t ms) { lateMs_ = ms; }
+    // Every wait that runs to its time-out lasts at least `ms`, as one shorter
+    // than a tick of Windows' clock lasts a tick (kWindowsTickMs).
+    void WaitsAtLeast(std::uint32_t ms) { shortestWaitMs_ = ms; }
 
     const std::vector<std::uint32_t>& Probed() const { return probed_; }
     // The time-out of each echo request, in the order of Probed.
@@ -156,8 +185,12 @@ public:
 private:
     friend class FakeDatagramSocket;
     friend class FakePendingEcho;
+    // How long a wait of `timeoutMs` lasts, within which an arrival ends it.
+    std::uint32_t Lasting(std::uint32_t timeoutMs) const {
+        return timeoutMs == 0 ? 0 : std::max(timeoutMs, shortestWaitMs_);
+    }
     // How long a wait of `timeoutMs` that nothing ends takes; a look (0) is never late.
-    std::uint32_t TimedOut(std::uint32_t timeoutMs) const { return timeoutMs == 0 ? 0 : timeoutMs + lateMs_; }
+    std::uint32_t TimedOut(std::uint32_t timeoutMs) const { return timeoutMs == 0 ? 0 : Lasting(timeoutMs) + lateMs_; }
 
     std::map<std::uint32_t, std::uint32_t> replying_;
     std::optional<std::uint32_t> echoMs_;
@@ -170,6 +203,7 @@ private:
     std::vector<ReceiveFailure> receiveFailures_;
     std::uint32_t now_ = 0;
     std::uint32_t lateMs_ = 0;
+    std::uint32_t shortestWaitMs_ = 0;
     std::vector<std::uint32_t> probed_;
     std::vector<std::uint32_t> echoTimeouts_;
     std::vector<SentDatagram> sent_;
