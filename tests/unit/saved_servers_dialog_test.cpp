@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "lan/lan_servers.h"
+#include "servers/servers_dialog.h"
 #include "server_script.h"
 #include "support/fake_game_server.h"
 #include "unit/fake_main_window.h"
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 namespace {
 
 using platform::fake::FakeAnswer;
@@ -37,7 +37,7 @@ constexpr const char* kPresets =
 // Lets `ms` pass in `program`, a millisecond at a time, with the socket's and
 // the timer's events.
 void PassTime(FakeProgram& program, std::uint32_t ms) {
-    LanServersEvents& dialog = program.main.LanServers();
+    ServersDialogEvents& dialog = program.main.ServersDialog();
     for (std::uint32_t passed = 1; passed <= ms; ++passed) {
         program.reachability.SetClock(program.reachability.Milliseconds() + 1);
         dialog.SearchSocket_DataArrival();
@@ -69,7 +69,7 @@ struct SavedServersDialogTest : ::testing::Test {
         program.lanView.whileOpen = user;
         program.main.savedmenu_Click();
     }
-    LanServersEvents& events() { return program.main.LanServers(); }
+    ServersDialogEvents& events() { return program.main.ServersDialog(); }
     Texts Cells(Column column) const { return program.lanView.Column(column); }
 
     FakeProgram program;
@@ -156,7 +156,7 @@ TEST_F(SavedServersDialogTest, ThePresetsNameAndAddressShowAsTheLoadMenuShowsThe
             EXPECT_EQ(fresh.lanView.Column(Column::Address), c.shownAddresses);
             EXPECT_EQ(fresh.lanView.Column(Column::Preset)[0], fresh.encoding.AnsiToUtf8(fresh.loadjoin.Captions()[1]))
                 << "as the Load menu's item";
-            fresh.main.LanServers().CancelButton_Click();
+            fresh.main.ServersDialog().CancelButton_Click();
         };
         fresh.main.savedmenu_Click();
     }
@@ -187,7 +187,7 @@ TEST_F(SavedServersDialogTest, TheStatusWithoutPresetsWithoutAddressesAndWithout
         fresh.lanView.whileOpen = [&] {
             PassTime(fresh, 1600);
             EXPECT_EQ(fresh.lanView.status, c.status);
-            fresh.main.LanServers().CancelButton_Click();
+            fresh.main.ServersDialog().CancelButton_Click();
         };
         fresh.main.savedmenu_Click();
     }
@@ -224,9 +224,9 @@ TEST_F(SavedServersDialogTest, OkLoadsThePresetAsTheLoadMenusItemDoesAndFocusesB
             PassTime(byDialog, 1600);
             byDialog.lanView.SelectRow(c.row);
             if (c.doubleClick) {
-                byDialog.main.LanServers().ServerList_DblClick();
+                byDialog.main.ServersDialog().ServerList_DblClick();
             } else {
-                byDialog.main.LanServers().OkButton_Click();
+                byDialog.main.ServersDialog().OkButton_Click();
             }
         };
         const std::string before = byDialog.files.Content(byDialog.ProgramFile("GetServer.ini"));
@@ -249,9 +249,9 @@ TEST_F(SavedServersDialogTest, OkLoadsThePresetAsTheLoadMenusItemDoesAndFocusesB
 TEST_F(SavedServersDialogTest, OkWithoutARowDoesNothingAndCancelEscAndTheCloseBoxChangeNothing) {
     Lay(kPresets);
     ServeTwo();
-    const std::function<void(LanServersEvents&)> closes[] = {
-        [](LanServersEvents& e) { e.CancelButton_Click(); },
-        [](LanServersEvents& e) { e.LanServers_Unload(); },
+    const std::function<void(ServersDialogEvents&)> closes[] = {
+        [](ServersDialogEvents& e) { e.CancelButton_Click(); },
+        [](ServersDialogEvents& e) { e.ServersDialog_Unload(); },
     };
     for (const auto& close : closes) {
         Open([&] {
@@ -380,7 +380,7 @@ TEST_F(SavedServersDialogTest, ThePlayersOfTheRowChosenGiveUpAtASecondOrThreeTim
             EXPECT_EQ(fresh.lanView.playersStatus, "Asking for the players...");
             PassTime(fresh, c.afterMs);
             EXPECT_EQ(fresh.lanView.playersStatus, c.state);
-            fresh.main.LanServers().CancelButton_Click();
+            fresh.main.ServersDialog().CancelButton_Click();
         };
         fresh.main.savedmenu_Click();
     }
@@ -454,4 +454,4 @@ TEST_F(SavedServersDialogTest, TheChosenServerIsAskedOnceWhateverElseTheSearchFi
 }
 
 }  // namespace
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

@@ -1,12 +1,12 @@
-#include "lan/lan_servers.h"
+#include "servers/servers_dialog.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "lan/shown_text.h"
+#include "servers/shown_text.h"
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 
 namespace {
 
@@ -42,8 +42,9 @@ std::string AddressText(const Sender& sender) {
            std::to_string(bytes[3]) + ":" + std::to_string(sender.second);
 }
 
-LanServers::LanServers(LanServersView& view, platform::LanNetwork& network, window::MainControls& controls,
-                       window::MainFocus& focus, presets::PresetMenus& presetMenus, platform::TextEncoding& encoding)
+ServersDialog::ServersDialog(ServersDialogView& view, platform::LanNetwork& network, window::MainControls& controls,
+                             window::MainFocus& focus, presets::PresetMenus& presetMenus,
+                             platform::TextEncoding& encoding)
     : view_(view),
       controls_(controls),
       focus_(focus),
@@ -53,7 +54,7 @@ LanServers::LanServers(LanServersView& view, platform::LanNetwork& network, wind
       saved_(network),
       players_(view, network) {}
 
-void LanServers::findlanmenu_Click() {
+void ServersDialog::findlanmenu_Click() {
     if (!ShowDialog(ServersSource::Lan)) {
         return;
     }
@@ -64,7 +65,7 @@ void LanServers::findlanmenu_Click() {
     focus_.Focus(chosen_->answer->info.password ? window::MainField::passwordjoin : window::MainField::Command6);
 }
 
-void LanServers::savedmenu_Click() {
+void ServersDialog::savedmenu_Click() {
     if (!ShowDialog(ServersSource::Saved)) {
         return;
     }
@@ -74,7 +75,7 @@ void LanServers::savedmenu_Click() {
                                                                          : window::MainField::Command6);
 }
 
-bool LanServers::ShowDialog(ServersSource source) {
+bool ServersDialog::ShowDialog(ServersSource source) {
     source_ = source;
     chosen_.reset();
     rows_.clear();
@@ -88,12 +89,12 @@ bool LanServers::ShowDialog(ServersSource source) {
     return chosen_.has_value();
 }
 
-void LanServers::LanServers_Load() {
+void ServersDialog::ServersDialog_Load() {
     players_.Open();
     StartSearch();
 }
 
-void LanServers::OkButton_Click() {
+void ServersDialog::OkButton_Click() {
     const int selected = view_.SelectedRow();
     if (selected < 0 || selected >= static_cast<int>(rows_.size())) {
         return;
@@ -102,7 +103,7 @@ void LanServers::OkButton_Click() {
     view_.Close();
 }
 
-void LanServers::StartSearch() {
+void ServersDialog::StartSearch() {
     rows_.clear();
     view_.ClearRows();
     players_.Clear();
@@ -117,7 +118,7 @@ void LanServers::StartSearch() {
     KeepTimer();
 }
 
-void LanServers::StartSavedSearch() {
+void ServersDialog::StartSavedSearch() {
     saved_.Start(presetMenus_.SavedServers(), [this] {
         updating_ = true;
         for (std::size_t index = 0; index < saved_.Rows().size(); ++index) {
@@ -131,11 +132,11 @@ void LanServers::StartSavedSearch() {
     }
 }
 
-void LanServers::SearchSocket_DataArrival() {
+void ServersDialog::SearchSocket_DataArrival() {
     Poll(players_.Notifying(), source_ == ServersSource::Saved ? saved_.Notifying() : search_.Notifying());
 }
 
-void LanServers::Poll(bool players, bool search) {
+void ServersDialog::Poll(bool players, bool search) {
     if (players) {
         players_.Poll();
     }
@@ -147,7 +148,7 @@ void LanServers::Poll(bool players, bool search) {
     KeepTimer();
 }
 
-void LanServers::PollLan() {
+void ServersDialog::PollLan() {
     if (!search_.Running()) {
         return;
     }
@@ -159,7 +160,7 @@ void LanServers::PollLan() {
     }
 }
 
-void LanServers::PollSaved() {
+void ServersDialog::PollSaved() {
     if (!saved_.Running()) {
         return;
     }
@@ -178,7 +179,7 @@ void LanServers::PollSaved() {
     }
 }
 
-LanServers::Row LanServers::SavedRow(std::size_t index) const {
+ServersDialog::Row ServersDialog::SavedRow(std::size_t index) const {
     const SavedServerRow& saved = saved_.Rows()[index];
     Row row{static_cast<std::uint64_t>(saved.preset.slot), saved.answer, {}};
     if (saved.answer) {
@@ -191,7 +192,7 @@ LanServers::Row LanServers::SavedRow(std::size_t index) const {
     return row;
 }
 
-void LanServers::KeepTimer() {
+void ServersDialog::KeepTimer() {
     const bool needed = Searching() || players_.Waiting();
     if (needed == timerOn_) {
         return;  // started again, a running timer would put its next tick off
@@ -204,14 +205,14 @@ void LanServers::KeepTimer() {
     }
 }
 
-void LanServers::ServerList_SelectionChange() {
+void ServersDialog::ServerList_SelectionChange() {
     if (!updating_) {
         ChooseSelected();
         KeepTimer();
     }
 }
 
-void LanServers::ChooseSelected() {
+void ServersDialog::ChooseSelected() {
     const int selected = view_.SelectedRow();
     if (selected < 0 || selected >= static_cast<int>(rows_.size())) {
         players_.Clear();
@@ -229,7 +230,7 @@ void LanServers::ChooseSelected() {
     players_.Choose(row.answer->sender, row.answer->info.players, giveUpMs);
 }
 
-void LanServers::Show(Row row) {
+void ServersDialog::Show(Row row) {
     const auto old = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.key == row.key; });
     const bool known = old != rows_.end();
     const int oldIndex = known ? static_cast<int>(old - rows_.begin()) : -1;
@@ -255,7 +256,7 @@ void LanServers::Show(Row row) {
     }
 }
 
-void LanServers::ServerList_ColumnClick(Column column) {
+void ServersDialog::ServerList_ColumnClick(Column column) {
     descending_ = sortColumn_ == column && !descending_;
     sortColumn_ = column;
     view_.ShowSortArrow(column, descending_);
@@ -276,7 +277,7 @@ void LanServers::ServerList_ColumnClick(Column column) {
     updating_ = false;
 }
 
-bool LanServers::Before(const Row& a, const Row& b) const {
+bool ServersDialog::Before(const Row& a, const Row& b) const {
     const auto column = [](const Row& r, Column c) -> const std::string& {
         return r.texts[static_cast<std::size_t>(c)];
     };
@@ -315,4 +316,4 @@ bool LanServers::Before(const Row& a, const Row& b) const {
     return a.key < b.key;
 }
 
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

@@ -1,11 +1,11 @@
-#include "lan/server_address.h"
+#include "servers/server_address.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 
 namespace {
 
@@ -60,4 +60,4 @@ std::optional<Sender> ServerAddress(const std::string& address, const std::strin
     return Sender{*where, static_cast<std::uint16_t>(*number)};
 }
 
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

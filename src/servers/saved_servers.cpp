@@ -1,10 +1,10 @@
-#include "lan/saved_servers.h"
+#include "servers/saved_servers.h"
 
 #include <utility>
 
-#include "lan/servers_texts.h"
+#include "servers/servers_texts.h"
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 
 std::string AskingText(std::size_t asked) {
     return asked == 1 ? "Asking 1 server..." : "Asking " + std::to_string(asked) + " servers...";
@@ -121,4 +121,4 @@ std::string SavedServers::Status() const {
     return search_.Running() ? AskingText(rowsOf_.size()) : AnsweredText(answered_.size(), rowsOf_.size());
 }
 
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

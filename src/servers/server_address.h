@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "lan/server_asking.h"
+#include "servers/server_asking.h"
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 
 // Whether `address` (network byte order) is one host a unicast query may go
 // to: not in 0.0.0.0/8 ("this network", which no host answers from) and
@@ -23,4 +23,4 @@ bool UnicastHost(std::uint32_t address);
 // leading zero (which inet_addr would read as octal).
 std::optional<Sender> ServerAddress(const std::string& address, const std::string& port);
 
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers
