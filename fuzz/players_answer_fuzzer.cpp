@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "lan/player_rows.h"
+#include "servers/player_rows.h"
 #include "query/server_query.h"
 
 using kestrova::fuzz::Require;
-namespace lan = kestrova::lan;
+namespace servers = kestrova::servers;
 namespace query = kestrova::query;
 
 namespace {
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     std::equal(shorter.begin(), shorter.end(), answer.players.begin(), SamePlayer),
                 "a cut answer lists the first entries of the whole");
     }
-    for (const lan::PlayerRow& row : lan::PlayerRows(answer.players)) {
+    for (const servers::PlayerRow& row : servers::PlayerRows(answer.players)) {
         Require(!row.texts[0].empty(), "a row has a name");
         Require(IsDuration(row.texts[2]), "a time is empty, m:ss or h:mm:ss");
         Require(row.texts[1] == std::to_string(row.score), "the score is shown as read");

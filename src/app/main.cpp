@@ -27,7 +27,7 @@ std::string AboutText() {
 }  // namespace
 
 Main::Main(platform::Services& services, window::MainControls& controls, editors::MapEditView& mapEditView,
-           lan::LanServersView& lanView, platform::LanNetwork& lanNetwork, window::MainFocus& focus)
+           servers::ServersDialogView& lanView, platform::LanNetwork& lanNetwork, window::MainFocus& focus)
     : services_(services),
       controls_(controls),
       mapEditView_(mapEditView),
@@ -46,7 +46,7 @@ Main::Main(platform::Services& services, window::MainControls& controls, editors
       mapEdit_(mapEditView, state_, services.files, services.dialogs),
       screenNameEditor_(state_, services.files, services.dialogs),
       localAddress_(services.sockets, services.dialogs),
-      lanServers_(lanView, lanNetwork, controls, focus, presetMenus_) {}
+      serversDialog_(lanView, lanNetwork, controls, focus, presetMenus_) {}
 
 void Main::Main_Load() {
     Guarded([&] { launchOptions_.RestoreLaunchOptions(); });

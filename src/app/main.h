@@ -6,7 +6,7 @@
 #include "app/install_location.h"
 #include "editors/map_edit.h"
 #include "editors/screen_name_editor.h"
-#include "lan/lan_servers.h"
+#include "servers/servers_dialog.h"
 #include "launch/entry_field_rules.h"
 #include "launch/launch_commands.h"
 #include "launch/launch_options.h"
@@ -26,7 +26,7 @@ public:
     // The dialog "LAN Servers" searches `lanNetwork` and sends the focus
     // back through `focus` when it closes.
     Main(platform::Services& services, window::MainControls& controls, editors::MapEditView& mapEditView,
-         lan::LanServersView& lanView, platform::LanNetwork& lanNetwork, window::MainFocus& focus);
+         servers::ServersDialogView& lanView, platform::LanNetwork& lanNetwork, window::MainFocus& focus);
 
     void Main_Load() override;
     void Main_Unload() override;
@@ -37,8 +37,8 @@ public:
     void loadgetmenu_Click() override { presetMenus_.loadgetmenu_Click(); }
     void loadjoin_Click(std::int16_t index) override { presetMenus_.loadjoin_Click(index); }
     void savegetmenu_Click() override { presetSaving_.savegetmenu_Click(); }
-    void findlanmenu_Click() override { lanServers_.findlanmenu_Click(); }
-    void savedmenu_Click() override { lanServers_.savedmenu_Click(); }
+    void findlanmenu_Click() override { serversDialog_.findlanmenu_Click(); }
+    void savedmenu_Click() override { serversDialog_.savedmenu_Click(); }
     void IPXmenu_Click() override { launchOptions_.IPXmenu_Click(); }
     void joystickmenu_Click() override { launchOptions_.joystickmenu_Click(); }
     void Usingdialupmenu_Click() override { launchOptions_.Usingdialupmenu_Click(); }
@@ -59,7 +59,7 @@ public:
     // The events of the map-cycle editor window.
     editors::MapEditEvents& MapEdit() { return mapEdit_; }
     // The events of the dialog "LAN Servers".
-    lan::LanServersEvents& LanServers() { return lanServers_; }
+    servers::ServersDialogEvents& ServersDialog() { return serversDialog_; }
     const window::MainState& State() const { return state_; }
 
 private:
@@ -81,7 +81,7 @@ private:
     editors::MapEdit mapEdit_;
     editors::ScreenNameEditor screenNameEditor_;
     net::LocalAddress localAddress_;
-    lan::LanServers lanServers_;
+    servers::ServersDialog serversDialog_;
 };
 
 }  // namespace kestrova::app

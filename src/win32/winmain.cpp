@@ -5,7 +5,7 @@
 
 #include "app/main.h"
 #include "app/program_end.h"
-#include "lan_servers_window.h"
+#include "servers_window.h"
 #include "main_window.h"
 #include "map_edit_window.h"
 #include "win32_dialogs.h"
@@ -30,8 +30,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         return 1;
     }
     win32::MapEditWindow mapEditWindow(instance, mainWindow);
-    win32::LanServersWindow lanServersWindow(instance, mainWindow);
-    win32::Win32LanNetwork lanNetwork(lanServersWindow, win32::LanServersWindow::kSocketMessage);
+    win32::ServersWindow serversWindow(instance, mainWindow);
+    win32::Win32LanNetwork lanNetwork(serversWindow, win32::ServersWindow::kSocketMessage);
 
     win32::Win32Registry registry;
     win32::Win32Profile profile;
@@ -47,10 +47,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     kestrova::platform::Services services{registry,     profile, files,  dialogs,   processes, sockets,
                                           reachability, numbers, events, textOrder, encoding};
 
-    kestrova::app::Main main(services, mainWindow.Controls(), mapEditWindow, lanServersWindow, lanNetwork, mainWindow);
+    kestrova::app::Main main(services, mainWindow.Controls(), mapEditWindow, serversWindow, lanNetwork, mainWindow);
     mainWindow.Connect(main);
     mapEditWindow.Connect(main.MapEdit());
-    lanServersWindow.Connect(main.LanServers());
+    serversWindow.Connect(main.ServersDialog());
     try {
         main.Main_Load();
     } catch (const kestrova::app::ProgramEnd&) {

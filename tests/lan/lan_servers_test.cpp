@@ -21,7 +21,7 @@
 
 #include "control_ids.h"
 #include "e2e/harness.h"
-#include "lan/lan_search.h"
+#include "servers/lan_search.h"
 #include "support/notified_window.h"
 #include "support/test_network.h"
 #include "win32_network.h"
@@ -98,21 +98,21 @@ TEST(LanNetwork, TheBroadcastSocketReachesEveryServerAndPostsItsArrivals) {
     testing_support::NotifiedWindow window;
     ASSERT_TRUE(window.Exists());
     win32::Win32LanNetwork network(window, testing_support::NotifiedWindow::kMessage);
-    lan::LanSearch search(network);
-    std::set<lan::Sender> found;
+    servers::LanSearch search(network);
+    std::set<servers::Sender> found;
     std::uint32_t slowest = 0;
 
     ASSERT_TRUE(search.Start());
     while (search.Running()) {
         window.Pump();
-        search.Poll([&](const lan::FoundServer& server) {
+        search.Poll([&](const servers::FoundServer& server) {
             found.insert(server.sender);
             slowest = std::max(slowest, server.pingMs);
         });
         Sleep(2);
     }
 
-    const std::set<lan::Sender> expected{
+    const std::set<servers::Sender> expected{
         {Address("198.18.0.2"), 27015}, {Address("198.18.0.2"), 27017}, {Address("198.18.0.3"), 27015}};
     EXPECT_EQ(found, expected);
     EXPECT_GT(window.arrivals, 0);

@@ -15,7 +15,7 @@
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_text_encoding.h"
 #include "platform/fake/fake_text_order.h"
-#include "unit/fake_lan_servers_view.h"
+#include "unit/fake_servers_dialog_view.h"
 #include "unit/fake_main_controls.h"
 #include "unit/fake_map_edit_view.h"
 
@@ -42,7 +42,7 @@ struct FakeProgram : FakeMainControls {
                                 reachability, numbers, events, textOrder, encoding};
 
     FakeMapEditView mapEditView;
-    FakeLanServersView lanView;
+    FakeServersDialogView lanView;
     FakeLanNetwork lanNetwork{reachability};
     FakeMainFocus focus;
     app::Main main{services, controls, mapEditView, lanView, lanNetwork, focus};
@@ -60,7 +60,7 @@ inline FakeProgram::FakeProgram() {
     maxplayers.onChange = [this] { main.maxplayers_Change(); };
     ipport.onKeyPress = [this](std::int16_t& key) { main.ipport_KeyPress(key); };
     iptoconnect.onKeyPress = [this](std::int16_t& key) { main.iptoconnect_KeyPress(key); };
-    lanView.events = &main.LanServers();
+    lanView.events = &main.ServersDialog();
 }
 
 }  // namespace kestrova::testing_support

@@ -1,4 +1,4 @@
-#include "lan/lan_search.h"
+#include "servers/lan_search.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "lan/players_query.h"
+#include "servers/players_query.h"
 #include "platform/fake/fake_network.h"
 #include "server_script.h"
 #include "support/fake_game_server.h"
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 namespace {
 
 using platform::fake::FakeAnswer;
@@ -676,4 +676,4 @@ TEST_F(LanSearchTest, StartForgetsTheSendersOfTheSearchBefore) {
 }
 
 }  // namespace
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

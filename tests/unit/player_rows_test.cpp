@@ -1,4 +1,4 @@
-#include "lan/player_rows.h"
+#include "servers/player_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -104,4 +104,4 @@ TEST(PlayersOrder, ByScoreThenTimeThenNameAndAHeaderSortsRisingThenFalling) {
 }
 
 }  // namespace
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

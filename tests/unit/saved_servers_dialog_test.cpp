@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "lan/lan_servers.h"
+#include "servers/servers_dialog.h"
 #include "server_script.h"
 #include "support/fake_game_server.h"
 #include "unit/fake_main_window.h"
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 namespace {
 
 using platform::fake::FakeAnswer;
@@ -36,7 +36,7 @@ constexpr const char* kPresets =
 // Lets `ms` pass in `program`, a millisecond at a time, with the socket's and
 // the timer's events.
 void PassTime(FakeProgram& program, std::uint32_t ms) {
-    LanServersEvents& dialog = program.main.LanServers();
+    ServersDialogEvents& dialog = program.main.ServersDialog();
     for (std::uint32_t passed = 1; passed <= ms; ++passed) {
         program.reachability.SetClock(program.reachability.Milliseconds() + 1);
         dialog.SearchSocket_DataArrival();
@@ -68,7 +68,7 @@ struct SavedServersDialogTest : ::testing::Test {
         program.lanView.whileOpen = user;
         program.main.savedmenu_Click();
     }
-    LanServersEvents& events() { return program.main.LanServers(); }
+    ServersDialogEvents& events() { return program.main.ServersDialog(); }
     Texts Cells(Column column) const { return program.lanView.Column(column); }
 
     FakeProgram program;
@@ -136,7 +136,7 @@ TEST_F(SavedServersDialogTest, TheStatusWithoutPresetsWithoutAddressesAndWithout
         fresh.lanView.whileOpen = [&] {
             PassTime(fresh, 1600);
             EXPECT_EQ(fresh.lanView.status, c.status);
-            fresh.main.LanServers().CancelButton_Click();
+            fresh.main.ServersDialog().CancelButton_Click();
         };
         fresh.main.savedmenu_Click();
     }
@@ -173,9 +173,9 @@ TEST_F(SavedServersDialogTest, OkLoadsThePresetAsTheLoadMenusItemDoesAndFocusesB
             PassTime(byDialog, 1600);
             byDialog.lanView.SelectRow(c.row);
             if (c.doubleClick) {
-                byDialog.main.LanServers().ServerList_DblClick();
+                byDialog.main.ServersDialog().ServerList_DblClick();
             } else {
-                byDialog.main.LanServers().OkButton_Click();
+                byDialog.main.ServersDialog().OkButton_Click();
             }
         };
         const std::string before = byDialog.files.Content(byDialog.ProgramFile("GetServer.ini"));
@@ -198,9 +198,9 @@ TEST_F(SavedServersDialogTest, OkLoadsThePresetAsTheLoadMenusItemDoesAndFocusesB
 TEST_F(SavedServersDialogTest, OkWithoutARowDoesNothingAndCancelEscAndTheCloseBoxChangeNothing) {
     Lay(kPresets);
     ServeTwo();
-    const std::function<void(LanServersEvents&)> closes[] = {
-        [](LanServersEvents& e) { e.CancelButton_Click(); },
-        [](LanServersEvents& e) { e.LanServers_Unload(); },
+    const std::function<void(ServersDialogEvents&)> closes[] = {
+        [](ServersDialogEvents& e) { e.CancelButton_Click(); },
+        [](ServersDialogEvents& e) { e.ServersDialog_Unload(); },
     };
     for (const auto& close : closes) {
         Open([&] {
@@ -311,11 +311,11 @@ TEST_F(SavedServersDialogTest, ThePlayersOfTheRowChosenGiveUpAtASecondOrThreeTim
             EXPECT_EQ(fresh.lanView.playersStatus, "Asking for the players...");
             PassTime(fresh, c.afterMs);
             EXPECT_EQ(fresh.lanView.playersStatus, c.state);
-            fresh.main.LanServers().CancelButton_Click();
+            fresh.main.ServersDialog().CancelButton_Click();
         };
         fresh.main.savedmenu_Click();
     }
 }
 
 }  // namespace
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

@@ -1,5 +1,5 @@
 // The saved servers' rows and their search, on the fake network.
-#include "lan/saved_servers.h"
+#include "servers/saved_servers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "server_script.h"
 #include "support/fake_game_server.h"
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 namespace {
 
 using platform::fake::FakeAnswer;
@@ -369,4 +369,4 @@ TEST_F(SavedServersTest, StartingAgainReadsTheNewRowsAndAsksAgain) {
 }
 
 }  // namespace
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

@@ -34,7 +34,7 @@
 
 #include "control_ids.h"
 #include "e2e/harness.h"
-#include "lan/lan_search.h"
+#include "servers/lan_search.h"
 #include "support/notified_window.h"
 #include "support/test_network.h"
 #include "win32_network.h"
@@ -301,7 +301,7 @@ void Sweep() {
     kestrova::testing_support::NotifiedWindow window;
     kestrova::win32::Win32LanNetwork network(window, kestrova::testing_support::NotifiedWindow::kMessage);
     CountingLan lan(network);
-    kestrova::lan::LanSearch search(lan);
+    kestrova::servers::LanSearch search(lan);
     int found = 0;
     const double start = WallMs();
     if (!search.Start(true)) {
@@ -310,7 +310,7 @@ void Sweep() {
     }
     while (search.Running()) {
         window.Pump();
-        search.Poll([&](const kestrova::lan::FoundServer&) { ++found; });
+        search.Poll([&](const kestrova::servers::FoundServer&) { ++found; });
         Sleep(1);
     }
     const double took = WallMs() - start;

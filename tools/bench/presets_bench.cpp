@@ -20,7 +20,7 @@
 #include "app/install_location.h"
 #include "app/main.h"
 #include "control_ids.h"
-#include "lan_servers_window.h"
+#include "servers_window.h"
 #include "main_window.h"
 #include "map_edit_window.h"
 #include "platform/fake/fake_controls.h"
@@ -140,13 +140,13 @@ public:
         : files_(install.root + "\\Program"),
           mainWindow_(GetModuleHandleA(nullptr)),
           mapEditWindow_(GetModuleHandleA(nullptr), mainWindow_),
-          lanServersWindow_(GetModuleHandleA(nullptr), mainWindow_),
+          serversWindow_(GetModuleHandleA(nullptr), mainWindow_),
           services_{registry_,     profile_, files_,  dialogs_,   processes_, sockets_,
                     reachability_, numbers_, events_, textOrder_, encoding_},
           controls_(realMenus ? WithMenus(mainWindow_.Controls(), mainWindow_.Controls().loadcreate,
                                           mainWindow_.Controls().loadjoin, hiddenWindow_)
                               : WithMenus(mainWindow_.Controls(), memoryLoadcreate_, memoryLoadjoin_, hiddenWindow_)),
-          main_(services_, controls_, mapEditWindow_, lanServersWindow_, lanNetwork_, mainWindow_) {
+          main_(services_, controls_, mapEditWindow_, serversWindow_, lanNetwork_, mainWindow_) {
         registry_.AddKey(kestrova::app::kInstallKey);
         registry_.SetRaw(kestrova::app::kInstallKey, kestrova::app::kInstallValue,
                          install.root + "\\Game" + std::string(1, '\0'));
@@ -171,7 +171,7 @@ private:
     win32::Win32TextEncoding encoding_;
     win32::MainWindow mainWindow_;
     win32::MapEditWindow mapEditWindow_;
-    win32::LanServersWindow lanServersWindow_;
+    win32::ServersWindow serversWindow_;
     kestrova::platform::Services services_;
     fake::FakeMenuItemArray memoryLoadcreate_{"Blank Parameters"};
     fake::FakeMenuItemArray memoryLoadjoin_{"Blank Parameters"};

@@ -9,12 +9,12 @@
 #include <optional>
 #include <vector>
 
-#include "lan/arrival_switch.h"
-#include "lan/lan_search.h"
+#include "servers/arrival_switch.h"
+#include "servers/lan_search.h"
 #include "platform/network.h"
 #include "query/server_query.h"
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 
 class PlayersQuery {
 public:
@@ -57,4 +57,4 @@ private:
     std::optional<query::ChallengeBytes> challenge_;
 };
 
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

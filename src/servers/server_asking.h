@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "lan/arrival_switch.h"
+#include "servers/arrival_switch.h"
 #include "platform/network.h"
 #include "query/server_query.h"
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 
 // A server by the address (network byte order) and port its answer came from.
 using Sender = std::pair<std::uint32_t, std::uint16_t>;
@@ -132,4 +132,4 @@ private:
     std::size_t listed_ = 0;
 };
 
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

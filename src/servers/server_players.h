@@ -9,11 +9,11 @@
 #include <optional>
 #include <vector>
 
-#include "lan/player_rows.h"
-#include "lan/players_query.h"
-#include "lan/players_view.h"
+#include "servers/player_rows.h"
+#include "servers/players_query.h"
+#include "servers/players_view.h"
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 
 class ServerPlayers {
 public:
@@ -53,4 +53,4 @@ private:
     PlayersOrder order_;
 };
 
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

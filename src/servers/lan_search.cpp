@@ -1,4 +1,4 @@
-#include "lan/lan_search.h"
+#include "servers/lan_search.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <memory>
 #include <set>
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 
 namespace {
 
@@ -121,4 +121,4 @@ bool LanSearch::Counts(const Sender& sender) const {
     });
 }
 
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

@@ -1,8 +1,8 @@
-#include "lan/server_players.h"
+#include "servers/server_players.h"
 
 #include <algorithm>
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 
 ServerPlayers::ServerPlayers(PlayersView& view, platform::LanNetwork& network) : view_(view), query_(network) {}
 
@@ -62,4 +62,4 @@ void ServerPlayers::ShowRows() {
     view_.SetPlayerRows(texts);
 }
 
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

@@ -1,4 +1,4 @@
-#include "lan/lan_servers.h"
+#include "servers/servers_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "server_script.h"
 #include "unit/fake_main_window.h"
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 namespace {
 
 using platform::fake::FakeAnswer;
@@ -33,8 +33,8 @@ TEST(AddressText, IsTheDottedAddressAndThePort) {
 
 // The whole program in memory, with stand-in servers on its local network
 // 10.1.2.0/24; the dialog's script plays the user and the passing time.
-struct LanServersTest : ::testing::Test {
-    LanServersTest() {
+struct ServersDialogTest : ::testing::Test {
+    ServersDialogTest() {
         program.lanNetwork.adapters = {{NetworkOrder(10, 1, 2, 3), 24}};
         program.iptoconnect.SetText("10.9.9.9");
         program.passwordjoin.SetText("secret");
@@ -75,8 +75,8 @@ struct LanServersTest : ::testing::Test {
         program.lanView.whileOpen = user;
         program.main.findlanmenu_Click();
     }
-    LanServersEvents& events() { return program.main.LanServers(); }
-    Texts Cells(lan::Column column) const { return program.lanView.Column(column); }
+    ServersDialogEvents& events() { return program.main.ServersDialog(); }
+    Texts Cells(servers::Column column) const { return program.lanView.Column(column); }
     int RowOf(const std::string& name) const {
         const Texts names = Cells(Column::Server);
         return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
@@ -85,7 +85,7 @@ struct LanServersTest : ::testing::Test {
     FakeProgram program;
 };
 
-TEST_F(LanServersTest, ListsTheServersAsTheyAnswerAndCountsThemAtTheEnd) {
+TEST_F(ServersDialogTest, ListsTheServersAsTheyAnswerAndCountsThemAtTheEnd) {
     ServeThree();
     Open([&] {
         EXPECT_EQ(program.lanView.status, kSearching);
@@ -108,7 +108,7 @@ TEST_F(LanServersTest, ListsTheServersAsTheyAnswerAndCountsThemAtTheEnd) {
     EXPECT_TRUE(program.dialogs.Shown().empty());
 }
 
-TEST_F(LanServersTest, ANamesBytesAreShownCleanedAndASecondAnswerReplacesTheRow) {
+TEST_F(ServersDialogTest, ANamesBytesAreShownCleanedAndASecondAnswerReplacesTheRow) {
     int asked = 0;
     program.reachability.Serve(NetworkOrder(10, 1, 2, 4), 27015, [&](const Bytes& request) {
         const std::string name = ++asked == 1 ? std::string("Caf\xC3\xA9\x01\xFF") + std::string(70, 'x') : "Later";
@@ -127,7 +127,7 @@ TEST_F(LanServersTest, ANamesBytesAreShownCleanedAndASecondAnswerReplacesTheRow)
     });
 }
 
-TEST_F(LanServersTest, ASocketMessageWhileAFloodHasTurnedThemOffReadsNothingAndTheTimerReadsOn) {
+TEST_F(ServersDialogTest, ASocketMessageWhileAFloodHasTurnedThemOffReadsNothingAndTheTimerReadsOn) {
     // One server answers each request with 100 datagrams, each read in a millisecond.
     program.reachability.Serve(NetworkOrder(10, 1, 2, 4), 27015, [](const Bytes& request) {
         const standin::Script script = standin::GameServer(standin::GameAnswer::Info, {.name = "Flood"});
@@ -150,18 +150,18 @@ TEST_F(LanServersTest, ASocketMessageWhileAFloodHasTurnedThemOffReadsNothingAndT
     });
 }
 
-TEST_F(LanServersTest, OkFillsTheJoinFieldsAndTheFocusGoesByThePassword) {
+TEST_F(ServersDialogTest, OkFillsTheJoinFieldsAndTheFocusGoesByThePassword) {
     ServeThree();
     const struct {
         const char* name;
-        std::function<void(LanServersEvents&)> ok;
+        std::function<void(ServersDialogEvents&)> ok;
         std::string address;
         std::string port;
         MainField focus;
     } cases[] = {
-        {"Alpha", [](LanServersEvents& e) { e.OkButton_Click(); }, "10.1.2.4", "27015", MainField::passwordjoin},
-        {"gamma", [](LanServersEvents& e) { e.ServerList_DblClick(); }, "10.1.2.4", "27017", MainField::Command6},
-        {"Beta", [](LanServersEvents& e) { e.OkButton_Click(); }, "10.1.2.5", "27015", MainField::Command6},
+        {"Alpha", [](ServersDialogEvents& e) { e.OkButton_Click(); }, "10.1.2.4", "27015", MainField::passwordjoin},
+        {"gamma", [](ServersDialogEvents& e) { e.ServerList_DblClick(); }, "10.1.2.4", "27017", MainField::Command6},
+        {"Beta", [](ServersDialogEvents& e) { e.OkButton_Click(); }, "10.1.2.5", "27015", MainField::Command6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,11 +184,11 @@ TEST_F(LanServersTest, OkFillsTheJoinFieldsAndTheFocusGoesByThePassword) {
     EXPECT_TRUE(program.processes.Started().empty());
 }
 
-TEST_F(LanServersTest, OkWithoutARowDoesNothingAndCancelOrTheCloseBoxChangeNothing) {
+TEST_F(ServersDialogTest, OkWithoutARowDoesNothingAndCancelOrTheCloseBoxChangeNothing) {
     ServeThree();
-    const std::function<void(LanServersEvents&)> closes[] = {
-        [](LanServersEvents& e) { e.CancelButton_Click(); },
-        [](LanServersEvents& e) { e.LanServers_Unload(); },
+    const std::function<void(ServersDialogEvents&)> closes[] = {
+        [](ServersDialogEvents& e) { e.CancelButton_Click(); },
+        [](ServersDialogEvents& e) { e.ServersDialog_Unload(); },
     };
     for (const auto& close : closes) {
         Open([&] {
@@ -205,12 +205,12 @@ TEST_F(LanServersTest, OkWithoutARowDoesNothingAndCancelOrTheCloseBoxChangeNothi
     }
 }
 
-TEST_F(LanServersTest, TheSocketEndsWithTheDialogOnEveryPath) {
+TEST_F(ServersDialogTest, TheSocketEndsWithTheDialogOnEveryPath) {
     ServeThree();
-    const std::function<void(LanServersEvents&)> closes[] = {
-        [](LanServersEvents& e) { e.CancelButton_Click(); },
-        [](LanServersEvents& e) { e.LanServers_Unload(); },
-        [&](LanServersEvents& e) {
+    const std::function<void(ServersDialogEvents&)> closes[] = {
+        [](ServersDialogEvents& e) { e.CancelButton_Click(); },
+        [](ServersDialogEvents& e) { e.ServersDialog_Unload(); },
+        [&](ServersDialogEvents& e) {
             program.lanView.SelectRow(0);
             e.OkButton_Click();
         },
@@ -229,7 +229,7 @@ TEST_F(LanServersTest, TheSocketEndsWithTheDialogOnEveryPath) {
     }
 }
 
-TEST_F(LanServersTest, RefreshEmptiesTheListAndSearchesAgainInTheOrderChosen) {
+TEST_F(ServersDialogTest, RefreshEmptiesTheListAndSearchesAgainInTheOrderChosen) {
     ServeThree();
     Open([&] {
         PassTheSearch();
@@ -264,7 +264,7 @@ TEST_F(LanServersTest, RefreshEmptiesTheListAndSearchesAgainInTheOrderChosen) {
     });
 }
 
-TEST_F(LanServersTest, AColumnSortsRisingThenFallingAndKeepsTheSelection) {
+TEST_F(ServersDialogTest, AColumnSortsRisingThenFallingAndKeepsTheSelection) {
     ServeThree();
     Serve(6, 27020, standin::GameAnswer::Info, {.name = "delta", .map = "AIM_map", .players = 12, .limit = 12}, 9);
     Open([&] {
@@ -303,7 +303,7 @@ TEST_F(LanServersTest, AColumnSortsRisingThenFallingAndKeepsTheSelection) {
     });
 }
 
-TEST_F(LanServersTest, EachOpeningStartsInTheOrderByPingThenName) {
+TEST_F(ServersDialogTest, EachOpeningStartsInTheOrderByPingThenName) {
     ServeThree();
     const Texts byPing{"Beta", "gamma", "Alpha"};
     Open([&] {
@@ -329,7 +329,7 @@ TEST_F(LanServersTest, EachOpeningStartsInTheOrderByPingThenName) {
     });
 }
 
-TEST_F(LanServersTest, ALaterOpeningClosedWithoutOkLeavesTheFieldsAsTheyAre) {
+TEST_F(ServersDialogTest, ALaterOpeningClosedWithoutOkLeavesTheFieldsAsTheyAre) {
     ServeThree();
     Open([&] {
         PassTheSearch();
@@ -340,9 +340,10 @@ TEST_F(LanServersTest, ALaterOpeningClosedWithoutOkLeavesTheFieldsAsTheyAre) {
     program.iptoconnect.SetText("10.9.9.9");
     program.ipport.SetText("27016");
     program.focus.focused.clear();
-    const std::function<void(LanServersEvents&)> closes[] = {
-        [](LanServersEvents& e) { e.CancelButton_Click(); }, [](LanServersEvents& e) { e.LanServers_Unload(); },
-        [](LanServersEvents& e) { e.OkButton_Click(); },  // no row chosen in this opening
+    const std::function<void(ServersDialogEvents&)> closes[] = {
+        [](ServersDialogEvents& e) { e.CancelButton_Click(); },
+        [](ServersDialogEvents& e) { e.ServersDialog_Unload(); },
+        [](ServersDialogEvents& e) { e.OkButton_Click(); },  // no row chosen in this opening
     };
     for (const auto& close : closes) {
         Open([&] {
@@ -358,7 +359,7 @@ TEST_F(LanServersTest, ALaterOpeningClosedWithoutOkLeavesTheFieldsAsTheyAre) {
     }
 }
 
-TEST_F(LanServersTest, TheSelectionFollowsItsRowWhenANewerAnswerMovesIt) {
+TEST_F(ServersDialogTest, TheSelectionFollowsItsRowWhenANewerAnswerMovesIt) {
     // Near answers the first round at once and the second late; Middle and
     // Far keep their pings.
     int asked = 0;
@@ -391,7 +392,7 @@ TEST_F(LanServersTest, TheSelectionFollowsItsRowWhenANewerAnswerMovesIt) {
     }
 }
 
-TEST_F(LanServersTest, ServersAlikeInNameAndPingKeepTheirOrderBySenderInEveryRound) {
+TEST_F(ServersDialogTest, ServersAlikeInNameAndPingKeepTheirOrderBySenderInEveryRound) {
     // Both answer the first round; only the first of them the second, and
     // its newer answer must not move it behind its twin.
     Serve(4, 27015, standin::GameAnswer::Info, {.name = "Twin"}, 4);
@@ -414,7 +415,7 @@ TEST_F(LanServersTest, ServersAlikeInNameAndPingKeepTheirOrderBySenderInEveryRou
     });
 }
 
-TEST_F(LanServersTest, AtMostTheMostServersAreListed) {
+TEST_F(ServersDialogTest, AtMostTheMostServersAreListed) {
     program.lanNetwork.adapters = {{NetworkOrder(10, 1, 2, 3), 16}};
     for (int i = 0; i < 300; ++i) {
         program.reachability.Serve(
@@ -432,7 +433,7 @@ TEST_F(LanServersTest, AtMostTheMostServersAreListed) {
     });
 }
 
-TEST_F(LanServersTest, ASocketThatCannotBeOpenedIsReportedInTheStatusText) {
+TEST_F(ServersDialogTest, ASocketThatCannotBeOpenedIsReportedInTheStatusText) {
     program.reachability.FailSockets();
     Open([&] {
         EXPECT_EQ(program.lanView.status, kNoSocket);
@@ -453,7 +454,7 @@ std::size_t SentToHosts(const platform::fake::FakeReachability& network) {
     }));
 }
 
-TEST_F(LanServersTest, TheCheckBoxStartsASearchThatAlsoAsksEveryHostAndIsClearAtTheNextOpening) {
+TEST_F(ServersDialogTest, TheCheckBoxStartsASearchThatAlsoAsksEveryHostAndIsClearAtTheNextOpening) {
     const standin::Script script = standin::GameServer(standin::GameAnswer::Info, {.name = "Bound"});
     program.reachability.Serve(NetworkOrder(10, 1, 2, 9), 27015, [script](const Bytes& request) {
         return std::vector<FakeAnswer>{{.bytes = script(request).front().bytes, .delayMs = 2}};
@@ -509,7 +510,7 @@ const std::vector<PlayerTexts> kBetasRows{{"D\xC3\xA9", "10", "0:05"},
                                           {"bob", "3", "1:40"},
                                           {"Eve", "-3", "1:02:03"}};
 
-struct LanPlayersTest : LanServersTest {
+struct LanPlayersTest : ServersDialogTest {
     // Beta lists its players at once, Alpha after a challenge, gamma has none and Delta says nothing.
     LanPlayersTest() {
         Serve(4, 27015, standin::GameAnswer::Challenge,
@@ -719,4 +720,4 @@ TEST_F(LanPlayersTest, ASelectionDuringTheSearchIsAnsweredAtOnceAndANewerInfoAns
 }
 
 }  // namespace
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "lan/players_view.h"
+#include "servers/players_view.h"
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 
 // The list's columns, in their order; "Saved Servers" shows Preset first,
 // before the others, "LAN Servers" leaves it out.
@@ -23,13 +23,13 @@ enum class ServersSource { Lan, Saved };
 // One row's texts, a column each, in UTF-8.
 using RowTexts = std::array<std::string, kColumns>;
 
-class LanServersView : public PlayersView {
+class ServersDialogView : public PlayersView {
 public:
-    ~LanServersView() override = default;
+    ~ServersDialogView() override = default;
 
     // Makes the dialog of `source`, titled and with the columns of its use,
     // the check box only in "LAN Servers", modal and centred on the main window, raises
-    // LanServers_Load, and returns once the dialog has been closed and the
+    // ServersDialog_Load, and returns once the dialog has been closed and the
     // main window takes input again. The timer ends with the dialog.
     virtual void ShowModal(ServersSource source) = 0;
     // Closes the dialog; ShowModal returns.
@@ -53,13 +53,13 @@ public:
     virtual void StopTimer() = 0;
 };
 
-class LanServersEvents {
+class ServersDialogEvents {
 public:
-    virtual ~LanServersEvents() = default;
+    virtual ~ServersDialogEvents() = default;
 
-    virtual void LanServers_Load() = 0;
+    virtual void ServersDialog_Load() = 0;
     // The close box and Esc, as Cancel.
-    virtual void LanServers_Unload() = 0;
+    virtual void ServersDialog_Unload() = 0;
     virtual void OkButton_Click() = 0;  // the default button: Enter on a row
     virtual void RefreshButton_Click() = 0;
     virtual void CancelButton_Click() = 0;
@@ -76,4 +76,4 @@ public:
     virtual void SearchSocket_DataArrival() = 0;
 };
 
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

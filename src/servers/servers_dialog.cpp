@@ -1,12 +1,12 @@
-#include "lan/lan_servers.h"
+#include "servers/servers_dialog.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "lan/shown_text.h"
+#include "servers/shown_text.h"
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 
 namespace {
 
@@ -42,8 +42,8 @@ std::string AddressText(const Sender& sender) {
            std::to_string(bytes[3]) + ":" + std::to_string(sender.second);
 }
 
-LanServers::LanServers(LanServersView& view, platform::LanNetwork& network, window::MainControls& controls,
-                       window::MainFocus& focus, presets::PresetMenus& presetMenus)
+ServersDialog::ServersDialog(ServersDialogView& view, platform::LanNetwork& network, window::MainControls& controls,
+                             window::MainFocus& focus, presets::PresetMenus& presetMenus)
     : view_(view),
       controls_(controls),
       focus_(focus),
@@ -52,7 +52,7 @@ LanServers::LanServers(LanServersView& view, platform::LanNetwork& network, wind
       saved_(network),
       players_(view, network) {}
 
-void LanServers::findlanmenu_Click() {
+void ServersDialog::findlanmenu_Click() {
     if (!ShowDialog(ServersSource::Lan)) {
         return;
     }
@@ -63,7 +63,7 @@ void LanServers::findlanmenu_Click() {
     focus_.Focus(chosen_->answer->info.password ? window::MainField::passwordjoin : window::MainField::Command6);
 }
 
-void LanServers::savedmenu_Click() {
+void ServersDialog::savedmenu_Click() {
     if (!ShowDialog(ServersSource::Saved)) {
         return;
     }
@@ -73,7 +73,7 @@ void LanServers::savedmenu_Click() {
                                                                          : window::MainField::Command6);
 }
 
-bool LanServers::ShowDialog(ServersSource source) {
+bool ServersDialog::ShowDialog(ServersSource source) {
     source_ = source;
     chosen_.reset();
     rows_.clear();
@@ -86,12 +86,12 @@ bool LanServers::ShowDialog(ServersSource source) {
     return chosen_.has_value();
 }
 
-void LanServers::LanServers_Load() {
+void ServersDialog::ServersDialog_Load() {
     players_.Open();
     StartSearch();
 }
 
-void LanServers::OkButton_Click() {
+void ServersDialog::OkButton_Click() {
     const int selected = view_.SelectedRow();
     if (selected < 0 || selected >= static_cast<int>(rows_.size())) {
         return;
@@ -100,7 +100,7 @@ void LanServers::OkButton_Click() {
     view_.Close();
 }
 
-void LanServers::StartSearch() {
+void ServersDialog::StartSearch() {
     view_.StopTimer();
     rows_.clear();
     view_.ClearRows();
@@ -118,7 +118,7 @@ void LanServers::StartSearch() {
     Poll();  // the first answers, before the window paints
 }
 
-void LanServers::StartSavedSearch() {
+void ServersDialog::StartSavedSearch() {
     saved_.Start(presetMenus_.SavedServers(), [this] {
         updating_ = true;
         for (std::size_t index = 0; index < saved_.Rows().size(); ++index) {
@@ -133,11 +133,11 @@ void LanServers::StartSavedSearch() {
     }
 }
 
-void LanServers::SearchSocket_DataArrival() {
+void ServersDialog::SearchSocket_DataArrival() {
     Poll(players_.Notifying(), source_ == ServersSource::Saved ? saved_.Notifying() : search_.Notifying());
 }
 
-void LanServers::Poll(bool players, bool search) {
+void ServersDialog::Poll(bool players, bool search) {
     if (players) {
         players_.Poll();
     }
@@ -161,7 +161,7 @@ void LanServers::Poll(bool players, bool search) {
     }
 }
 
-void LanServers::PollSaved(bool read) {
+void ServersDialog::PollSaved(bool read) {
     if (!saved_.Running()) {
         StopTimerWhenIdle();
         return;
@@ -185,7 +185,7 @@ void LanServers::PollSaved(bool read) {
     }
 }
 
-LanServers::Row LanServers::SavedRow(std::size_t index) const {
+ServersDialog::Row ServersDialog::SavedRow(std::size_t index) const {
     const SavedServerRow& saved = saved_.Rows()[index];
     Row row{static_cast<std::uint64_t>(saved.preset.slot), saved.answer, {}};
     if (saved.answer) {
@@ -197,19 +197,19 @@ LanServers::Row LanServers::SavedRow(std::size_t index) const {
     return row;
 }
 
-void LanServers::StopTimerWhenIdle() {
+void ServersDialog::StopTimerWhenIdle() {
     if (!Searching() && !players_.Waiting()) {
         view_.StopTimer();
     }
 }
 
-void LanServers::ServerList_SelectionChange() {
+void ServersDialog::ServerList_SelectionChange() {
     if (!updating_) {
         ChooseSelected();
     }
 }
 
-void LanServers::ChooseSelected() {
+void ServersDialog::ChooseSelected() {
     const int selected = view_.SelectedRow();
     if (selected < 0 || selected >= static_cast<int>(rows_.size())) {
         players_.Clear();
@@ -230,7 +230,7 @@ void LanServers::ChooseSelected() {
     }
 }
 
-void LanServers::Show(Row row) {
+void ServersDialog::Show(Row row) {
     const auto old = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.key == row.key; });
     const bool known = old != rows_.end();
     const int oldIndex = known ? static_cast<int>(old - rows_.begin()) : -1;
@@ -256,7 +256,7 @@ void LanServers::Show(Row row) {
     }
 }
 
-void LanServers::ServerList_ColumnClick(Column column) {
+void ServersDialog::ServerList_ColumnClick(Column column) {
     descending_ = sortColumn_ == column && !descending_;
     sortColumn_ = column;
     view_.ShowSortArrow(column, descending_);
@@ -277,7 +277,7 @@ void LanServers::ServerList_ColumnClick(Column column) {
     updating_ = false;
 }
 
-bool LanServers::Before(const Row& a, const Row& b) const {
+bool ServersDialog::Before(const Row& a, const Row& b) const {
     const auto column = [](const Row& r, Column c) -> const std::string& {
         return r.texts[static_cast<std::size_t>(c)];
     };
@@ -316,4 +316,4 @@ bool LanServers::Before(const Row& a, const Row& b) const {
     return a.key < b.key;
 }
 
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

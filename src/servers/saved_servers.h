@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "lan/server_asking.h"
+#include "servers/server_asking.h"
 #include "platform/network.h"
 #include "presets/preset_menus.h"
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 
 inline constexpr const char* kNoAddress = "No saved preset holds a server address.";
 inline constexpr const char* kNoPreset = "No server is saved. Join Server, Save... saves the one you join.";
@@ -102,4 +102,4 @@ private:
     bool noSocket_ = false;
 };
 
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

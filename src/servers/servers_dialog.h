@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "lan/lan_search.h"
-#include "lan/lan_servers_view.h"
-#include "lan/saved_servers.h"
-#include "lan/server_players.h"
-#include "lan/servers_texts.h"
+#include "servers/lan_search.h"
+#include "servers/servers_dialog_view.h"
+#include "servers/saved_servers.h"
+#include "servers/server_players.h"
+#include "servers/servers_texts.h"
 #include "platform/network.h"
 #include "presets/preset_menus.h"
 #include "window/main_controls.h"
 #include "window/main_focus.h"
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 
 inline constexpr const char* kSearching = "Searching...";
 inline constexpr const char* kNoServer = "No server answered. A server on another network is joined by its address.";
@@ -31,22 +31,22 @@ std::string FoundText(std::size_t count);
 // The dotted address and the port: "198.18.0.2:27015".
 std::string AddressText(const Sender& sender);
 
-class LanServers : public LanServersEvents {
+class ServersDialog : public ServersDialogEvents {
 public:
     // How often the search looks at the clock and its socket while it runs,
     // besides each datagram's arrival.
     static constexpr std::uint32_t kTimerMs = 10;
 
-    LanServers(LanServersView& view, platform::LanNetwork& network, window::MainControls& controls,
-               window::MainFocus& focus, presets::PresetMenus& presetMenus);
+    ServersDialog(ServersDialogView& view, platform::LanNetwork& network, window::MainControls& controls,
+                  window::MainFocus& focus, presets::PresetMenus& presetMenus);
 
     // The menu item "Find LAN Servers...": the dialog, until it closes.
     void findlanmenu_Click();
     // The menu item "Saved Servers...": the dialog, until it closes.
     void savedmenu_Click();
 
-    void LanServers_Load() override;
-    void LanServers_Unload() override { view_.Close(); }
+    void ServersDialog_Load() override;
+    void ServersDialog_Unload() override { view_.Close(); }
     void OkButton_Click() override;
     void RefreshButton_Click() override { StartSearch(); }
     void CancelButton_Click() override { view_.Close(); }
@@ -87,7 +87,7 @@ private:
     // True when `a` comes before `b` in the order chosen.
     bool Before(const Row& a, const Row& b) const;
 
-    LanServersView& view_;
+    ServersDialogView& view_;
     window::MainControls& controls_;
     window::MainFocus& focus_;
     presets::PresetMenus& presetMenus_;
@@ -103,4 +103,4 @@ private:
     bool updating_ = false;
 };
 
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 
 // The players' list's columns, in their order.
 enum class PlayerColumn { Player, Score, Time };
@@ -24,4 +24,4 @@ public:
     virtual void SetPlayersStatus(const std::string& text) = 0;
 };
 
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

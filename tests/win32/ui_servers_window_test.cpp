@@ -10,33 +10,33 @@
 #include <vector>
 
 #include "control_ids.h"
-#include "lan_servers_window.h"
+#include "servers_window.h"
 #include "ui_test_support.h"
 
 namespace kestrova::win32::test {
 namespace {
 
 // Records the dialog's events; OK, Cancel and the close box close it.
-class RecordingLanEvents : public lan::LanServersEvents {
+class RecordingLanEvents : public servers::ServersDialogEvents {
 public:
-    explicit RecordingLanEvents(LanServersWindow& window) : window_(window) {}
+    explicit RecordingLanEvents(ServersWindow& window) : window_(window) {}
     std::vector<std::string> calls;
     std::vector<int> selections;  // the servers' selected row at each change of the selection
     std::function<void()> onLoad;
     std::function<void()> onTimer;
 
-    void LanServers_Load() override {
-        calls.push_back("LanServers_Load");
+    void ServersDialog_Load() override {
+        calls.push_back("ServersDialog_Load");
         if (onLoad) {
             onLoad();
         }
     }
-    void LanServers_Unload() override { Closing("LanServers_Unload"); }
+    void ServersDialog_Unload() override { Closing("ServersDialog_Unload"); }
     void OkButton_Click() override { Closing("OkButton_Click"); }
     void RefreshButton_Click() override { calls.push_back("RefreshButton_Click"); }
     void CancelButton_Click() override { Closing("CancelButton_Click"); }
     void ServerList_DblClick() override { Closing("ServerList_DblClick"); }
-    void ServerList_ColumnClick(lan::Column column) override {
+    void ServerList_ColumnClick(servers::Column column) override {
         calls.push_back("ServerList_ColumnClick " + std::to_string(static_cast<int>(column)));
     }
     void SearchTimer_Timer() override {
@@ -50,7 +50,7 @@ public:
         calls.push_back(std::string("EveryAddressBox_Click ") + (window_.EveryAddressChecked() ? "ticked" : "clear"));
     }
     void ServerList_SelectionChange() override { selections.push_back(window_.SelectedRow()); }
-    void PlayerList_ColumnClick(lan::PlayerColumn column) override {
+    void PlayerList_ColumnClick(servers::PlayerColumn column) override {
         calls.push_back("PlayerList_ColumnClick " + std::to_string(static_cast<int>(column)));
     }
 
@@ -59,12 +59,12 @@ private:
         calls.push_back(call);
         window_.Close();
     }
-    LanServersWindow& window_;
+    ServersWindow& window_;
 };
 
-class LanServersWindowTest : public WindowsTest {
+class ServersWindowTest : public WindowsTest {
 protected:
-    LanServersWindowTest() {
+    ServersWindowTest() {
         lanWindow.Connect(lanEvents);
         ShowWindow(Main(), SW_SHOW);
     }
@@ -72,7 +72,8 @@ protected:
     HWND List() const { return GetDlgItem(Dialog(), ids::kLanServerList); }
     HWND Players() const { return GetDlgItem(Dialog(), ids::kLanPlayerList); }
     // Opens the dialog; `whileOpen` runs as it loads and may post what the user does.
-    void ShowModal(const std::function<void()>& whileOpen, lan::ServersSource source = lan::ServersSource::Lan) {
+    void ShowModal(const std::function<void()>& whileOpen,
+                   servers::ServersSource source = servers::ServersSource::Lan) {
         lanEvents.onLoad = whileOpen;
         lanWindow.ShowModal(source);
     }
@@ -115,11 +116,11 @@ protected:
         PostMessageA(window, WM_LBUTTONUP, 0, point);
     }
 
-    LanServersWindow lanWindow{GetModuleHandleA(nullptr), main};
+    ServersWindow lanWindow{GetModuleHandleA(nullptr), main};
     RecordingLanEvents lanEvents{lanWindow};
 };
 
-TEST_F(LanServersWindowTest, IsAModalDialogOfTheMainWindowWithItsListStatusAndButtons) {
+TEST_F(ServersWindowTest, IsAModalDialogOfTheMainWindowWithItsListStatusAndButtons) {
     ShowModal([&] {
         EXPECT_EQ(WindowText(Dialog()), "LAN Servers");
         EXPECT_EQ(GetWindow(Dialog(), GW_OWNER), Main());
@@ -153,12 +154,12 @@ TEST_F(LanServersWindowTest, IsAModalDialogOfTheMainWindowWithItsListStatusAndBu
         PostMessageA(GetDlgItem(Dialog(), ids::kLanCancel), BM_CLICK, 0, 0);
     });
     EXPECT_EQ(lanEvents.calls,
-              (std::vector<std::string>{"LanServers_Load", "RefreshButton_Click", "CancelButton_Click"}));
+              (std::vector<std::string>{"ServersDialog_Load", "RefreshButton_Click", "CancelButton_Click"}));
     EXPECT_FALSE(lanWindow.Exists());
     EXPECT_TRUE(IsWindowEnabled(Main()));
 }
 
-TEST_F(LanServersWindowTest, TheCheckBoxUnderTheServersListComesAfterTheListsInTheTabOrderAndIsClearAtEachOpening) {
+TEST_F(ServersWindowTest, TheCheckBoxUnderTheServersListComesAfterTheListsInTheTabOrderAndIsClearAtEachOpening) {
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening);
         lanEvents.calls.clear();
@@ -204,7 +205,7 @@ TEST_F(LanServersWindowTest, TheCheckBoxUnderTheServersListComesAfterTheListsInT
         });
         const std::vector<std::string> clicks{"EveryAddressBox_Click ticked", "EveryAddressBox_Click clear",
                                               "EveryAddressBox_Click ticked"};
-        std::vector<std::string> expected{"LanServers_Load"};
+        std::vector<std::string> expected{"ServersDialog_Load"};
         if (opening == 0) {
             expected.insert(expected.end(), clicks.begin(), clicks.end());
         }
@@ -213,7 +214,7 @@ TEST_F(LanServersWindowTest, TheCheckBoxUnderTheServersListComesAfterTheListsInT
     }
 }
 
-TEST_F(LanServersWindowTest, EnterIsOkEscIsCancelAndTheCloseBoxUnloads) {
+TEST_F(ServersWindowTest, EnterIsOkEscIsCancelAndTheCloseBoxUnloads) {
     const struct {
         const char* name;
         std::function<void(HWND dialog, HWND list)> act;
@@ -221,33 +222,34 @@ TEST_F(LanServersWindowTest, EnterIsOkEscIsCancelAndTheCloseBoxUnloads) {
     } cases[] = {
         {"Enter", [](HWND, HWND list) { PostMessageA(list, WM_KEYDOWN, VK_RETURN, 1); }, "OkButton_Click"},
         {"Esc", [](HWND, HWND list) { PostMessageA(list, WM_KEYDOWN, VK_ESCAPE, 1); }, "CancelButton_Click"},
-        {"close box", [](HWND dialog, HWND) { PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }, "LanServers_Unload"},
+        {"close box", [](HWND dialog, HWND) { PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); },
+         "ServersDialog_Unload"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         lanEvents.calls.clear();
         ShowModal([&] { c.act(Dialog(), List()); });
-        EXPECT_EQ(lanEvents.calls, (std::vector<std::string>{"LanServers_Load", c.event}));
+        EXPECT_EQ(lanEvents.calls, (std::vector<std::string>{"ServersDialog_Load", c.event}));
         EXPECT_FALSE(lanWindow.Exists());
     }
 }
 
-TEST_F(LanServersWindowTest, TheTimerAndTheSocketMessageRaiseTheirEventsUntilTheDialogCloses) {
+TEST_F(ServersWindowTest, TheTimerAndTheSocketMessageRaiseTheirEventsUntilTheDialogCloses) {
     int ticks = 0;
     lanEvents.onTimer = [&] {
         if (++ticks == 3) {
-            PostMessageA(Dialog(), LanServersWindow::kSocketMessage, 0, 0);
+            PostMessageA(Dialog(), ServersWindow::kSocketMessage, 0, 0);
             lanWindow.StopTimer();
             PostMessageA(List(), WM_KEYDOWN, VK_ESCAPE, 1);
         }
     };
     ShowModal([&] { lanWindow.StartTimer(10); });
     EXPECT_EQ(lanEvents.calls,
-              (std::vector<std::string>{"LanServers_Load", "SearchTimer_Timer", "SearchTimer_Timer",
+              (std::vector<std::string>{"ServersDialog_Load", "SearchTimer_Timer", "SearchTimer_Timer",
                                         "SearchTimer_Timer", "SearchSocket_DataArrival", "CancelButton_Click"}));
 }
 
-TEST_F(LanServersWindowTest, RowsShowTheirUtf8TextsAndTheMouseChoosesAndSorts) {
+TEST_F(ServersWindowTest, RowsShowTheirUtf8TextsAndTheMouseChoosesAndSorts) {
     ShowModal([&] {
         lanWindow.InsertRow(0, {"Beta", "de_aztec", "7/20", "", "198.18.0.3:27015", "3 ms"});
         lanWindow.InsertRow(0, {"G\xC3\xA4mma \xE2\x98\x86", "cs_office", "0/12", "", "198.18.0.2:27017", "2 ms"});
@@ -271,13 +273,13 @@ TEST_F(LanServersWindowTest, RowsShowTheirUtf8TextsAndTheMouseChoosesAndSorts) {
         PostClick(List(), ItemRect(List(), LVM_GETITEMRECT, 0, LVIR_LABEL), WM_LBUTTONDBLCLK);
     });
     EXPECT_EQ(lanEvents.calls,
-              (std::vector<std::string>{"LanServers_Load", "ServerList_ColumnClick 2", "ServerList_DblClick"}));
+              (std::vector<std::string>{"ServersDialog_Load", "ServerList_ColumnClick 2", "ServerList_DblClick"}));
     ASSERT_FALSE(lanEvents.selections.empty());
     EXPECT_EQ(lanEvents.selections.front(), 2) << "the program's selection raises the event too";
     EXPECT_EQ(lanEvents.selections.back(), 0) << "the click's";
 }
 
-TEST_F(LanServersWindowTest, BelowTheServersThePlayersListWithItsStateComesNextInTabOrder) {
+TEST_F(ServersWindowTest, BelowTheServersThePlayersListWithItsStateComesNextInTabOrder) {
     ShowModal([&] {
         const HWND players = Players();
         ASSERT_NE(players, nullptr);
@@ -285,7 +287,7 @@ TEST_F(LanServersWindowTest, BelowTheServersThePlayersListWithItsStateComesNextI
         EXPECT_EQ(style & LVS_TYPEMASK, static_cast<DWORD>(LVS_REPORT));
         EXPECT_NE(style & LVS_SINGLESEL, 0u);
         EXPECT_NE(SendMessageA(players, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT, 0);
-        EXPECT_EQ(Captions(players, lan::kPlayerColumns), (std::vector<std::string>{"Player", "Score", "Time"}));
+        EXPECT_EQ(Captions(players, servers::kPlayerColumns), (std::vector<std::string>{"Player", "Score", "Time"}));
         EXPECT_EQ(SendMessageA(players, WM_GETFONT, 0, 0), SendMessageA(List(), WM_GETFONT, 0, 0));
 
         const HWND state = GetDlgItem(Dialog(), ids::kLanPlayersStatus);
@@ -327,7 +329,7 @@ TEST_F(LanServersWindowTest, BelowTheServersThePlayersListWithItsStateComesNextI
         PostMessageA(players, WM_KEYDOWN, VK_RETURN, 1);  // Enter in the players' list is OK too
     });
     EXPECT_EQ(lanEvents.calls,
-              (std::vector<std::string>{"LanServers_Load", "PlayerList_ColumnClick 1", "OkButton_Click"}))
+              (std::vector<std::string>{"ServersDialog_Load", "PlayerList_ColumnClick 1", "OkButton_Click"}))
         << "a double click on a player does nothing";
     EXPECT_TRUE(lanEvents.selections.empty());
 }
@@ -349,26 +351,26 @@ std::vector<std::string> SortArrows(HWND list, int count = 6) {
     return arrows;
 }
 
-TEST_F(LanServersWindowTest, TheSortedColumnAloneShowsTheSortArrowInItsHeader) {
+TEST_F(ServersWindowTest, TheSortedColumnAloneShowsTheSortArrowInItsHeader) {
     using Arrows = std::vector<std::string>;
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening);
         ShowModal([&] {
             EXPECT_EQ(SortArrows(List()), Arrows(6, "")) << "a new dialog shows none";
-            lanWindow.ShowSortArrow(lan::Column::Map, false);
+            lanWindow.ShowSortArrow(servers::Column::Map, false);
             EXPECT_EQ(SortArrows(List()), (Arrows{"", "up", "", "", "", ""}));
-            lanWindow.ShowSortArrow(lan::Column::Map, true);
+            lanWindow.ShowSortArrow(servers::Column::Map, true);
             EXPECT_EQ(SortArrows(List()), (Arrows{"", "down", "", "", "", ""}));
-            lanWindow.ShowSortArrow(lan::Column::Ping, false);
+            lanWindow.ShowSortArrow(servers::Column::Ping, false);
             EXPECT_EQ(SortArrows(List()), (Arrows{"", "", "", "", "", "up"}));
-            lanWindow.ShowSortArrow(lan::Column::Server, true);
+            lanWindow.ShowSortArrow(servers::Column::Server, true);
             EXPECT_EQ(SortArrows(List()), (Arrows{"down", "", "", "", "", ""}));
             PostMessageA(List(), WM_KEYDOWN, VK_ESCAPE, 1);
         });
     }
 }
 
-TEST_F(LanServersWindowTest, TheProgramsEndEndsTheDialogAndReachesTheProgramsLoop) {
+TEST_F(ServersWindowTest, TheProgramsEndEndsTheDialogAndReachesTheProgramsLoop) {
     ShowModal([&] { PostQuitMessage(3); });
     EXPECT_FALSE(lanWindow.Exists());
     EXPECT_TRUE(IsWindowEnabled(Main()));
@@ -379,7 +381,7 @@ TEST_F(LanServersWindowTest, TheProgramsEndEndsTheDialogAndReachesTheProgramsLoo
 
 // The same window as "Saved Servers": its title, the column Preset first, no
 // check box, and each header and cell standing for its column.
-TEST_F(LanServersWindowTest, AsSavedServersItShowsThePresetColumnFirstAndNoCheckBox) {
+TEST_F(ServersWindowTest, AsSavedServersItShowsThePresetColumnFirstAndNoCheckBox) {
     ShowModal(
         [&] {
             EXPECT_EQ(WindowText(Dialog()), "Saved Servers");
@@ -402,9 +404,9 @@ TEST_F(LanServersWindowTest, AsSavedServersItShowsThePresetColumnFirstAndNoCheck
             EXPECT_EQ(Cell(1, 5), L"server.example:27015");
             lanWindow.SetRow(1, {"", "", "", "", "server.example:27015", "not an address", "Renamed"});
             EXPECT_EQ(Cell(1, 0), L"Renamed");
-            lanWindow.ShowSortArrow(lan::Column::Preset, false);
+            lanWindow.ShowSortArrow(servers::Column::Preset, false);
             EXPECT_EQ(SortArrows(List(), 7), (std::vector<std::string>{"up", "", "", "", "", "", ""}));
-            lanWindow.ShowSortArrow(lan::Column::Ping, true);
+            lanWindow.ShowSortArrow(servers::Column::Ping, true);
             EXPECT_EQ(SortArrows(List(), 7), (std::vector<std::string>{"", "", "", "", "", "", "down"}));
 
             const HWND header = reinterpret_cast<HWND>(SendMessageA(List(), LVM_GETHEADER, 0, 0));
@@ -412,12 +414,13 @@ TEST_F(LanServersWindowTest, AsSavedServersItShowsThePresetColumnFirstAndNoCheck
             PostClick(header, ItemRect(header, HDM_GETITEMRECT, 1, 0), WM_LBUTTONDOWN);
             PostMessageA(GetDlgItem(Dialog(), ids::kLanCancel), BM_CLICK, 0, 0);
         },
-        lan::ServersSource::Saved);
+        servers::ServersSource::Saved);
     EXPECT_EQ(
         lanEvents.calls,
-        (std::vector<std::string>{
-            "LanServers_Load", "ServerList_ColumnClick " + std::to_string(static_cast<int>(lan::Column::Preset)),
-            "ServerList_ColumnClick " + std::to_string(static_cast<int>(lan::Column::Server)), "CancelButton_Click"}));
+        (std::vector<std::string>{"ServersDialog_Load",
+                                  "ServerList_ColumnClick " + std::to_string(static_cast<int>(servers::Column::Preset)),
+                                  "ServerList_ColumnClick " + std::to_string(static_cast<int>(servers::Column::Server)),
+                                  "CancelButton_Click"}));
     ShowModal([&] {
         EXPECT_EQ(WindowText(Dialog()), "LAN Servers") << "the next opening is the LAN search's again";
         EXPECT_EQ(Captions(List(), 6),

@@ -12,19 +12,19 @@
 #include <utility>
 #include <vector>
 
-#include "lan/lan_servers_view.h"
+#include "servers/servers_dialog_view.h"
 #include "window/main_focus.h"
 
 namespace kestrova::testing_support {
 
-class FakeLanServersView : public lan::LanServersView {
+class FakeServersDialogView : public servers::ServersDialogView {
 public:
     // The handlers that the dialog's events go to.
-    lan::LanServersEvents* events = nullptr;
-    // Runs while the dialog is open, after LanServers_Load; it must close it.
+    servers::ServersDialogEvents* events = nullptr;
+    // Runs while the dialog is open, after ServersDialog_Load; it must close it.
     std::function<void()> whileOpen;
 
-    void ShowModal(lan::ServersSource shown) override {
+    void ShowModal(servers::ServersSource shown) override {
         ASSERT_NE(events, nullptr);
         ASSERT_FALSE(open) << "the dialog is open already";
         open = true;
@@ -36,7 +36,7 @@ public:
         everyAddress = false;
         playerRows.clear();
         playersStatus.clear();
-        events->LanServers_Load();
+        events->ServersDialog_Load();
         if (whileOpen) {
             whileOpen();
         }
@@ -48,7 +48,7 @@ public:
         EXPECT_TRUE(open);
         open = false;
     }
-    void InsertRow(int index, const lan::RowTexts& row) override {
+    void InsertRow(int index, const servers::RowTexts& row) override {
         ASSERT_GE(index, 0);
         ASSERT_LE(index, static_cast<int>(rows.size()));
         rows.insert(rows.begin() + index, row);
@@ -56,7 +56,7 @@ public:
             ++selected;
         }
     }
-    void SetRow(int index, const lan::RowTexts& row) override {
+    void SetRow(int index, const servers::RowTexts& row) override {
         ASSERT_GE(index, 0);
         ASSERT_LT(index, static_cast<int>(rows.size()));
         rows[static_cast<std::size_t>(index)] = row;
@@ -85,38 +85,38 @@ public:
         }
     }
     void SetStatus(const std::string& text) override { status = text; }
-    void ShowSortArrow(lan::Column column, bool falling) override { arrow = {column, falling}; }
+    void ShowSortArrow(servers::Column column, bool falling) override { arrow = {column, falling}; }
     bool EveryAddressChecked() const override { return everyAddress; }
     // Ticks or clears the check box, as a click on it does.
     void ClickEveryAddress() {
         everyAddress = !everyAddress;
         events->EveryAddressBox_Click();
     }
-    void SetPlayerRows(const std::vector<lan::PlayerTexts>& texts) override { playerRows = texts; }
+    void SetPlayerRows(const std::vector<servers::PlayerTexts>& texts) override { playerRows = texts; }
     void SetPlayersStatus(const std::string& text) override { playersStatus = text; }
     void StartTimer(std::uint32_t intervalMs) override { timerMs = intervalMs; }
     void StopTimer() override { timerMs.reset(); }
 
     // The texts of one column, row by row.
-    std::vector<std::string> Column(lan::Column column) const {
+    std::vector<std::string> Column(servers::Column column) const {
         std::vector<std::string> texts;
-        for (const lan::RowTexts& row : rows) {
+        for (const servers::RowTexts& row : rows) {
             texts.push_back(row[static_cast<std::size_t>(column)]);
         }
         return texts;
     }
 
     bool open = false;
-    std::optional<lan::ServersSource> source;  // of the latest opening
+    std::optional<servers::ServersSource> source;  // of the latest opening
     int shows = 0;
     int clears = 0;
-    std::vector<lan::RowTexts> rows;
+    std::vector<servers::RowTexts> rows;
     int selected = -1;
     std::string status;
-    std::optional<std::pair<lan::Column, bool>> arrow;  // the sorted column, and whether falling
+    std::optional<std::pair<servers::Column, bool>> arrow;  // the sorted column, and whether falling
     bool everyAddress = false;
     std::optional<std::uint32_t> timerMs;
-    std::vector<lan::PlayerTexts> playerRows;
+    std::vector<servers::PlayerTexts> playerRows;
     std::string playersStatus;
 };
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "lan/players_view.h"
+#include "servers/players_view.h"
 #include "query/server_query.h"
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 
 inline constexpr const char* kChooseServer = "Choose a server to see who is playing.";
 inline constexpr const char* kAskingPlayers = "Asking for the players...";
@@ -54,4 +54,4 @@ private:
     bool descending_ = false;
 };
 
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

@@ -1,6 +1,6 @@
-#include "lan/players_query.h"
+#include "servers/players_query.h"
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 
 PlayersQuery::PlayersQuery(platform::LanNetwork& network) : network_(network) {}
 
@@ -66,4 +66,4 @@ void PlayersQuery::Poll(const std::function<void(const std::vector<query::Player
     }
 }
 
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

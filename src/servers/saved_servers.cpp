@@ -1,4 +1,4 @@
-#include "lan/saved_servers.h"
+#include "servers/saved_servers.h"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "lan/servers_texts.h"
+#include "servers/servers_texts.h"
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 
 namespace {
 
@@ -170,4 +170,4 @@ std::string SavedServers::Status() const {
     return search_.Running() ? AskingText(rowsOf_.size()) : AnsweredText(answered_.size(), rowsOf_.size());
 }
 
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

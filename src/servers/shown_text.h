@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 
 // Longer texts show their first kShownLength - 3 code points and "...".
 inline constexpr std::size_t kShownLength = 64;
@@ -21,4 +21,4 @@ std::string ShownText(std::string_view bytes);
 // Greek and Cyrillic letters ignored: below 0, 0 or above 0.
 int CompareIgnoringCase(std::string_view a, std::string_view b);
 
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

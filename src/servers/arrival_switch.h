@@ -12,7 +12,7 @@
 
 #include "platform/network.h"
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 
 class ArrivalSwitch {
 public:
@@ -39,4 +39,4 @@ private:
     bool on_ = true;
 };
 
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

@@ -2,7 +2,7 @@
 // of the servers (with the presets' names first in "Saved Servers"), a status
 // text, in "LAN Servers" the check box "Also ask every address of this
 // network", the players' list view of the server chosen with its state above
-// it, and the buttons OK, Refresh and Cancel. It raises lan::LanServersEvents,
+// it, and the buttons OK, Refresh and Cancel. It raises servers::ServersDialogEvents,
 // among them the search's timer and the arrival of its datagrams, all on the
 // user-interface thread.
 #pragma once
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "lan/lan_servers_view.h"
+#include "servers/servers_dialog_view.h"
 #include "win32_window.h"
 
 namespace kestrova::win32 {
@@ -21,30 +21,30 @@ namespace kestrova::win32 {
 // A column of the servers' list: what it shows, its caption and width.
 struct ServerColumn;
 
-class LanServersWindow : public Window, public lan::LanServersView {
+class ServersWindow : public Window, public servers::ServersDialogView {
 public:
     // Posted to the dialog when a datagram reaches the search's socket.
     static constexpr UINT kSocketMessage = WM_APP + 1;
 
-    LanServersWindow(HINSTANCE instance, const Window& owner);
-    ~LanServersWindow() override;
+    ServersWindow(HINSTANCE instance, const Window& owner);
+    ~ServersWindow() override;
 
     // Events are raised on `events` from now on; before, they are dropped.
-    void Connect(lan::LanServersEvents& events) { events_ = &events; }
+    void Connect(servers::ServersDialogEvents& events) { events_ = &events; }
 
-    void ShowModal(lan::ServersSource source) override;
+    void ShowModal(servers::ServersSource source) override;
     void Close() override;
-    void InsertRow(int index, const lan::RowTexts& row) override;
-    void SetRow(int index, const lan::RowTexts& row) override;
+    void InsertRow(int index, const servers::RowTexts& row) override;
+    void SetRow(int index, const servers::RowTexts& row) override;
     void RemoveRow(int index) override;
     void ClearRows() override;
     int SelectedRow() const override;
     void SelectRow(int index) override;
     void SetStatus(const std::string& text) override;
     // HDF_SORTUP or HDF_SORTDOWN in the list header's format of that column.
-    void ShowSortArrow(lan::Column column, bool falling) override;
+    void ShowSortArrow(servers::Column column, bool falling) override;
     bool EveryAddressChecked() const override;
-    void SetPlayerRows(const std::vector<lan::PlayerTexts>& rows) override;
+    void SetPlayerRows(const std::vector<servers::PlayerTexts>& rows) override;
     void SetPlayersStatus(const std::string& text) override;
     void StartTimer(std::uint32_t intervalMs) override;
     void StopTimer() override;
@@ -53,12 +53,12 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void BuildControls(bool everyAddress);
     // `row`'s texts in the order of the list's columns.
-    std::vector<std::string> Shown(const lan::RowTexts& row) const;
+    std::vector<std::string> Shown(const servers::RowTexts& row) const;
     void PlaceOverOwner();
     void RunModalLoop();
     void OnCommand(int id, int code);
     // The search's load, buttons, timer and socket messages: its new rows drawn together.
-    void OnSearch(void (lan::LanServersEvents::*event)());
+    void OnSearch(void (servers::ServersDialogEvents::*event)());
     void OnNotify(const NMHDR& header, LPARAM lParam);
     void OnPlayerListNotify(const NMHDR& header, LPARAM lParam);
     // The list's drawing while a search adds rows (see kRedrawMs).
@@ -69,7 +69,7 @@ private:
 
     HINSTANCE instance_;
     const Window& owner_;
-    lan::LanServersEvents* events_ = nullptr;
+    servers::ServersDialogEvents* events_ = nullptr;
     std::span<const ServerColumn> columns_;  // of the dialog shown
     HWND list_ = nullptr;
     HWND status_ = nullptr;

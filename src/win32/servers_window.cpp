@@ -1,4 +1,4 @@
-#include "lan_servers_window.h"
+#include "servers_window.h"
 
 #include <commctrl.h>
 
@@ -13,7 +13,7 @@ namespace kestrova::win32 {
 
 namespace {
 
-constexpr const char* kClassName = "Kestrova.LanServers";
+constexpr const char* kClassName = "Kestrova.ServersDialog";
 constexpr int kClientWidth = 7800;  // twips
 constexpr int kClientHeight = 7110;
 constexpr UINT_PTR kSearchTimer = 1;
@@ -49,17 +49,17 @@ struct ListColumn {
     int width;  // twips
 };
 
-using Handler = void (lan::LanServersEvents::*)();
+using Handler = void (servers::ServersDialogEvents::*)();
 struct Command {
     int id;
     Handler handler;
 };
 
 constexpr Command kCommands[] = {
-    {ids::kLanOk, &lan::LanServersEvents::OkButton_Click},
-    {ids::kLanRefresh, &lan::LanServersEvents::RefreshButton_Click},
-    {ids::kLanCancel, &lan::LanServersEvents::CancelButton_Click},
-    {ids::kLanEveryAddress, &lan::LanServersEvents::EveryAddressBox_Click},
+    {ids::kLanOk, &servers::ServersDialogEvents::OkButton_Click},
+    {ids::kLanRefresh, &servers::ServersDialogEvents::RefreshButton_Click},
+    {ids::kLanCancel, &servers::ServersDialogEvents::CancelButton_Click},
+    {ids::kLanEveryAddress, &servers::ServersDialogEvents::EveryAddressBox_Click},
 };
 
 // Server names come in UTF-8; the list shows them as the wide functions take them.
@@ -113,7 +113,7 @@ void InsertItem(HWND list, int index, std::span<const std::string> row) {
 }  // namespace
 
 struct ServerColumn {
-    lan::Column column;
+    servers::Column column;
     ListColumn shown;
 };
 
@@ -121,32 +121,32 @@ namespace {
 
 // Each use's columns, in their order in its list.
 constexpr ServerColumn kLanColumns[] = {
-    {lan::Column::Server, {"Server", 1900}},   {lan::Column::Map, {"Map", 1150}},
-    {lan::Column::Players, {"Players", 900}},  {lan::Column::Password, {"Password", 1050}},
-    {lan::Column::Address, {"Address", 1600}}, {lan::Column::Ping, {"Ping", 700}},
+    {servers::Column::Server, {"Server", 1900}},   {servers::Column::Map, {"Map", 1150}},
+    {servers::Column::Players, {"Players", 900}},  {servers::Column::Password, {"Password", 1050}},
+    {servers::Column::Address, {"Address", 1600}}, {servers::Column::Ping, {"Ping", 700}},
 };
 // Within the list's width, as the LAN search's, so that no scroll bar across
 // it makes each new row slow to add under Wine.
 constexpr ServerColumn kSavedColumns[] = {
-    {lan::Column::Preset, {"Preset", 950}},     {lan::Column::Server, {"Server", 1150}},
-    {lan::Column::Map, {"Map", 850}},           {lan::Column::Players, {"Players", 750}},
-    {lan::Column::Password, {"Password", 950}}, {lan::Column::Address, {"Address", 1450}},
-    {lan::Column::Ping, {"Ping", 1200}},
+    {servers::Column::Preset, {"Preset", 950}},     {servers::Column::Server, {"Server", 1150}},
+    {servers::Column::Map, {"Map", 850}},           {servers::Column::Players, {"Players", 750}},
+    {servers::Column::Password, {"Password", 950}}, {servers::Column::Address, {"Address", 1450}},
+    {servers::Column::Ping, {"Ping", 1200}},
 };
 
-// In the order of lan::PlayerColumn.
-constexpr ListColumn kPlayerColumns[lan::kPlayerColumns] = {{"Player", 4600}, {"Score", 1200}, {"Time", 1300}};
+// In the order of servers::PlayerColumn.
+constexpr ListColumn kPlayerColumns[servers::kPlayerColumns] = {{"Player", 4600}, {"Score", 1200}, {"Time", 1300}};
 
 }  // namespace
 
-LanServersWindow::LanServersWindow(HINSTANCE instance, const Window& owner) : instance_(instance), owner_(owner) {}
+ServersWindow::ServersWindow(HINSTANCE instance, const Window& owner) : instance_(instance), owner_(owner) {}
 
-LanServersWindow::~LanServersWindow() { DestroyHandle(); }
+ServersWindow::~ServersWindow() { DestroyHandle(); }
 
-void LanServersWindow::ShowModal(lan::ServersSource source) {
+void ServersWindow::ShowModal(servers::ServersSource source) {
     RegisterWindowClass(instance_, kClassName);
     const Scale scale;
-    const bool saved = source == lan::ServersSource::Saved;
+    const bool saved = source == servers::ServersSource::Saved;
     columns_ = saved ? std::span<const ServerColumn>(kSavedColumns) : std::span<const ServerColumn>(kLanColumns);
     if (!Create(instance_, kClassName, saved ? "Saved Servers" : "LAN Servers", WS_POPUP | WS_CAPTION | WS_SYSMENU,
                 owner_.Handle(), nullptr, scale.X(kClientWidth), scale.Y(kClientHeight), WS_EX_DLGMODALFRAME)) {
@@ -158,7 +158,7 @@ void LanServersWindow::ShowModal(lan::ServersSource source) {
     ShowWindow(Handle(), SW_SHOW);
     FocusControl(list_);
     open_ = true;
-    OnSearch(&lan::LanServersEvents::LanServers_Load);  // which may lay out hundreds of saved servers' rows
+    OnSearch(&servers::ServersDialogEvents::ServersDialog_Load);  // which may lay out hundreds of saved servers' rows
     RunModalLoop();
     // The owner takes input again before this window goes, so that it is the
     // window activated next.
@@ -166,7 +166,7 @@ void LanServersWindow::ShowModal(lan::ServersSource source) {
     DestroyHandle();
 }
 
-void LanServersWindow::RunModalLoop() {
+void ServersWindow::RunModalLoop() {
     MSG message{};
     while (open_) {
         const BOOL got = GetMessageA(&message, nullptr, 0, 0);
@@ -184,12 +184,12 @@ void LanServersWindow::RunModalLoop() {
     }
 }
 
-void LanServersWindow::Close() {
+void ServersWindow::Close() {
     StopTimer();
     open_ = false;
 }
 
-void LanServersWindow::BuildControls(bool everyAddress) {
+void ServersWindow::BuildControls(bool everyAddress) {
     const Scale scale;
     std::vector<ListColumn> shown;
     for (const ServerColumn& column : columns_) {
@@ -208,7 +208,7 @@ void LanServersWindow::BuildControls(bool everyAddress) {
         CreateChild(Handle(), WC_STATICA, "", SS_LEFTNOWORDWRAP, 0, ids::kLanPlayersStatus, kPlayersStatusPlace, scale);
 }
 
-void LanServersWindow::PlaceOverOwner() {
+void ServersWindow::PlaceOverOwner() {
     RECT owner{};
     RECT own{};
     GetWindowRect(owner_.Handle(), &owner);
@@ -220,7 +220,7 @@ void LanServersWindow::PlaceOverOwner() {
     SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-LRESULT LanServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         OnCommand(LOWORD(wParam), HIWORD(wParam));
@@ -232,15 +232,15 @@ LRESULT LanServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
         return MAKELRESULT(ids::kLanOk, DC_HASDEFID);
     case WM_TIMER:
         if (wParam == kSearchTimer) {
-            OnSearch(&lan::LanServersEvents::SearchTimer_Timer);
+            OnSearch(&servers::ServersDialogEvents::SearchTimer_Timer);
         }
         return 0;
     case kSocketMessage:
-        OnSearch(&lan::LanServersEvents::SearchSocket_DataArrival);
+        OnSearch(&servers::ServersDialogEvents::SearchSocket_DataArrival);
         return 0;
     case WM_CLOSE:
         if (events_ != nullptr) {
-            events_->LanServers_Unload();
+            events_->ServersDialog_Unload();
         }
         return 0;
     case WM_DESTROY:
@@ -257,7 +257,7 @@ LRESULT LanServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
     return Window::HandleMessage(message, wParam, lParam);
 }
 
-void LanServersWindow::OnSearch(void (lan::LanServersEvents::*event)()) {
+void ServersWindow::OnSearch(void (servers::ServersDialogEvents::*event)()) {
     if (events_ == nullptr) {
         return;
     }
@@ -269,7 +269,7 @@ void LanServersWindow::OnSearch(void (lan::LanServersEvents::*event)()) {
     ResumeRedrawWhenDue();
 }
 
-void LanServersWindow::OnCommand(int id, int code) {
+void ServersWindow::OnCommand(int id, int code) {
     if (events_ == nullptr || code != BN_CLICKED) {
         return;
     }
@@ -281,7 +281,7 @@ void LanServersWindow::OnCommand(int id, int code) {
     }
 }
 
-void LanServersWindow::OnNotify(const NMHDR& header, LPARAM lParam) {
+void ServersWindow::OnNotify(const NMHDR& header, LPARAM lParam) {
     if (events_ != nullptr && header.idFrom == static_cast<UINT_PTR>(ids::kLanPlayerList)) {
         OnPlayerListNotify(header, lParam);
         return;
@@ -304,16 +304,16 @@ void LanServersWindow::OnNotify(const NMHDR& header, LPARAM lParam) {
     }
 }
 
-void LanServersWindow::OnPlayerListNotify(const NMHDR& header, LPARAM lParam) {
+void ServersWindow::OnPlayerListNotify(const NMHDR& header, LPARAM lParam) {
     if (header.code == LVN_COLUMNCLICK) {
         const int column = reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem;
-        if (column >= 0 && column < lan::kPlayerColumns) {
-            events_->PlayerList_ColumnClick(static_cast<lan::PlayerColumn>(column));
+        if (column >= 0 && column < servers::kPlayerColumns) {
+            events_->PlayerList_ColumnClick(static_cast<servers::PlayerColumn>(column));
         }
     }
 }
 
-std::vector<std::string> LanServersWindow::Shown(const lan::RowTexts& row) const {
+std::vector<std::string> ServersWindow::Shown(const servers::RowTexts& row) const {
     std::vector<std::string> texts;
     for (const ServerColumn& column : columns_) {
         texts.push_back(row[static_cast<std::size_t>(column.column)]);
@@ -321,37 +321,37 @@ std::vector<std::string> LanServersWindow::Shown(const lan::RowTexts& row) const
     return texts;
 }
 
-void LanServersWindow::InsertRow(int index, const lan::RowTexts& row) {
+void ServersWindow::InsertRow(int index, const servers::RowTexts& row) {
     PauseRedrawInSearchEvent();
     InsertItem(list_, index, Shown(row));
 }
 
-void LanServersWindow::SetRow(int index, const lan::RowTexts& row) {
+void ServersWindow::SetRow(int index, const servers::RowTexts& row) {
     PauseRedrawInSearchEvent();
     SetCells(list_, index, Shown(row));
 }
 
-void LanServersWindow::RemoveRow(int index) {
+void ServersWindow::RemoveRow(int index) {
     PauseRedrawInSearchEvent();
     SendMessageA(list_, LVM_DELETEITEM, static_cast<WPARAM>(index), 0);
 }
 
-void LanServersWindow::ClearRows() { SendMessageA(list_, LVM_DELETEALLITEMS, 0, 0); }
+void ServersWindow::ClearRows() { SendMessageA(list_, LVM_DELETEALLITEMS, 0, 0); }
 
-int LanServersWindow::SelectedRow() const {
+int ServersWindow::SelectedRow() const {
     return static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
-void LanServersWindow::SelectRow(int index) {
+void ServersWindow::SelectRow(int index) {
     LVITEMA item{};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     item.state = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
 }
 
-void LanServersWindow::SetStatus(const std::string& text) { SetWindowTextA(status_, text.c_str()); }
+void ServersWindow::SetStatus(const std::string& text) { SetWindowTextA(status_, text.c_str()); }
 
-void LanServersWindow::ShowSortArrow(lan::Column column, bool falling) {
+void ServersWindow::ShowSortArrow(servers::Column column, bool falling) {
     const auto header = reinterpret_cast<HWND>(SendMessageA(list_, LVM_GETHEADER, 0, 0));
     for (int i = 0; i < static_cast<int>(columns_.size()); ++i) {
         HDITEMA item{};
@@ -365,20 +365,20 @@ void LanServersWindow::ShowSortArrow(lan::Column column, bool falling) {
     }
 }
 
-bool LanServersWindow::EveryAddressChecked() const {
+bool ServersWindow::EveryAddressChecked() const {
     return IsDlgButtonChecked(Handle(), ids::kLanEveryAddress) == BST_CHECKED;
 }
 
-void LanServersWindow::SetPlayerRows(const std::vector<lan::PlayerTexts>& rows) {
+void ServersWindow::SetPlayerRows(const std::vector<servers::PlayerTexts>& rows) {
     SendMessageA(players_, LVM_DELETEALLITEMS, 0, 0);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         InsertItem(players_, static_cast<int>(i), rows[i]);
     }
 }
 
-void LanServersWindow::SetPlayersStatus(const std::string& text) { SetWindowTextA(playersStatus_, text.c_str()); }
+void ServersWindow::SetPlayersStatus(const std::string& text) { SetWindowTextA(playersStatus_, text.c_str()); }
 
-void LanServersWindow::PauseRedraw() {
+void ServersWindow::PauseRedraw() {
     if (!redrawPaused_) {
         SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
         redrawPaused_ = true;
@@ -386,13 +386,13 @@ void LanServersWindow::PauseRedraw() {
     }
 }
 
-void LanServersWindow::PauseRedrawInSearchEvent() {
+void ServersWindow::PauseRedrawInSearchEvent() {
     if (inSearchEvent_) {
         PauseRedraw();
     }
 }
 
-void LanServersWindow::ResumeRedraw() {
+void ServersWindow::ResumeRedraw() {
     if (redrawPaused_) {
         redrawPaused_ = false;
         SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
@@ -400,17 +400,17 @@ void LanServersWindow::ResumeRedraw() {
     }
 }
 
-void LanServersWindow::ResumeRedrawWhenDue() {
+void ServersWindow::ResumeRedrawWhenDue() {
     if (!timing_ || GetTickCount() - pausedAt_ >= kRedrawMs) {
         ResumeRedraw();
     }
 }
 
-void LanServersWindow::StartTimer(std::uint32_t intervalMs) {
+void ServersWindow::StartTimer(std::uint32_t intervalMs) {
     timing_ = SetTimer(Handle(), kSearchTimer, intervalMs, nullptr) != 0;
 }
 
-void LanServersWindow::StopTimer() {
+void ServersWindow::StopTimer() {
     if (timing_) {
         KillTimer(Handle(), kSearchTimer);
         timing_ = false;

@@ -1,8 +1,8 @@
-#include "lan/server_asking.h"
+#include "servers/server_asking.h"
 
 #include <algorithm>
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 
 bool ServerAsking::Begin(std::unique_ptr<platform::DatagramSocket> socket,
                          std::unique_ptr<platform::DatagramSocket> unicastSocket) {
@@ -193,4 +193,4 @@ std::uint32_t ServerAsking::AskedAt(const Sender& sender, const Known& known, st
     return askedAt;
 }
 
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

@@ -1,11 +1,11 @@
-#include "lan/player_rows.h"
+#include "servers/player_rows.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "lan/shown_text.h"
+#include "servers/shown_text.h"
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 
 namespace {
 
@@ -102,4 +102,4 @@ bool PlayersOrder::Before(const PlayerRow& a, const PlayerRow& b) const {
     return CompareIgnoringCase(name(a), name(b)) < 0;
 }
 
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "lan/server_asking.h"
+#include "servers/server_asking.h"
 #include "platform/network.h"
 
-namespace kestrova::lan {
+namespace kestrova::servers {
 
 // The broadcast addresses a search sends to: 255.255.255.255, then the
 // directed broadcast address of each adapter (its address with the host bits
@@ -51,4 +51,4 @@ private:
     std::vector<std::uint32_t> hosts_;
 };
 
-}  // namespace kestrova::lan
+}  // namespace kestrova::servers
