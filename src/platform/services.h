@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/file_system.h"
+#include "platform/local_clock.h"
 #include "platform/network.h"
 #include "platform/number_conversion.h"
 #include "platform/process.h"
@@ -26,6 +27,7 @@ struct Services {
     EventPump& events;
     TextOrder& textOrder;
     TextEncoding& encoding;
+    LocalClock& clock;
 };
 
 }  // namespace kestrova::platform

@@ -37,6 +37,7 @@ inline constexpr int kScreenname = 208;
 inline constexpr int kAboutbox = 209;
 inline constexpr int kFindlanmenu = 210;  // "Find LAN Servers..."
 inline constexpr int kSavedmenu = 211;    // "Saved Servers..."
+inline constexpr int kRecentmenu = 212;   // "Recent Servers..."
 
 // Item arrays: every item of an array has the array's command; the menu tells
 // the window the chosen item's position (MNS_NOTIFYBYPOS).

@@ -9,6 +9,7 @@
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_event_pump.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_local_clock.h"
 #include "platform/fake/fake_network.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_profile.h"
@@ -38,8 +39,9 @@ struct FakeProgram : FakeMainControls {
     FakeEventPump events;
     FakeTextOrder textOrder;
     FakeTextEncoding encoding;
-    platform::Services services{registry,     profile, files,  dialogs,   processes, sockets,
-                                reachability, numbers, events, textOrder, encoding};
+    FakeLocalClock clock;
+    platform::Services services{registry, profile, files,     dialogs,  processes, sockets,
+                                reachability, numbers, events, textOrder, encoding, clock};
 
     FakeMapEditView mapEditView;
     FakeServersDialogView lanView;

@@ -7,6 +7,7 @@
 #include "unit/fake_main_controls.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_local_clock.h"
 #include "platform/fake/fake_network.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_profile.h"
@@ -21,6 +22,7 @@ using platform::fake::StartedProcess;
 namespace box = platform::box;
 
 constexpr const char* kGameDir = "D:\\Games\\HL";
+constexpr const char* kRecentFile = "C:\\Kestrova\\RecentServers.ini";
 const SwitchTexts kInitialSwitches = SwitchesOf({});
 
 TEST(CommandLines, CreateLineOfTheInitialOptions) {
@@ -102,7 +104,9 @@ struct LaunchCommandsTest : ::testing::Test {
     BasicNumberConversion numbers;
     platform::fake::FakeProcessStarter processes;
     platform::fake::FakeReachability reachability;
-    LaunchCommands commands{window.controls, state, options, dialogs, numbers, processes, reachability};
+    platform::fake::FakeLocalClock clock;
+    servers::RecentServers recent{files, clock, kRecentFile};
+    LaunchCommands commands{window.controls, state, options, dialogs, numbers, processes, reachability, recent};
 };
 
 TEST_F(LaunchCommandsTest, CreateChecksTheFieldsInOrder) {
@@ -161,7 +165,7 @@ TEST_F(LaunchCommandsTest, CreateStartsTheGameMinimisedWithTheFieldsAsTyped) {
     for (const auto& c : cases) {
         testing_support::FakeMainControls fresh;
         platform::fake::FakeProcessStarter started;
-        LaunchCommands create{fresh.controls, state, options, dialogs, numbers, started, reachability};
+        LaunchCommands create{fresh.controls, state, options, dialogs, numbers, started, reachability, recent};
         fresh.mapname.SetText(c.map);
         fresh.maxplayers.SetText(c.maxplayers);
         fresh.password.SetText(c.password);
@@ -192,7 +196,7 @@ TEST_F(LaunchCommandsTest, CreateReadsTheOptionsWhenItRuns) {
 TEST_F(LaunchCommandsTest, CreateWithAnEmptyCatalogueFindsNoMap) {
     window::MainState empty{files, order, files.CurrentFolder()};
     empty.gamedir = kGameDir;
-    LaunchCommands create{window.controls, empty, options, dialogs, numbers, processes, reachability};
+    LaunchCommands create{window.controls, empty, options, dialogs, numbers, processes, reachability, recent};
     window.mapname.SetText("arena1");
 
     create.Command1_Click();
@@ -282,7 +286,7 @@ TEST_F(LaunchCommandsTest, JoinAsksTheGameServerWhenPingGetsNoAnswer) {
         window.ipport.SetText(c.port);
         dialogs.Forget();
         platform::fake::FakeProcessStarter started;
-        LaunchCommands join{window.controls, state, options, dialogs, numbers, started, reachability};
+        LaunchCommands join{window.controls, state, options, dialogs, numbers, started, reachability, recent};
 
         join.Command6_Click();
 

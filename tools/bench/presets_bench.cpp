@@ -25,6 +25,7 @@
 #include "map_edit_window.h"
 #include "platform/fake/fake_controls.h"
 #include "platform/fake/fake_dialogs.h"
+#include "platform/fake/fake_local_clock.h"
 #include "platform/fake/fake_network.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_registry.h"
@@ -142,7 +143,7 @@ public:
           mapEditWindow_(GetModuleHandleA(nullptr), mainWindow_),
           serversWindow_(GetModuleHandleA(nullptr), mainWindow_),
           services_{registry_,     profile_, files_,  dialogs_,   processes_, sockets_,
-                    reachability_, numbers_, events_, textOrder_, encoding_},
+                    reachability_, numbers_, events_, textOrder_, encoding_, clock_},
           controls_(realMenus ? WithMenus(mainWindow_.Controls(), mainWindow_.Controls().loadcreate,
                                           mainWindow_.Controls().loadjoin, hiddenWindow_)
                               : WithMenus(mainWindow_.Controls(), memoryLoadcreate_, memoryLoadjoin_, hiddenWindow_)),
@@ -169,6 +170,7 @@ private:
     win32::Win32EventPump events_;
     win32::Win32TextOrder textOrder_;
     win32::Win32TextEncoding encoding_;
+    fake::FakeLocalClock clock_;
     win32::MainWindow mainWindow_;
     win32::MapEditWindow mapEditWindow_;
     win32::ServersWindow serversWindow_;
