@@ -70,7 +70,7 @@ void ServersDialog::recentmenu_Click() {
     if (!ShowDialog(ServersSource::Recent)) {
         return;
     }
-    const RecentServer& entry = recent_[chosen_->key];
+    const RecentServer& entry = recent_[static_cast<std::size_t>(chosen_->key)];
     FillJoinFields(entry.address, entry.port);
 }
 
@@ -305,7 +305,7 @@ void ServersDialog::ServerList_Delete() {
     if (source_ != ServersSource::Recent || selected < 0 || selected >= static_cast<int>(rows_.size())) {
         return;
     }
-    removed_[rows_[static_cast<std::size_t>(selected)].key] = true;
+    removed_[static_cast<std::size_t>(rows_[static_cast<std::size_t>(selected)].key)] = true;
     std::vector<RecentServer> kept;
     for (std::size_t index = 0; index < recent_.size(); ++index) {
         if (!removed_[index]) {
@@ -367,7 +367,7 @@ bool ServersDialog::Before(const Row& a, const Row& b) const {
             break;
         case Column::LastPlayed: {
             // A time that cannot be read counts as the oldest.
-            const auto played = [this](const Row& r) { return PlayedTime(recent_[r.key].played); };
+            const auto played = [this](const Row& r) { return PlayedTime(recent_[static_cast<std::size_t>(r.key)].played); };
             const auto ordering = played(a) <=> played(b);
             order = ordering < 0 ? -1 : (ordering > 0 ? 1 : 0);
             break;
