@@ -145,7 +145,11 @@ std::vector<RecentServer> RecentServers::Read() {
 }
 
 void RecentServers::Record(const std::string& address, const std::string& port, std::string_view name) {
-    std::vector<RecentServer> entries = Read();
+    const auto text = files_.ReadFile(path_);
+    if (!text && files_.Exists(path_)) {
+        return;  // a history that cannot be read now is kept, not written over
+    }
+    std::vector<RecentServer> entries = text ? ReadRecentServers(*text) : std::vector<RecentServer>{};
     std::erase_if(entries, [&](const RecentServer& entry) { return entry.address == address && entry.port == port; });
     entries.insert(entries.begin(), {address, port, StoredName(name), PlayedText(clock_.Now())});
     (void)Write(entries);  // the game starts whether or not the history could be kept

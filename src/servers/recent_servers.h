@@ -52,7 +52,7 @@ public:
     std::vector<RecentServer> Read();
     // Puts the server first with the time now, in place of its earlier entry
     // (the same address and port as texts). A failed write is silent: the
-    // old file stays as it was.
+    // old file stays as it was, as it does when it is there but cannot be read.
     void Record(const std::string& address, const std::string& port, std::string_view name);
     // Writes `entries` as the whole file, safely; false when that failed.
     bool Write(const std::vector<RecentServer>& entries);
