@@ -58,7 +58,8 @@ Sections ReadSections(std::string_view text) {
         line = Trimmed(line);
         if (line.starts_with('[')) {
             const std::size_t close = line.find(']');
-            const std::string name = Folded(Trimmed(line.substr(1, close == std::string_view::npos ? line.size() : close - 1)));
+            const std::string name =
+                Folded(Trimmed(line.substr(1, close == std::string_view::npos ? line.size() : close - 1)));
             first = !sections.contains(name);
             current = &sections[name];
             continue;

@@ -45,8 +45,8 @@ std::string AddressText(const Sender& sender) {
 }
 
 ServersDialog::ServersDialog(ServersDialogView& view, platform::LanNetwork& network, window::MainControls& controls,
-                             window::MainFocus& focus, presets::PresetMenus& presetMenus,
-                             RecentServers& recentServers, platform::LocalClock& clock)
+                             window::MainFocus& focus, presets::PresetMenus& presetMenus, RecentServers& recentServers,
+                             platform::LocalClock& clock)
     : view_(view),
       controls_(controls),
       focus_(focus),
@@ -367,7 +367,9 @@ bool ServersDialog::Before(const Row& a, const Row& b) const {
             break;
         case Column::LastPlayed: {
             // A time that cannot be read counts as the oldest.
-            const auto played = [this](const Row& r) { return PlayedTime(recent_[static_cast<std::size_t>(r.key)].played); };
+            const auto played = [this](const Row& r) {
+                return PlayedTime(recent_[static_cast<std::size_t>(r.key)].played);
+            };
             const auto ordering = played(a) <=> played(b);
             order = ordering < 0 ? -1 : (ordering > 0 ? 1 : 0);
             break;

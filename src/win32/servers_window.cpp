@@ -136,9 +136,9 @@ constexpr ServerColumn kSavedColumns[] = {
 // Seven columns of texts as long as "LAN Servers"' and the time of the game: the
 // dialog is wider by kRecentWiderBy.
 constexpr ServerColumn kRecentColumns[] = {
-    {servers::Column::Server, {"Server", 1800}},        {servers::Column::Map, {"Map", 1000}},
-    {servers::Column::Players, {"Players", 800}},       {servers::Column::Password, {"Password", 950}},
-    {servers::Column::Address, {"Address", 1650}},      {servers::Column::Ping, {"Ping", 1150}},
+    {servers::Column::Server, {"Server", 1800}},          {servers::Column::Map, {"Map", 1000}},
+    {servers::Column::Players, {"Players", 800}},         {servers::Column::Password, {"Password", 950}},
+    {servers::Column::Address, {"Address", 1650}},        {servers::Column::Ping, {"Ping", 1150}},
     {servers::Column::LastPlayed, {"Last played", 1800}},
 };
 constexpr int kRecentWiderBy = 1900;  // twips

@@ -40,8 +40,8 @@ struct FakeProgram : FakeMainControls {
     FakeTextOrder textOrder;
     FakeTextEncoding encoding;
     FakeLocalClock clock;
-    platform::Services services{registry, profile, files,     dialogs,  processes, sockets,
-                                reachability, numbers, events, textOrder, encoding, clock};
+    platform::Services services{registry,     profile, files,  dialogs,   processes, sockets,
+                                reachability, numbers, events, textOrder, encoding,  clock};
 
     FakeMapEditView mapEditView;
     FakeServersDialogView lanView;

@@ -347,10 +347,10 @@ TEST_F(LaunchCommandsTest, JoinRecordsTheServerOnlyWhenTheGameStarts) {
 
         commands.Command6_Click();
 
-        EXPECT_EQ(files.Content(file),
-                  c.recorded == nullptr ? std::string()
-                                        : "[1]\r\naddress=" + std::string(c.address) + "\r\nport=" + c.port +
-                                              "\r\nname=" + c.recorded + "\r\nplayed=2027-01-04 21:05:30\r\n")
+        EXPECT_EQ(files.Content(file), c.recorded == nullptr
+                                           ? std::string()
+                                           : "[1]\r\naddress=" + std::string(c.address) + "\r\nport=" + c.port +
+                                                 "\r\nname=" + c.recorded + "\r\nplayed=2027-01-04 21:05:30\r\n")
             << c.what;
     }
 }

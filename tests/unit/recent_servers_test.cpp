@@ -62,8 +62,8 @@ TEST_F(RecentServersTest, ARejoinMovesTheServerToTheTopWithItsNewNameAndTime) {
 
 TEST_F(RecentServersTest, AddressAndPortAreComparedAsTexts) {
     recent.Record("127.0.0.1", "27015", "a");
-    recent.Record("127.1", "27015", "b");        // the same host, another text
-    recent.Record("127.0.0.1", "027015", "c");   // the same port, another text
+    recent.Record("127.1", "27015", "b");       // the same host, another text
+    recent.Record("127.0.0.1", "027015", "c");  // the same port, another text
     EXPECT_EQ(recent.Read().size(), 3u);
 }
 
@@ -88,14 +88,14 @@ TEST(StoredName, AtMost63BytesCutOnAWholeUtf8Character) {
     } cases[] = {
         {std::string(63, 'a'), std::string(63, 'a')},
         {std::string(64, 'a'), std::string(63, 'a')},
-        {a62 + "\xC3\xA9", a62},                       // é would end at byte 64
-        {a61 + "\xC3\xA9", a61 + "\xC3\xA9"},          // é ends at byte 63
-        {a61 + "\xE2\x82\xAC", a61},                   // € would end at byte 64
-        {a62 + "\xF0\x9F\x98\x80" + "b", a62},         // a four-byte character across the cut
+        {a62 + "\xC3\xA9", a62},                // é would end at byte 64
+        {a61 + "\xC3\xA9", a61 + "\xC3\xA9"},   // é ends at byte 63
+        {a61 + "\xE2\x82\xAC", a61},            // € would end at byte 64
+        {a62 + "\xF0\x9F\x98\x80" + "b", a62},  // a four-byte character across the cut
         {std::string(59, 'a') + "\xF0\x9F\x98\x80", std::string(59, 'a') + "\xF0\x9F\x98\x80"},
         {std::string(60, 'a') + "\xF0\x9F\x98\x80", std::string(60, 'a')},
         {"G\xC3\xA4mma", "G\xC3\xA4mma"},
-        {"two\r\nlines", "twolines"},                  // a line break would end the key
+        {"two\r\nlines", "twolines"},  // a line break would end the key
         {"", ""},
     };
     for (const auto& c : cases) {

@@ -317,16 +317,17 @@ TEST_F(MainWindowTest, OpeningALoadSubmenuRunsItsClickBeforeTheItemsShow) {
 TEST_F(MainWindowTest, ButtonsAndMenuItemsRaiseTheirClicks) {
     SendMessageA(Control(ids::kCommand1), BM_CLICK, 0, 0);
     SendMessageA(Control(ids::kCommand6), BM_CLICK, 0, 0);
-    for (const int item : {ids::kSavecreatemenu, ids::kSavegetmenu, ids::kFindlanmenu, ids::kSavedmenu, ids::kRecentmenu, ids::kIPXmenu,
-                           ids::kJoystickmenu, ids::kUsingdialupmenu, ids::kLoggingmenu, ids::kDisplayip,
-                           ids::kMapcycle, ids::kScreenname, ids::kAboutbox, IDOK, IDCANCEL}) {
+    for (const int item :
+         {ids::kSavecreatemenu, ids::kSavegetmenu, ids::kFindlanmenu, ids::kSavedmenu, ids::kRecentmenu, ids::kIPXmenu,
+          ids::kJoystickmenu, ids::kUsingdialupmenu, ids::kLoggingmenu, ids::kDisplayip, ids::kMapcycle,
+          ids::kScreenname, ids::kAboutbox, IDOK, IDCANCEL}) {
         SendMessageA(Main(), WM_COMMAND, static_cast<WPARAM>(item), 0);
     }
     EXPECT_THAT(events.calls,
                 ElementsAre("Command1_Click", "Command1_Click done", "Command6_Click", "savecreatemenu_Click",
-                            "savegetmenu_Click", "findlanmenu_Click", "savedmenu_Click", "recentmenu_Click", "IPXmenu_Click",
-                            "joystickmenu_Click", "Usingdialupmenu_Click", "loggingmenu_Click", "displayip_Click",
-                            "mapcycle_Click", "screenname_Click", "aboutbox_Click"));
+                            "savegetmenu_Click", "findlanmenu_Click", "savedmenu_Click", "recentmenu_Click",
+                            "IPXmenu_Click", "joystickmenu_Click", "Usingdialupmenu_Click", "loggingmenu_Click",
+                            "displayip_Click", "mapcycle_Click", "screenname_Click", "aboutbox_Click"));
 }
 
 TEST_F(MainWindowTest, TheFocusSentToAJoinFieldStaysThereWhenTheWindowIsActivatedAgain) {

@@ -461,7 +461,8 @@ TEST_F(ServersWindowTest, AsRecentServersItShowsLastPlayedLastAllColumnsInSightA
                 EXPECT_LE(WindowRect(GetDlgItem(Dialog(), id)).right, WindowRect(Dialog()).right) << id;
             }
 
-            lanWindow.InsertRow(0, {"Home", "de_dust", "3/16", "yes", "198.18.0.2:27015", "9 ms", "", "1/4/2027 9:05 PM"});
+            lanWindow.InsertRow(0,
+                                {"Home", "de_dust", "3/16", "yes", "198.18.0.2:27015", "9 ms", "", "1/4/2027 9:05 PM"});
             EXPECT_EQ(Cell(0, 0), L"Home");
             EXPECT_EQ(Cell(0, 5), L"9 ms");
             EXPECT_EQ(Cell(0, 6), L"1/4/2027 9:05 PM");
