@@ -3,8 +3,10 @@
 # the main window and the map-cycle editor, and the LAN test, which pictures
 # the dialog "LAN Servers" on its own network (scripts/lan-servers.sh; needs
 # root) with a server chosen and its players listed (the stand-in servers of
-# tests/lan/servers.txt), and the dialog "Saved Servers" there, all of the i686 build under Wine on a private display, and converts
-# their BMP pictures to PNG in docs/images/.
+# tests/lan/servers.txt), and the dialogs "Saved Servers" and "Recent Servers"
+# there (the latter after two joins of the test), all of the i686 build under
+# Wine on a private display, and converts their BMP pictures to PNG in
+# docs/images/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -22,7 +24,7 @@ rm -f "$pictures"/*.bmp
 # The dialog only ever searches inside the namespaces of the LAN test.
 ctest --test-dir build/i686 --output-on-failure -R '^lan_servers$'
 mkdir -p docs/images
-for name in main mapedit lan saved; do
+for name in main mapedit lan saved recent; do
     # No time stamps or other metadata, so that the same picture gives the same bytes.
     convert "$pictures/$name.bmp" -strip -define png:exclude-chunks=date,time "PNG8:docs/images/$name.png"
     echo "docs/images/$name.png: $(stat -c %s "docs/images/$name.png") bytes"
