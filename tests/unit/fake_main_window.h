@@ -65,4 +65,17 @@ inline FakeProgram::FakeProgram() {
     lanView.events = &main.ServersDialog();
 }
 
+// Lets `ms` pass in `program`'s dialog of servers, a millisecond at a time,
+// with the socket's and the timer's events.
+inline void PassTime(FakeProgram& program, std::uint32_t ms) {
+    servers::ServersDialogEvents& dialog = program.main.ServersDialog();
+    for (std::uint32_t passed = 1; passed <= ms; ++passed) {
+        program.reachability.SetClock(program.reachability.Milliseconds() + 1);
+        dialog.SearchSocket_DataArrival();
+        if (program.lanView.timerMs && passed % *program.lanView.timerMs == 0) {
+            dialog.SearchTimer_Timer();
+        }
+    }
+}
+
 }  // namespace kestrova::testing_support

@@ -19,6 +19,7 @@ namespace {
 
 using platform::fake::NetworkOrder;
 using testing_support::FakeProgram;
+using testing_support::PassTime;
 using testing_support::StandIn;
 using window::MainField;
 using Texts = std::vector<std::string>;
@@ -31,17 +32,6 @@ constexpr const char* kHistory =
     "[2]\r\naddress=198.18.0.9\r\nport=27015\r\nname=Gone\r\nplayed=2027-01-05 10:00:00\r\n"
     "[3]\r\naddress=server.example\r\nport=27015\r\nname=Named\r\nplayed=yesterday\r\n"
     "[4]\r\naddress=198.18.0.3\r\nport=27016\r\nname=\r\nplayed=2026-12-31 23:59:00\r\n";
-
-void PassTime(FakeProgram& program, std::uint32_t ms) {
-    ServersDialogEvents& dialog = program.main.ServersDialog();
-    for (std::uint32_t passed = 1; passed <= ms; ++passed) {
-        program.reachability.SetClock(program.reachability.Milliseconds() + 1);
-        dialog.SearchSocket_DataArrival();
-        if (program.lanView.timerMs && passed % *program.lanView.timerMs == 0) {
-            dialog.SearchTimer_Timer();
-        }
-    }
-}
 
 struct RecentServersDialogTest : ::testing::Test {
     RecentServersDialogTest() {
@@ -91,28 +81,23 @@ TEST_F(RecentServersDialogTest,
     });
 }
 
+// The texts of its own; the others are the saved servers' (the asking is theirs).
 TEST_F(RecentServersDialogTest, TheStatusWithoutEntriesAndWithoutAddresses) {
     const struct {
         const char* history;  // nullptr: no file
-        bool failSockets;
         const char* status;
     } cases[] = {
-        {nullptr, false, "No server joined yet. Join and Play adds each server you join."},
-        {"", false, "No server joined yet. Join and Play adds each server you join."},
-        {"[1]\r\nname=no address\r\n", false, "No server joined yet. Join and Play adds each server you join."},
-        {"[1]\r\naddress=server.example\r\nport=27015\r\n[2]\r\naddress=127.0.0.1\r\nport=0\r\n", false,
+        {nullptr, "No server joined yet. Join and Play adds each server you join."},
+        {"", "No server joined yet. Join and Play adds each server you join."},
+        {"[1]\r\nname=no address\r\n", "No server joined yet. Join and Play adds each server you join."},
+        {"[1]\r\naddress=server.example\r\nport=27015\r\n[2]\r\naddress=127.0.0.1\r\nport=0\r\n",
          "No recent server holds a server address."},
-        {"[1]\r\naddress=127.0.0.1\r\nport=27015\r\n", true, "The network could not be searched."},
-        {"[1]\r\naddress=127.0.0.1\r\nport=27015\r\n", false, "0 of 1 server answered."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.history == nullptr ? "no file" : c.history);
         FakeProgram fresh;
         if (c.history != nullptr) {
             fresh.files.AddFile(fresh.ProgramFile("RecentServers.ini"), c.history);
-        }
-        if (c.failSockets) {
-            fresh.reachability.FailSockets();
         }
         fresh.lanView.whileOpen = [&] {
             PassTime(fresh, 1600);
