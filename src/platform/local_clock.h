@@ -23,8 +23,9 @@ public:
 
     // The local date and time now.
     virtual LocalTime Now() = 0;
-    // `time` as the user's locale writes it, in the ANSI code page: the short
-    // date, a space, and the time of day in hours and minutes.
+    // `time` as the user's locale writes it, in UTF-8 as the lists of servers
+    // show their texts: the short date, a space, and the time of day in hours
+    // and minutes.
     virtual std::string DateAndTimeText(const LocalTime& time) = 0;
 };
 

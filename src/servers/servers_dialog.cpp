@@ -305,14 +305,18 @@ void ServersDialog::ServerList_Delete() {
     if (source_ != ServersSource::Recent || selected < 0 || selected >= static_cast<int>(rows_.size())) {
         return;
     }
-    removed_[static_cast<std::size_t>(rows_[static_cast<std::size_t>(selected)].key)] = true;
+    const auto entry = static_cast<std::size_t>(rows_[static_cast<std::size_t>(selected)].key);
+    removed_[entry] = true;
     std::vector<RecentServer> kept;
     for (std::size_t index = 0; index < recent_.size(); ++index) {
         if (!removed_[index]) {
             kept.push_back(recent_[index]);
         }
     }
-    (void)recentServers_.Write(kept);  // as a join's record, a failed write is silent
+    if (!recentServers_.Write(kept)) {
+        removed_[entry] = false;  // the list goes on showing what the file holds
+        return;
+    }
     rows_.erase(rows_.begin() + selected);
     updating_ = true;
     view_.RemoveRow(selected);

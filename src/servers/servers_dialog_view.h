@@ -69,7 +69,7 @@ public:
     virtual void ServerList_ColumnClick(Column column) = 0;
     // The Delete key in the servers' list, or "Remove from List" of a row's
     // shortcut menu: in "Recent Servers", the chosen row goes from the list
-    // and from the file.
+    // and from the file (from neither when the file cannot be written).
     virtual void ServerList_Delete() = 0;
     // A row of the servers' list became selected, or none is: by the mouse,
     // the keyboard or the program.

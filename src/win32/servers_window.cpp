@@ -133,15 +133,15 @@ constexpr ServerColumn kSavedColumns[] = {
     {servers::Column::Password, {"Password", 950}}, {servers::Column::Address, {"Address", 1450}},
     {servers::Column::Ping, {"Ping", 1200}},
 };
-// Seven columns of texts as long as "LAN Servers"' and the time of the game: the
-// dialog is wider by kRecentWiderBy.
+// Seven columns, "Address" wide enough for "255.255.255.255:65535" and "Last
+// played" for a date and time: the dialog is wider by kRecentWiderBy.
 constexpr ServerColumn kRecentColumns[] = {
     {servers::Column::Server, {"Server", 1800}},          {servers::Column::Map, {"Map", 1000}},
     {servers::Column::Players, {"Players", 800}},         {servers::Column::Password, {"Password", 950}},
-    {servers::Column::Address, {"Address", 1650}},        {servers::Column::Ping, {"Ping", 1150}},
+    {servers::Column::Address, {"Address", 1950}},        {servers::Column::Ping, {"Ping", 1250}},
     {servers::Column::LastPlayed, {"Last played", 1800}},
 };
-constexpr int kRecentWiderBy = 1900;  // twips
+constexpr int kRecentWiderBy = 2300;  // twips
 
 // What sets one use of the dialog apart: its title, its columns, how much
 // wider than "LAN Servers" its lists are, and whether it has the check box.

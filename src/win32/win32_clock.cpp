@@ -20,6 +20,22 @@ std::uint32_t CounterMilliseconds() {
     return static_cast<std::uint32_t>(static_cast<ULONGLONG>(ms));
 }
 
+namespace {
+
+// The ANSI text of the A functions in UTF-8: a date or a time, which fits.
+std::string Utf8OfAnsi(const char* text) {
+    std::array<wchar_t, 128> wide{};
+    std::array<char, 512> utf8{};
+    if (MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), static_cast<int>(wide.size())) == 0 ||
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), -1, utf8.data(), static_cast<int>(utf8.size()), nullptr,
+                            nullptr) == 0) {
+        return {};
+    }
+    return utf8.data();
+}
+
+}  // namespace
+
 platform::LocalTime Win32LocalClock::Now() {
     SYSTEMTIME now{};
     GetLocalTime(&now);
@@ -40,7 +56,7 @@ std::string Win32LocalClock::DateAndTimeText(const platform::LocalTime& time) {
         GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &moment, nullptr, clock.data(), clock.size()) == 0) {
         return {};
     }
-    return std::string(date.data()) + " " + clock.data();
+    return Utf8OfAnsi(date.data()) + " " + Utf8OfAnsi(clock.data());
 }
 
 }  // namespace kestrova::win32

@@ -1,7 +1,8 @@
 // The local clock's text of a moment, expected of the in-memory clock and, in
 // the Wine build, of the platform's: a US-English user's short date, a space
 // and the time of day in hours and minutes; and, there, the text the
-// platform's own date and time functions give for the user's locale.
+// platform's own date and time functions give for the user's locale, in
+// UTF-8.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -233,6 +233,19 @@ TEST_F(RecentServersDialogTest, DeleteInASortedListKeepsTheFilesOrderAndALateAns
     });
 }
 
+TEST_F(RecentServersDialogTest, DeleteKeepsTheRowWhenTheFileCannotBeWritten) {
+    program.files.AddFile(File(), kHistory, platform::fake::attr::kReadOnly);
+    Open([&] {
+        PassTheSearch();
+        program.lanView.SelectRow(1);
+        events().ServerList_Delete();
+        EXPECT_EQ(program.lanView.rows.size(), 4u);
+        EXPECT_EQ(program.lanView.selected, 1);
+        events().CancelButton_Click();
+    });
+    EXPECT_EQ(program.files.Content(File()), kHistory);
+}
+
 TEST_F(RecentServersDialogTest, DeleteOutsideRecentServersRemovesNothing) {
     const std::string presets = "[1]\r\ndetail2=198.18.0.2\r\ndetail3=27015\r\ndetail5=Home\r\n";
     program.files.AddFile(program.ProgramFile("GetServer.ini"), presets);

@@ -457,6 +457,18 @@ TEST_F(ServersWindowTest, AsRecentServersItShowsLastPlayedLastAllColumnsInSightA
                 columns += static_cast<int>(SendMessageA(List(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0));
             }
             EXPECT_LE(columns, client.right - GetSystemMetrics(SM_CXVSCROLL)) << "with a vertical scroll bar";
+            // The longest address, and the longest date and time of a US-English user.
+            const auto fits = [&](int column, const char* text) {
+                const auto width = SendMessageA(List(), LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text));
+                EXPECT_GE(SendMessageA(List(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0), width + 12) << text;
+            };
+            const std::vector<std::string> captions = Captions(List(), 7);
+            for (int i = 0; i < 7; ++i) {
+                fits(i, captions[static_cast<std::size_t>(i)].c_str());
+            }
+            fits(4, "255.255.255.255:65535");
+            fits(5, "not an address");
+            fits(6, "12/28/2027 10:58 PM");
             for (const int id : {ids::kLanOk, ids::kLanRefresh, ids::kLanCancel, ids::kLanPlayerList}) {
                 EXPECT_LE(WindowRect(GetDlgItem(Dialog(), id)).right, WindowRect(Dialog()).right) << id;
             }
