@@ -2,7 +2,8 @@
 # The LAN search benchmark (tools/bench/lan_search_benchmark.cpp), on a
 # network of its own (scripts/lan-servers.sh): first with the three stand-in
 # servers of the end-to-end test, then with 256 of them on 43 hosts (the
-# LAN search, then "Saved Servers" with a Join preset for each), then
+# LAN search, then "Saved Servers" with a Join preset for each, then "Recent
+# Servers" with 50 of them recorded, and the time a join's record takes), then
 # with those three and two that flood the search with answers. Prints
 # figures; nothing here is a pass or a fail. Needs root.
 #   KESTROVA_BENCH_OTHER=path/to/Kestrova.exe scripts/bench-lan.sh   measures the flood on another build too
@@ -43,6 +44,7 @@ while read -r line; do
     echo "$line log=$work/server-$n.log"
 done <"$work/many.txt" >"$work/saved.txt"
 run "$work/saved.txt" saved
+run "$work/saved.txt" recent
 
 {
     sed 's/#.*//' tests/lan/servers.txt

@@ -36,17 +36,19 @@ Main::Main(platform::Services& services, window::MainControls& controls, editors
       setServerLowerCase_(services.profile, services.files.ProgramFolder() + "\\setServer.ini"),
       getServer_(services.profile, services.files.ProgramFolder() + presets::kJoinFileName),
       installLocation_(services.registry, services.dialogs, services.files, services.encoding),
+      recentServers_(services.files, services.clock, services.files.ProgramFolder() + servers::kRecentFileName),
       launchOptions_(controls, getServer_, services.files),
       entryFieldRules_(controls, services.numbers),
       launchCommands_(controls, state_, launchOptions_, services.dialogs, services.numbers, services.processes,
-                      services.reachability),
+                      services.reachability, recentServers_),
       presetMenus_(controls, state_, setServer_, setServerLowerCase_, getServer_, services.files, services.events),
       presetSaving_(controls, state_, setServer_, getServer_, presetMenus_, services.files, services.dialogs,
                     services.numbers, services.events),
       mapEdit_(mapEditView, state_, services.files, services.dialogs),
       screenNameEditor_(state_, services.files, services.dialogs),
       localAddress_(services.adapters, services.sockets, services.dialogs),
-      serversDialog_(lanView, lanNetwork, controls, focus, presetMenus_, services.encoding) {}
+      serversDialog_(lanView, lanNetwork, controls, focus, presetMenus_, recentServers_, services.clock,
+                     services.encoding) {}
 
 void Main::Main_Load() {
     Guarded([&] { launchOptions_.RestoreLaunchOptions(); });

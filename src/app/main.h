@@ -40,6 +40,7 @@ public:
     void savegetmenu_Click() override { presetSaving_.savegetmenu_Click(); }
     void findlanmenu_Click() override { serversDialog_.findlanmenu_Click(); }
     void savedmenu_Click() override { serversDialog_.savedmenu_Click(); }
+    void recentmenu_Click() override { serversDialog_.recentmenu_Click(); }
     void IPXmenu_Click() override { launchOptions_.IPXmenu_Click(); }
     void joystickmenu_Click() override { launchOptions_.joystickmenu_Click(); }
     void Usingdialupmenu_Click() override { launchOptions_.Usingdialupmenu_Click(); }
@@ -74,6 +75,7 @@ private:
     presets::PresetFile setServerLowerCase_;
     presets::PresetFile getServer_;
     InstallLocation installLocation_;
+    servers::RecentServers recentServers_;
     launch::LaunchOptions launchOptions_;
     launch::EntryFieldRules entryFieldRules_;
     launch::LaunchCommands launchCommands_;

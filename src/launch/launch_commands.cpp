@@ -13,14 +13,15 @@ constexpr int kMostPlayers = 32;
 LaunchCommands::LaunchCommands(window::MainControls& controls, const window::MainState& state,
                                const LaunchOptions& options, platform::Dialogs& dialogs,
                                platform::NumberConversion& numbers, platform::ProcessStarter& processes,
-                               platform::Reachability& reachability)
+                               platform::Reachability& reachability, servers::RecentServers& recentServers)
     : controls_(controls),
       state_(state),
       options_(options),
       dialogs_(dialogs),
       numbers_(numbers),
       processes_(processes),
-      reachability_(reachability) {}
+      reachability_(reachability),
+      recentServers_(recentServers) {}
 
 void LaunchCommands::Command1_Click() {
     const std::string map = controls_.mapname.Text();
@@ -81,25 +82,42 @@ void LaunchCommands::Command6_Click() {
         return;
     }
     controls_.window.Minimise();
-    if (!SimplePing(address, port, clickedAt)) {
+    std::string serverName;
+    if (!SimplePing(address, port, clickedAt, &serverName)) {
         Say("Server Not Available!");
         return;
     }
-    StartGame(JoinCommandLine(state_.gamedir, options_.Switches(), controls_.passwordjoin.Text(), address, port));
+    JoinGame(JoinCommandLine(state_.gamedir, options_.Switches(), controls_.passwordjoin.Text(), address, port),
+             address, port, serverName);
 }
 
-bool LaunchCommands::SimplePing(const std::string& sIPadr, const std::string& port, std::uint32_t clickedAt) {
-    return ServerProbe(reachability_).Answers(sIPadr, port, clickedAt);
+bool LaunchCommands::SimplePing(const std::string& sIPadr, const std::string& port, std::uint32_t clickedAt,
+                                std::string* serverName) {
+    ServerProbe probe(reachability_);
+    const bool answers = probe.Answers(sIPadr, port, clickedAt);
+    if (serverName != nullptr) {
+        *serverName = probe.ServerName();
+    }
+    return answers;
 }
 
-void LaunchCommands::StartGame(const std::string& commandLine) {
+void LaunchCommands::JoinGame(const std::string& commandLine, const std::string& address, const std::string& port,
+                              const std::string& serverName) {
+    if (StartGame(commandLine)) {
+        recentServers_.Record(address, port, serverName);
+    }
+}
+
+bool LaunchCommands::StartGame(const std::string& commandLine) {
     // The executable is named apart from the command line, so an install folder
     // with blanks is never searched piece by piece; the game still receives
     // exactly this command line.
     const std::string executable = GameExecutable(state_.gamedir);
-    if (!processes_.Start(executable, commandLine, platform::kShowMinimised)) {
-        Say("The game could not be started:\r\n" + executable, platform::box::kIconError);
+    if (processes_.Start(executable, commandLine, platform::kShowMinimised)) {
+        return true;
     }
+    Say("The game could not be started:\r\n" + executable, platform::box::kIconError);
+    return false;
 }
 
 void LaunchCommands::Say(const std::string& text, unsigned flags) {

@@ -15,6 +15,7 @@ constexpr std::uint32_t kHighestPort = 65535;
 struct Heard {
     bool echoReplied = false;
     std::optional<query::InfoAnswer> answer;
+    std::optional<query::ServerInfo> info;  // of an info answer
 };
 
 // Waits at most `waitMs` in short receives, so that an echo reply ends the
@@ -24,7 +25,7 @@ Heard AwaitAnswer(platform::Reachability& reachability, platform::PendingEcho& e
     const std::uint32_t begin = reachability.Milliseconds();
     for (;;) {
         if (echo.Wait(0) == platform::PendingEcho::Outcome::Replied) {
-            return {.echoReplied = true, .answer = std::nullopt};
+            return {.echoReplied = true, .answer = std::nullopt, .info = std::nullopt};
         }
         const std::uint32_t waited = reachability.Milliseconds() - begin;
         if (waited >= waitMs) {
@@ -32,7 +33,9 @@ Heard AwaitAnswer(platform::Reachability& reachability, platform::PendingEcho& e
         }
         const auto datagram = socket.Receive(std::min(waitMs - waited, ServerProbe::kEchoPollMs));
         if (datagram && datagram->address == address && datagram->port == port) {
-            return {.echoReplied = false, .answer = query::ReadInfoAnswer(datagram->bytes)};
+            return {.echoReplied = false,
+                    .answer = query::ReadInfoAnswer(datagram->bytes),
+                    .info = query::ReadServerInfo(datagram->bytes)};
         }
     }
 }
@@ -61,6 +64,7 @@ std::optional<std::uint16_t> PortNumber(const std::string& text) {
 ServerProbe::ServerProbe(platform::Reachability& reachability) : reachability_(reachability) {}
 
 bool ServerProbe::Answers(const std::string& address, const std::string& port, std::uint32_t clickedAt) {
+    name_.clear();
     // A text that inet_addr rejects gives all bits set, which is echoed as it is.
     const std::uint32_t target = reachability_.InetAddr(address);
     const auto echo = reachability_.StartEcho(target, kEchoTimeoutMs);
@@ -99,6 +103,7 @@ bool ServerProbe::QueryAnswers(platform::PendingEcho& echo, std::uint32_t addres
             continue;
         }
         if (heard.answer->kind != query::InfoAnswer::Kind::Challenge) {
+            name_ = heard.info ? heard.info->name : std::string();
             return heard.answer->kind == query::InfoAnswer::Kind::Present;
         }
         if (challengesLeft == 0) {

@@ -23,6 +23,9 @@ public:
     // port number leaves the echo alone to decide. `clickedAt` is the moment
     // of the click on the clock of `reachability`: the budget runs from it.
     bool Answers(const std::string& address, const std::string& port, std::uint32_t clickedAt);
+    // The server's name from the query's info answer that decided the last
+    // probe; empty when the echo decided or the answer held none.
+    const std::string& ServerName() const { return name_; }
 
     // Measured from the click, so that what comes before the probe (the
     // window being minimised) counts too; what is left of three seconds is
@@ -41,6 +44,7 @@ private:
     bool QueryAnswers(platform::PendingEcho& echo, std::uint32_t address, std::uint16_t port, std::uint32_t clickedAt);
 
     platform::Reachability& reachability_;
+    std::string name_;
 };
 
 }  // namespace kestrova::launch

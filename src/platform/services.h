@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/file_system.h"
+#include "platform/local_clock.h"
 #include "platform/network.h"
 #include "platform/number_conversion.h"
 #include "platform/process.h"
@@ -27,6 +28,7 @@ struct Services {
     TextOrder& textOrder;
     TextEncoding& encoding;
     NetworkAdapters& adapters;
+    LocalClock& clock;
 };
 
 }  // namespace kestrova::platform

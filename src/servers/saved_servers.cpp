@@ -52,8 +52,10 @@ std::string PingText(const SavedServerRow& row) {
     return {};
 }
 
-void SavedServers::Start(std::vector<presets::SavedServer> presets, const std::function<void()>& laidOut) {
+void SavedServers::Start(std::vector<presets::SavedServer> presets, const std::function<void()>& laidOut,
+                         NothingToAskTexts texts) {
     search_.Stop();
+    texts_ = texts;
     rows_.clear();
     rowsOf_.clear();
     answered_.clear();
@@ -110,10 +112,10 @@ void SavedServers::Poll(const std::function<void(std::size_t row)>& changed) {
 
 std::string SavedServers::Status() const {
     if (rows_.empty()) {
-        return kNoPreset;
+        return texts_.noEntry;
     }
     if (rowsOf_.empty()) {
-        return kNoAddress;
+        return texts_.noAddress;
     }
     if (noSocket_) {
         return kNoSocket;

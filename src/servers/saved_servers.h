@@ -67,8 +67,16 @@ struct SavedServerRow {
 // "not asked", or nothing while asking.
 std::string PingText(const SavedServerRow& row);
 
+// The status texts of a list of stored servers that asks none: without any
+// entry, and with entries none of which holds a server address.
+struct NothingToAskTexts {
+    const char* noEntry = kNoPreset;
+    const char* noAddress = kNoAddress;
+};
+
 // The rows of the saved servers and the search that fills them: presets with
-// the same address and port share one query and its answer.
+// the same address and port share one query and its answer. The recent
+// servers are asked by the same rows, each entry as a preset of its own.
 class SavedServers {
 public:
     explicit SavedServers(platform::LanNetwork& network) : search_(network) {}
@@ -76,8 +84,10 @@ public:
     // Lays out one row for each preset, in order, calls `laidOut` (so that
     // the rows can show before the pings' clock runs), and starts asking the
     // first kMostServers distinct servers among them; a search that runs is
-    // ended first. Opens no socket when there is nothing to ask.
-    void Start(std::vector<presets::SavedServer> presets, const std::function<void()>& laidOut = {});
+    // ended first. Opens no socket when there is nothing to ask; Status then
+    // says so with `texts`.
+    void Start(std::vector<presets::SavedServer> presets, const std::function<void()>& laidOut = {},
+               NothingToAskTexts texts = {});
     // Reads what has arrived (as SavedServerSearch::Poll) and calls `changed`
     // with the index of each row that an answer or the search's end changed.
     void Poll(const std::function<void(std::size_t row)>& changed);
@@ -96,6 +106,7 @@ private:
     std::map<Sender, std::vector<std::size_t>> rowsOf_;  // of each server asked
     std::set<Sender> answered_;
     bool noSocket_ = false;
+    NothingToAskTexts texts_;
 };
 
 }  // namespace kestrova::servers

@@ -27,7 +27,9 @@ RowTexts TextsOf(const FoundServer& server) {
 std::uint64_t KeyOf(const Sender& sender) { return std::uint64_t{sender.first} << 16 | sender.second; }
 
 // The columns filled from a server's answer, by which rows without one sort last.
-bool FromTheAnswer(Column column) { return column != Column::Preset && column != Column::Address; }
+bool FromTheAnswer(Column column) {
+    return column != Column::Preset && column != Column::Address && column != Column::LastPlayed;
+}
 
 }  // namespace
 
@@ -43,13 +45,15 @@ std::string AddressText(const Sender& sender) {
 }
 
 ServersDialog::ServersDialog(ServersDialogView& view, platform::LanNetwork& network, window::MainControls& controls,
-                             window::MainFocus& focus, presets::PresetMenus& presetMenus,
-                             platform::TextEncoding& encoding)
+                             window::MainFocus& focus, presets::PresetMenus& presetMenus, RecentServers& recentServers,
+                             platform::LocalClock& clock, platform::TextEncoding& encoding)
     : view_(view),
       controls_(controls),
       focus_(focus),
       presetMenus_(presetMenus),
       encoding_(encoding),
+      recentServers_(recentServers),
+      clock_(clock),
       search_(network),
       saved_(network),
       players_(view, network) {}
@@ -60,9 +64,22 @@ void ServersDialog::findlanmenu_Click() {
     }
     const std::string address = AddressText(chosen_->answer->sender);
     const std::size_t colon = address.find(':');
-    controls_.iptoconnect.SetText(address.substr(0, colon));
-    controls_.ipport.SetText(address.substr(colon + 1));
-    focus_.Focus(chosen_->answer->info.password ? window::MainField::passwordjoin : window::MainField::Command6);
+    FillJoinFields(address.substr(0, colon), address.substr(colon + 1));
+}
+
+void ServersDialog::recentmenu_Click() {
+    if (!ShowDialog(ServersSource::Recent)) {
+        return;
+    }
+    const RecentServer& entry = recent_[static_cast<std::size_t>(chosen_->key)];
+    FillJoinFields(entry.address, entry.port);
+}
+
+void ServersDialog::FillJoinFields(const std::string& address, const std::string& port) {
+    controls_.iptoconnect.SetText(address);
+    controls_.ipport.SetText(port);
+    const bool passwordWanted = chosen_->answer && chosen_->answer->info.password;
+    focus_.Focus(passwordWanted ? window::MainField::passwordjoin : window::MainField::Command6);
 }
 
 void ServersDialog::savedmenu_Click() {
@@ -107,7 +124,7 @@ void ServersDialog::StartSearch() {
     rows_.clear();
     view_.ClearRows();
     players_.Clear();
-    if (source_ == ServersSource::Saved) {
+    if (source_ != ServersSource::Lan) {
         StartSavedSearch();
     } else if (search_.Start(view_.EveryAddressChecked())) {
         view_.SetStatus(kSearching);
@@ -119,13 +136,18 @@ void ServersDialog::StartSearch() {
 }
 
 void ServersDialog::StartSavedSearch() {
-    saved_.Start(presetMenus_.SavedServers(), [this] {
+    const bool recent = source_ == ServersSource::Recent;
+    recent_ = recent ? recentServers_.Read() : std::vector<RecentServer>{};
+    removed_.assign(recent_.size(), false);
+    const auto laidOut = [this] {
         updating_ = true;
         for (std::size_t index = 0; index < saved_.Rows().size(); ++index) {
             Show(SavedRow(index));
         }
         updating_ = false;
-    });
+    };
+    saved_.Start(recent ? RecentAsPresets() : presetMenus_.SavedServers(), laidOut,
+                 recent ? NothingToAskTexts{kNoRecent, kNoRecentAddress} : NothingToAskTexts{});
     view_.SetStatus(saved_.Status());
     if (saved_.Running()) {
         Poll();
@@ -133,14 +155,14 @@ void ServersDialog::StartSavedSearch() {
 }
 
 void ServersDialog::SearchSocket_DataArrival() {
-    Poll(players_.Notifying(), source_ == ServersSource::Saved ? saved_.Notifying() : search_.Notifying());
+    Poll(players_.Notifying(), source_ != ServersSource::Lan ? saved_.Notifying() : search_.Notifying());
 }
 
 void ServersDialog::Poll(bool players, bool search) {
     if (players) {
         players_.Poll();
     }
-    if (search && source_ == ServersSource::Saved) {
+    if (search && source_ != ServersSource::Lan) {
         PollSaved();
     } else if (search) {
         PollLan();
@@ -167,6 +189,9 @@ void ServersDialog::PollSaved() {
     bool changed = false;
     updating_ = true;
     saved_.Poll([&](std::size_t index) {
+        if (source_ == ServersSource::Recent && removed_[index]) {
+            return;
+        }
         Show(SavedRow(index));
         changed = true;
     });
@@ -185,11 +210,29 @@ ServersDialog::Row ServersDialog::SavedRow(std::size_t index) const {
     if (saved.answer) {
         row.texts = TextsOf(*saved.answer);
     }
-    // A preset's texts are ANSI, as the Load menu shows them.
-    row.texts[static_cast<std::size_t>(Column::Preset)] = encoding_.AnsiToUtf8(saved.preset.name);
     row.texts[static_cast<std::size_t>(Column::Address)] = encoding_.AnsiToUtf8(StoredAddressText(saved.preset));
     row.texts[static_cast<std::size_t>(Column::Ping)] = PingText(saved);
+    if (source_ != ServersSource::Recent) {
+        // A preset's texts are ANSI, as the Load menu shows them.
+        row.texts[static_cast<std::size_t>(Column::Preset)] = encoding_.AnsiToUtf8(saved.preset.name);
+        return row;
+    }
+    const RecentServer& entry = recent_[index];
+    if (!saved.answer) {
+        row.texts[static_cast<std::size_t>(Column::Server)] = ShownText(entry.name);
+    }
+    const auto played = PlayedTime(entry.played);
+    row.texts[static_cast<std::size_t>(Column::LastPlayed)] = played ? clock_.DateAndTimeText(*played) : entry.played;
     return row;
+}
+
+std::vector<presets::SavedServer> ServersDialog::RecentAsPresets() const {
+    std::vector<presets::SavedServer> servers;
+    for (std::size_t index = 0; index < recent_.size(); ++index) {
+        const RecentServer& entry = recent_[index];
+        servers.push_back({static_cast<int>(index), entry.name, entry.address, entry.port});
+    }
+    return servers;
 }
 
 void ServersDialog::KeepTimer() {
@@ -224,7 +267,7 @@ void ServersDialog::ChooseSelected() {
         return;
     }
     // Servers on the Internet are farther away than those of the local network.
-    const std::uint32_t giveUpMs = source_ == ServersSource::Saved
+    const std::uint32_t giveUpMs = source_ != ServersSource::Lan
                                        ? std::max(ServerPlayers::kGiveUpMs, 3 * row.answer->pingMs)
                                        : ServerPlayers::kGiveUpMs;
     players_.Choose(row.answer->sender, row.answer->info.players, giveUpMs);
@@ -256,8 +299,38 @@ void ServersDialog::Show(Row row) {
     }
 }
 
+void ServersDialog::ServerList_Delete() {
+    const int selected = view_.SelectedRow();
+    if (source_ != ServersSource::Recent || selected < 0 || selected >= static_cast<int>(rows_.size())) {
+        return;
+    }
+    const auto entry = static_cast<std::size_t>(rows_[static_cast<std::size_t>(selected)].key);
+    removed_[entry] = true;
+    std::vector<RecentServer> kept;
+    for (std::size_t index = 0; index < recent_.size(); ++index) {
+        if (!removed_[index]) {
+            kept.push_back(recent_[index]);
+        }
+    }
+    if (!recentServers_.Write(kept)) {
+        removed_[entry] = false;  // the list goes on showing what the file holds
+        return;
+    }
+    rows_.erase(rows_.begin() + selected);
+    updating_ = true;
+    view_.RemoveRow(selected);
+    updating_ = false;
+    if (rows_.empty()) {
+        players_.Clear();
+        return;
+    }
+    // The next row, or the one before when the last went.
+    view_.SelectRow(std::min(selected, static_cast<int>(rows_.size()) - 1));
+}
+
 void ServersDialog::ServerList_ColumnClick(Column column) {
-    descending_ = sortColumn_ == column && !descending_;
+    // The latest game first: a history is read from its end.
+    descending_ = sortColumn_ == column ? !descending_ : column == Column::LastPlayed;
     sortColumn_ = column;
     view_.ShowSortArrow(column, descending_);
     const int selected = view_.SelectedRow();
@@ -295,6 +368,15 @@ bool ServersDialog::Before(const Row& a, const Row& b) const {
         case Column::Ping:
             order = a.answer && b.answer ? Compare(a.answer->pingMs, b.answer->pingMs) : 0;
             break;
+        case Column::LastPlayed: {
+            // A time that cannot be read counts as the oldest.
+            const auto played = [this](const Row& r) {
+                return PlayedTime(recent_[static_cast<std::size_t>(r.key)].played);
+            };
+            const auto ordering = played(a) <=> played(b);
+            order = ordering < 0 ? -1 : (ordering > 0 ? 1 : 0);
+            break;
+        }
         default:
             order = CompareIgnoringCase(column(a, *sortColumn_), column(b, *sortColumn_));
             break;

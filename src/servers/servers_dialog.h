@@ -1,9 +1,11 @@
-// The dialog of servers of the Join Server menu, in two uses: "LAN Servers",
-// the servers of the local network as they answer the search, whose chosen
-// one's address and port go into the Join Server frame; and "Saved Servers",
-// the Join presets each asked whether it is up, whose chosen one is loaded as
-// its item of the "Load" menu loads it. The rows sorted by a column; below
-// them, the players of the server chosen.
+// The dialog of servers of the Join Server menu, in three uses: "LAN
+// Servers", the servers of the local network as they answer the search, whose
+// chosen one's address and port go into the Join Server frame; "Saved
+// Servers", the Join presets each asked whether it is up, whose chosen one is
+// loaded as its item of the "Load" menu loads it; and "Recent Servers", the
+// servers joined, asked as the saved ones are, whose chosen one's address and
+// port go into the frame as in "LAN Servers". The rows sorted by a column;
+// below them, the players of the server chosen.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +14,12 @@
 #include <vector>
 
 #include "servers/lan_search.h"
+#include "servers/recent_servers.h"
 #include "servers/servers_dialog_view.h"
 #include "servers/saved_servers.h"
 #include "servers/server_players.h"
 #include "servers/servers_texts.h"
+#include "platform/local_clock.h"
 #include "platform/network.h"
 #include "platform/text_encoding.h"
 #include "presets/preset_menus.h"
@@ -26,6 +30,8 @@ namespace kestrova::servers {
 
 inline constexpr const char* kSearching = "Searching...";
 inline constexpr const char* kNoServer = "No server answered. A server on another network is joined by its address.";
+inline constexpr const char* kNoRecent = "No server joined yet. Join and Play adds each server you join.";
+inline constexpr const char* kNoRecentAddress = "No recent server holds a server address.";
 
 // "1 server found." or "N servers found."
 std::string FoundText(std::size_t count);
@@ -40,12 +46,15 @@ public:
 
     // `encoding` turns the presets' ANSI texts into the rows' UTF-8.
     ServersDialog(ServersDialogView& view, platform::LanNetwork& network, window::MainControls& controls,
-                  window::MainFocus& focus, presets::PresetMenus& presetMenus, platform::TextEncoding& encoding);
+                  window::MainFocus& focus, presets::PresetMenus& presetMenus, RecentServers& recentServers,
+                  platform::LocalClock& clock, platform::TextEncoding& encoding);
 
     // The menu item "Find LAN Servers...": the dialog, until it closes.
     void findlanmenu_Click();
     // The menu item "Saved Servers...": the dialog, until it closes.
     void savedmenu_Click();
+    // The menu item "Recent Servers...": the dialog, until it closes.
+    void recentmenu_Click();
 
     void ServersDialog_Load() override;
     void ServersDialog_Unload() override { view_.Close(); }
@@ -54,6 +63,7 @@ public:
     void CancelButton_Click() override { view_.Close(); }
     void ServerList_DblClick() override { OkButton_Click(); }
     void ServerList_ColumnClick(Column column) override;
+    void ServerList_Delete() override;
     void EveryAddressBox_Click() override { StartSearch(); }
     void ServerList_SelectionChange() override;
     void PlayerList_ColumnClick(PlayerColumn column) override { players_.PlayerList_ColumnClick(column); }
@@ -65,7 +75,8 @@ public:
 private:
     struct Row {
         // Who the row is: its server's address and port in "LAN Servers",
-        // its preset's slot in "Saved Servers", whose first order it is.
+        // its preset's slot in "Saved Servers", its entry's place in the
+        // file in "Recent Servers", whose first order it is.
         std::uint64_t key = 0;
         std::optional<FoundServer> answer;
         RowTexts texts;
@@ -73,7 +84,11 @@ private:
 
     // The dialog of `source`, until it closes; true when a row was chosen.
     bool ShowDialog(ServersSource source);
+    // The chosen row's address and port into the Join fields, the focus by
+    // whether its server wants a password.
+    void FillJoinFields(const std::string& address, const std::string& port);
     void StartSearch();
+    // The saved servers' search over the Join presets or the recent servers.
     void StartSavedSearch();
     bool Searching() const { return search_.Running() || saved_.Running(); }
     // The players' query and the search of the dialog's rows, each unless told not to read.
@@ -84,6 +99,8 @@ private:
     void Show(Row row);
     // The row of the saved servers' row `index`.
     Row SavedRow(std::size_t index) const;
+    // The recent servers as the saved servers' search asks them, each by its place.
+    std::vector<presets::SavedServer> RecentAsPresets() const;
     // The players of the row selected, or none.
     void ChooseSelected();
     // The timer runs exactly while the search or the players' query needs
@@ -99,9 +116,15 @@ private:
     window::MainFocus& focus_;
     presets::PresetMenus& presetMenus_;
     platform::TextEncoding& encoding_;
+    RecentServers& recentServers_;
+    platform::LocalClock& clock_;
     ServersSource source_ = ServersSource::Lan;
     LanSearch search_;
     SavedServers saved_;
+    // The recent servers as read at the latest search, in the file's order;
+    // an entry removed is left out of the file and of the rows.
+    std::vector<RecentServer> recent_;
+    std::vector<bool> removed_;
     std::vector<Row> rows_;             // in the list's order
     std::optional<Column> sortColumn_;  // none: the first order
     bool descending_ = false;

@@ -1,6 +1,7 @@
 // The dialog of servers as its logic sees it, and the events it raises: "LAN
-// Servers" and "Saved Servers", one window with two sources of rows. Below
-// the servers' list, the players' list of the server chosen.
+// Servers", "Saved Servers" and "Recent Servers", one window with three
+// sources of rows. Below the servers' list, the players' list of the server
+// chosen.
 #pragma once
 
 #include <array>
@@ -12,13 +13,14 @@
 namespace kestrova::servers {
 
 // The list's columns, in their order; "Saved Servers" shows Preset first,
-// before the others, "LAN Servers" leaves it out.
-enum class Column { Server, Map, Players, Password, Address, Ping, Preset };
-inline constexpr int kColumns = 7;
+// before the others, "Recent Servers" shows LastPlayed last, "LAN Servers"
+// neither.
+enum class Column { Server, Map, Players, Password, Address, Ping, Preset, LastPlayed };
+inline constexpr int kColumns = 8;
 
-// Where the dialog's rows come from: the LAN search ("LAN Servers") or the
-// Join presets ("Saved Servers").
-enum class ServersSource { Lan, Saved };
+// Where the dialog's rows come from: the LAN search ("LAN Servers"), the
+// Join presets ("Saved Servers") or the servers joined ("Recent Servers").
+enum class ServersSource { Lan, Saved, Recent };
 
 // One row's texts, a column each, in UTF-8.
 using RowTexts = std::array<std::string, kColumns>;
@@ -65,6 +67,10 @@ public:
     virtual void CancelButton_Click() = 0;
     virtual void ServerList_DblClick() = 0;
     virtual void ServerList_ColumnClick(Column column) = 0;
+    // The Delete key in the servers' list, or "Remove from List" of a row's
+    // shortcut menu: in "Recent Servers", the chosen row goes from the list
+    // and from the file (from neither when the file cannot be written).
+    virtual void ServerList_Delete() = 0;
     // A row of the servers' list became selected, or none is: by the mouse,
     // the keyboard or the program.
     virtual void ServerList_SelectionChange() = 0;

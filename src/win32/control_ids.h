@@ -38,6 +38,7 @@ inline constexpr int kAboutbox = 209;
 inline constexpr int kFindlanmenu = 210;  // "Find LAN Servers..."
 inline constexpr int kSavedmenu = 211;    // "Saved Servers..."
 inline constexpr int kLangamemenu = 212;  // "LAN Game Only"
+inline constexpr int kRecentmenu = 213;   // "Recent Servers..."
 
 // Item arrays: every item of an array has the array's command; the menu tells
 // the window the chosen item's position (MNS_NOTIFYBYPOS).

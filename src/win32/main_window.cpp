@@ -143,6 +143,7 @@ constexpr Command kCommands[] = {
     {ids::kSavegetmenu, &window::MainEvents::savegetmenu_Click},
     {ids::kFindlanmenu, &window::MainEvents::findlanmenu_Click},
     {ids::kSavedmenu, &window::MainEvents::savedmenu_Click},
+    {ids::kRecentmenu, &window::MainEvents::recentmenu_Click},
     {ids::kIPXmenu, &window::MainEvents::IPXmenu_Click},
     {ids::kJoystickmenu, &window::MainEvents::joystickmenu_Click},
     {ids::kUsingdialupmenu, &window::MainEvents::Usingdialupmenu_Click},
@@ -240,6 +241,7 @@ MainWindow::Menus MainWindow::BuildMenus() {
     AddItem(join, ids::kSavegetmenu, "Save...");
     AddItem(join, ids::kFindlanmenu, "Find LAN Servers...");
     AddItem(join, ids::kSavedmenu, "Saved Servers...");
+    AddItem(join, ids::kRecentmenu, "Recent Servers...");
 
     menus.extra = AddSubmenu(menus.bar, "Extra Options");
     AddItem(menus.extra, ids::kIPXmenu, "IPX Support");

@@ -133,6 +133,41 @@ constexpr ServerColumn kSavedColumns[] = {
     {servers::Column::Password, {"Password", 950}}, {servers::Column::Address, {"Address", 1450}},
     {servers::Column::Ping, {"Ping", 1200}},
 };
+// Seven columns, "Address" wide enough for "255.255.255.255:65535" and "Last
+// played" for a date and time: the dialog is wider by kRecentWiderBy.
+constexpr ServerColumn kRecentColumns[] = {
+    {servers::Column::Server, {"Server", 1800}},          {servers::Column::Map, {"Map", 1000}},
+    {servers::Column::Players, {"Players", 800}},         {servers::Column::Password, {"Password", 950}},
+    {servers::Column::Address, {"Address", 1950}},        {servers::Column::Ping, {"Ping", 1250}},
+    {servers::Column::LastPlayed, {"Last played", 1800}},
+};
+constexpr int kRecentWiderBy = 2300;  // twips
+
+// What sets one use of the dialog apart: its title, its columns, how much
+// wider than "LAN Servers" its lists are, and whether it has the check box.
+struct Use {
+    const char* title;
+    std::span<const ServerColumn> columns;
+    int widerBy;
+    bool everyAddress;
+};
+
+Use UseOf(servers::ServersSource source) {
+    switch (source) {
+    case servers::ServersSource::Saved:
+        return {"Saved Servers", kSavedColumns, 0, false};
+    case servers::ServersSource::Recent:
+        return {"Recent Servers", kRecentColumns, kRecentWiderBy, false};
+    case servers::ServersSource::Lan:
+        break;
+    }
+    return {"LAN Servers", kLanColumns, 0, true};
+}
+
+TwipRect Widened(TwipRect place, int by) {
+    place.width += by;
+    return place;
+}
 
 // In the order of servers::PlayerColumn.
 constexpr ListColumn kPlayerColumns[servers::kPlayerColumns] = {{"Player", 4600}, {"Score", 1200}, {"Time", 1300}};
@@ -146,13 +181,14 @@ ServersWindow::~ServersWindow() { DestroyHandle(); }
 void ServersWindow::ShowModal(servers::ServersSource source) {
     RegisterWindowClass(instance_, kClassName);
     const Scale scale;
-    const bool saved = source == servers::ServersSource::Saved;
-    columns_ = saved ? std::span<const ServerColumn>(kSavedColumns) : std::span<const ServerColumn>(kLanColumns);
-    if (!Create(instance_, kClassName, saved ? "Saved Servers" : "LAN Servers", WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                owner_.Handle(), nullptr, scale.X(kClientWidth), scale.Y(kClientHeight), WS_EX_DLGMODALFRAME)) {
+    const Use use = UseOf(source);
+    columns_ = use.columns;
+    widerBy_ = use.widerBy;
+    if (!Create(instance_, kClassName, use.title, WS_POPUP | WS_CAPTION | WS_SYSMENU, owner_.Handle(), nullptr,
+                scale.X(kClientWidth + widerBy_), scale.Y(kClientHeight), WS_EX_DLGMODALFRAME)) {
         return;
     }
-    BuildControls(!saved);
+    BuildControls(use.everyAddress);
     PlaceOverOwner();
     EnableWindow(owner_.Handle(), FALSE);
     ShowWindow(Handle(), SW_SHOW);
@@ -195,17 +231,22 @@ void ServersWindow::BuildControls(bool everyAddress) {
     for (const ServerColumn& column : columns_) {
         shown.push_back(column.shown);
     }
-    list_ = CreateList(Handle(), ids::kLanServerList, kListPlace, shown, scale);
-    players_ = CreateList(Handle(), ids::kLanPlayerList, kPlayerListPlace, kPlayerColumns, scale);
+    list_ = CreateList(Handle(), ids::kLanServerList, Widened(kListPlace, widerBy_), shown, scale);
+    players_ = CreateList(Handle(), ids::kLanPlayerList, Widened(kPlayerListPlace, widerBy_), kPlayerColumns, scale);
     for (const Button& button : kButtons) {
         if (button.id == ids::kLanEveryAddress && !everyAddress) {
             continue;  // the sweep is the LAN search's
         }
-        CreateChild(Handle(), WC_BUTTONA, button.text, WS_TABSTOP | button.style, 0, button.id, button.place, scale);
+        TwipRect place = button.place;
+        if (button.id != ids::kLanEveryAddress) {
+            place.left += widerBy_;  // the buttons stay at the right edge
+        }
+        CreateChild(Handle(), WC_BUTTONA, button.text, WS_TABSTOP | button.style, 0, button.id, place, scale);
     }
-    status_ = CreateChild(Handle(), WC_STATICA, "", SS_LEFTNOWORDWRAP, 0, ids::kLanStatus, kStatusPlace, scale);
-    playersStatus_ =
-        CreateChild(Handle(), WC_STATICA, "", SS_LEFTNOWORDWRAP, 0, ids::kLanPlayersStatus, kPlayersStatusPlace, scale);
+    status_ = CreateChild(Handle(), WC_STATICA, "", SS_LEFTNOWORDWRAP, 0, ids::kLanStatus,
+                          Widened(kStatusPlace, widerBy_), scale);
+    playersStatus_ = CreateChild(Handle(), WC_STATICA, "", SS_LEFTNOWORDWRAP, 0, ids::kLanPlayersStatus,
+                                 Widened(kPlayersStatusPlace, widerBy_), scale);
 }
 
 void ServersWindow::PlaceOverOwner() {
@@ -291,6 +332,8 @@ void ServersWindow::OnNotify(const NMHDR& header, LPARAM lParam) {
     }
     if (header.code == NM_DBLCLK) {
         events_->ServerList_DblClick();
+    } else if (header.code == LVN_KEYDOWN && reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey == VK_DELETE) {
+        events_->ServerList_Delete();
     } else if (header.code == LVN_COLUMNCLICK) {
         const int column = reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem;
         if (column >= 0 && column < static_cast<int>(columns_.size())) {

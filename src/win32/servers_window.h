@@ -1,5 +1,6 @@
-// The modal dialog of servers, "LAN Servers" or "Saved Servers": a list view
-// of the servers (with the presets' names first in "Saved Servers"), a status
+// The modal dialog of servers, "LAN Servers", "Saved Servers" or "Recent
+// Servers": a list view of the servers (with the presets' names first in
+// "Saved Servers", the time of the last game last in "Recent Servers"), a status
 // text, in "LAN Servers" the check box "Also ask every address of this
 // network", the players' list view of the server chosen with its state above
 // it, and the buttons OK, Refresh and Cancel. It raises servers::ServersDialogEvents,
@@ -71,6 +72,7 @@ private:
     const Window& owner_;
     servers::ServersDialogEvents* events_ = nullptr;
     std::span<const ServerColumn> columns_;  // of the dialog shown
+    int widerBy_ = 0;                        // than "LAN Servers", in twips
     HWND list_ = nullptr;
     HWND status_ = nullptr;
     HWND players_ = nullptr;

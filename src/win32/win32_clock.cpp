@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <array>
+
 namespace kestrova::win32 {
 
 std::uint32_t CounterMilliseconds() {
@@ -16,6 +18,45 @@ std::uint32_t CounterMilliseconds() {
     QueryPerformanceCounter(&count);
     const LONGLONG ms = count.QuadPart / frequency * 1000 + count.QuadPart % frequency * 1000 / frequency;
     return static_cast<std::uint32_t>(static_cast<ULONGLONG>(ms));
+}
+
+namespace {
+
+// The ANSI text of the A functions in UTF-8: a date or a time, which fits.
+std::string Utf8OfAnsi(const char* text) {
+    std::array<wchar_t, 128> wide{};
+    std::array<char, 512> utf8{};
+    if (MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), static_cast<int>(wide.size())) == 0 ||
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), -1, utf8.data(), static_cast<int>(utf8.size()), nullptr,
+                            nullptr) == 0) {
+        return {};
+    }
+    return utf8.data();
+}
+
+}  // namespace
+
+platform::LocalTime Win32LocalClock::Now() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
+std::string Win32LocalClock::DateAndTimeText(const platform::LocalTime& time) {
+    SYSTEMTIME moment{};
+    moment.wYear = static_cast<WORD>(time.year);
+    moment.wMonth = static_cast<WORD>(time.month);
+    moment.wDay = static_cast<WORD>(time.day);
+    moment.wHour = static_cast<WORD>(time.hour);
+    moment.wMinute = static_cast<WORD>(time.minute);
+    moment.wSecond = static_cast<WORD>(time.second);
+    std::array<char, 128> date{};
+    std::array<char, 128> clock{};
+    if (GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &moment, nullptr, date.data(), date.size()) == 0 ||
+        GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &moment, nullptr, clock.data(), clock.size()) == 0) {
+        return {};
+    }
+    return Utf8OfAnsi(date.data()) + " " + Utf8OfAnsi(clock.data());
 }
 
 }  // namespace kestrova::win32

@@ -28,6 +28,7 @@ public:
     virtual void savegetmenu_Click() = 0;
     virtual void findlanmenu_Click() = 0;  // "Find LAN Servers..."
     virtual void savedmenu_Click() = 0;    // "Saved Servers..."
+    virtual void recentmenu_Click() = 0;   // "Recent Servers..."
     // "Extra Options" menu
     virtual void IPXmenu_Click() = 0;
     virtual void joystickmenu_Click() = 0;

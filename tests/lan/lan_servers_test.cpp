@@ -1,4 +1,4 @@
-// "Find LAN Servers..." and "Saved Servers..." on a local network of the test's own:
+// "Find LAN Servers...", "Saved Servers..." and "Recent Servers..." on a local network of the test's own:
 // scripts/lan-servers.sh runs this whole Wine session in a network namespace
 // whose only link is a bridge to the namespaces of the stand-in game servers
 // of tests/lan/servers.txt, on 198.18.0.0/23. The test stops servers as it
@@ -426,10 +426,10 @@ TEST_F(LanServersDialog, SavedServersAsksEachPresetAndOkLoadsIt) {
     EXPECT_TRUE(sandbox_.GameStarts().empty());
 }
 
-// The README's pictures of both uses, each with a server chosen and its
+// The README's pictures of the three uses, each with a server chosen and its
 // players listed: scripts/screenshots.sh runs this test alone, among the
 // stand-in servers of tests/lan/pictured.txt, whose names are a player's.
-TEST_F(LanServersDialog, ScreenshotsOfBothUsesWithTheChosenServersPlayers) {
+TEST_F(LanServersDialog, ScreenshotsOfEachUseWithTheChosenServersPlayers) {
     const auto picture = [&](const char* name) {
         app_.Repaint(dialog_);
         const std::string path = TestFolder() + "\\screenshots\\" + name;
@@ -458,6 +458,21 @@ TEST_F(LanServersDialog, ScreenshotsOfBothUsesWithTheChosenServersPlayers) {
     app_.ClickListViewRow(list_, 1);
     EXPECT_TRUE(WaitUntil([&] { return PlayersState() == "3 players."; }, 5000)) << PlayersState();
     picture("saved.bmp");
+    app_.ClickIn(dialog_, ids::kLanCancel);
+    WaitUntilClosed();
+
+    WriteFileBytes(sandbox_.ProgramFile("RecentServers.ini"),
+                   "[1]\r\naddress=198.18.0.3\r\nport=27015\r\nname=\r\nplayed=2027-01-02 21:40:12\r\n"
+                   "[2]\r\naddress=198.18.0.60\r\nport=27015\r\nname=Last LAN\r\nplayed=2026-12-30 19:05:47\r\n"
+                   "[3]\r\naddress=198.18.0.2\r\nport=27015\r\nname=\r\nplayed=2026-12-28 20:31:09\r\n");
+    app_.Command(ids::kRecentmenu);
+    dialog_ = app_.WaitForWindow("Recent Servers");
+    ASSERT_NE(dialog_, nullptr);
+    list_ = GetDlgItem(dialog_, ids::kLanServerList);
+    WaitForStatus([](const std::string& status) { return status.rfind("Asking", 0) != 0; });
+    app_.ClickListViewRow(list_, 0);
+    EXPECT_TRUE(WaitUntil([&] { return PlayersState() == "3 players."; }, 5000)) << PlayersState();
+    picture("recent.bmp");
     app_.ClickIn(dialog_, ids::kLanCancel);
     WaitUntilClosed();
 }
@@ -499,33 +514,112 @@ TEST_F(LanServersDialog, ALatePlayersAnswerBehindAFloodAfterTheGiveUpIsShown) {
     EXPECT_EQ(Players(), (Rows{{"Lu", "4", "1:10"}}));
     app_.ClickIn(dialog_, ids::kLanCancel);
     WaitUntilClosed();
-}
+    // "Recent Servers...": two joins of stand-in servers, one chosen in "LAN
+    // Servers" and one typed, and one of a host that is not there, which the
+    // probe stops; the dialog lists the two, newest first, with their answers.
+    TEST_F(LanServersDialog, RecentServersListsEachServerJoinedNewestFirstAndDeleteRemovesOne) {
+        const auto join = [&] {
+            const std::size_t before = sandbox_.GameStarts().size();
+            app_.Click(ids::kCommand6);
+            EXPECT_TRUE(WaitUntil([&] { return sandbox_.GameStarts().size() > before; }, 5000));
+            ShowWindow(app_.MainWindow(), SW_RESTORE);
+        };
+        Open();
+        SelectRow("198.18.0.2:27015");
+        app_.ClickIn(dialog_, ids::kLanOk);
+        WaitUntilClosed();
+        join();
+        app_.SetText(ids::kIptoconnect, "198.18.0.3");
+        app_.SetText(ids::kIpport, "27015");
+        join();
+        app_.SetText(ids::kIptoconnect, "198.18.0.60");
+        app_.Click(ids::kCommand6);
+        app_.Acknowledge("Server Not Available!");
+        ShowWindow(app_.MainWindow(), SW_RESTORE);
 
-// Stops the servers: the last test.
-TEST_F(LanServersDialog, ZRefreshListsOnlyTheServersStillThereThenNone) {
-    Open();
-    ASSERT_EQ(Status(), "3 servers found.");
-    ShowPlayersOf("198.18.0.3:27015");
-    ASSERT_EQ(PlayersState(), "3 players.");
-    StopServer("198.18.0.2", 27017);
-    app_.ClickIn(dialog_, ids::kLanRefresh);
-    WaitForStatus([](const std::string& status) { return status == "Searching..."; });
-    WaitForStatus([](const std::string& status) { return status != "Searching..."; });
-    EXPECT_EQ(Status(), "2 servers found.");
-    EXPECT_EQ(Sorted(WithoutPing(app_.ListViewRows(list_))), (Rows{kAlpha, kBeta}));
-    EXPECT_EQ(PlayersState(), "Choose a server to see who is playing.");
-    EXPECT_TRUE(Players().empty());
+        const std::string file = ReadFileBytes(sandbox_.ProgramFile("RecentServers.ini")).value_or("");
+        const std::regex recorded(
+            "\\[1\\]\r\naddress=198\\.18\\.0\\.3\r\nport=27015\r\nname=(Beta)?\r\nplayed=([0-9: -]{19})\r\n"
+            "\\[2\\]\r\naddress=198\\.18\\.0\\.2\r\nport=27015\r\nname=(Alpha)?\r\nplayed=([0-9: -]{19})\r\n");
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(file, match, recorded)) << file;
+        // "Last played" as the platform writes the recorded time for the user.
+        const auto shown = [](const std::string& played) {
+            SYSTEMTIME time{};
+            time.wYear = static_cast<WORD>(std::stoi(played.substr(0, 4)));
+            time.wMonth = static_cast<WORD>(std::stoi(played.substr(5, 2)));
+            time.wDay = static_cast<WORD>(std::stoi(played.substr(8, 2)));
+            time.wHour = static_cast<WORD>(std::stoi(played.substr(11, 2)));
+            time.wMinute = static_cast<WORD>(std::stoi(played.substr(14, 2)));
+            char date[64] = {};
+            char clock[64] = {};
+            GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, date, sizeof date);
+            GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &time, nullptr, clock, sizeof clock);
+            return std::string(date) + " " + clock;
+        };
 
-    StopServer("198.18.0.2", 27015);
-    StopServer("198.18.0.3", 27015);
-    app_.ClickIn(dialog_, ids::kLanRefresh);
-    WaitForStatus([](const std::string& status) { return status == "Searching..."; });
-    WaitForStatus([](const std::string& status) { return status != "Searching..."; });
-    EXPECT_EQ(Status(), "No server answered. A server on another network is joined by its address.");
-    EXPECT_TRUE(app_.ListViewRows(list_).empty());
-    app_.ClickIn(dialog_, ids::kLanCancel);
-    WaitUntilClosed();
-}
+        app_.Command(ids::kRecentmenu);
+        dialog_ = app_.WaitForWindow("Recent Servers");
+        ASSERT_NE(dialog_, nullptr);
+        list_ = GetDlgItem(dialog_, ids::kLanServerList);
+        EXPECT_EQ(GetWindow(dialog_, GW_OWNER), app_.MainWindow());
+        EXPECT_EQ(GetDlgItem(dialog_, ids::kLanEveryAddress), nullptr);
+        WaitForStatus([](const std::string& status) { return status.rfind("Asking", 0) != 0; });
+        EXPECT_EQ(Status(), "2 of 2 servers answered.");
+        Rows rows = app_.ListViewRows(list_);
+        for (auto& row : rows) {
+            ASSERT_EQ(row.size(), 7u);
+            EXPECT_TRUE(std::regex_match(row[5], std::regex("[0-9]+ ms"))) << row[5];
+            row[5] = "N ms";
+        }
+        EXPECT_EQ(rows, (Rows{{"Beta", "de_aztec", "7/20", "", "198.18.0.3:27015", "N ms", shown(match[2])},
+                              {"Alpha", "de_dust2", "3/16", "yes", "198.18.0.2:27015", "N ms", shown(match[4])}}));
+
+        ShowPlayersOf("198.18.0.3:27015");
+        EXPECT_EQ(PlayersState(), "3 players.");
+
+        SelectRow("198.18.0.2:27015");
+        PostMessageA(list_, WM_KEYDOWN, VK_DELETE, 1);
+        EXPECT_TRUE(WaitUntil([&] { return app_.ListViewRows(list_).size() == 1; }));
+        EXPECT_EQ(ReadFileBytes(sandbox_.ProgramFile("RecentServers.ini")).value_or(""),
+                  file.substr(0, file.find("[2]")))
+            << "removed from the file at once";
+        EXPECT_TRUE(WaitUntil([&] { return SelectedRow() == 0; })) << "the row before, when the last went";
+
+        app_.ClickIn(dialog_, ids::kLanOk);
+        WaitUntilClosed();
+        EXPECT_EQ(app_.Text(ids::kIptoconnect), "198.18.0.3");
+        EXPECT_EQ(app_.Text(ids::kIpport), "27015");
+        const HWND command6 = app_.Control(ids::kCommand6);
+        EXPECT_TRUE(WaitUntil([&] { return MainFocus() == command6; })) << ClassName(MainFocus());
+        EXPECT_EQ(sandbox_.GameStarts().size(), 2u) << "OK starts nothing";
+    }
+
+    // Stops the servers: the last test.
+    TEST_F(LanServersDialog, ZRefreshListsOnlyTheServersStillThereThenNone) {
+        Open();
+        ASSERT_EQ(Status(), "3 servers found.");
+        ShowPlayersOf("198.18.0.3:27015");
+        ASSERT_EQ(PlayersState(), "3 players.");
+        StopServer("198.18.0.2", 27017);
+        app_.ClickIn(dialog_, ids::kLanRefresh);
+        WaitForStatus([](const std::string& status) { return status == "Searching..."; });
+        WaitForStatus([](const std::string& status) { return status != "Searching..."; });
+        EXPECT_EQ(Status(), "2 servers found.");
+        EXPECT_EQ(Sorted(WithoutPing(app_.ListViewRows(list_))), (Rows{kAlpha, kBeta}));
+        EXPECT_EQ(PlayersState(), "Choose a server to see who is playing.");
+        EXPECT_TRUE(Players().empty());
+
+        StopServer("198.18.0.2", 27015);
+        StopServer("198.18.0.3", 27015);
+        app_.ClickIn(dialog_, ids::kLanRefresh);
+        WaitForStatus([](const std::string& status) { return status == "Searching..."; });
+        WaitForStatus([](const std::string& status) { return status != "Searching..."; });
+        EXPECT_EQ(Status(), "No server answered. A server on another network is joined by its address.");
+        EXPECT_TRUE(app_.ListViewRows(list_).empty());
+        app_.ClickIn(dialog_, ids::kLanCancel);
+        WaitUntilClosed();
+    }
 
 }  // namespace
 }  // namespace kestrova::e2e

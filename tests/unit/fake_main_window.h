@@ -9,6 +9,7 @@
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_event_pump.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_local_clock.h"
 #include "platform/fake/fake_network.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_profile.h"
@@ -39,8 +40,9 @@ struct FakeProgram : FakeMainControls {
     FakeTextOrder textOrder;
     FakeTextEncoding encoding;
     FakeNetworkAdapters adapters;
-    platform::Services services{registry,     profile, files,  dialogs,   processes, sockets,
-                                reachability, numbers, events, textOrder, encoding,  adapters};
+    FakeLocalClock clock;
+    platform::Services services{registry, profile, files,     dialogs,  processes, sockets, reachability,
+                                numbers,  events,  textOrder, encoding, adapters,  clock};
 
     FakeMapEditView mapEditView;
     FakeServersDialogView lanView;
@@ -62,6 +64,19 @@ inline FakeProgram::FakeProgram() {
     ipport.onKeyPress = [this](std::int16_t& key) { main.ipport_KeyPress(key); };
     iptoconnect.onKeyPress = [this](std::int16_t& key) { main.iptoconnect_KeyPress(key); };
     lanView.events = &main.ServersDialog();
+}
+
+// Lets `ms` pass in `program`'s dialog of servers, a millisecond at a time,
+// with the socket's and the timer's events.
+inline void PassTime(FakeProgram& program, std::uint32_t ms) {
+    servers::ServersDialogEvents& dialog = program.main.ServersDialog();
+    for (std::uint32_t passed = 1; passed <= ms; ++passed) {
+        program.reachability.SetClock(program.reachability.Milliseconds() + 1);
+        dialog.SearchSocket_DataArrival();
+        if (program.lanView.timerMs && passed % *program.lanView.timerMs == 0) {
+            dialog.SearchTimer_Timer();
+        }
+    }
 }
 
 }  // namespace kestrova::testing_support

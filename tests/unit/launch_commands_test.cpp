@@ -7,10 +7,12 @@
 #include "unit/fake_main_controls.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_local_clock.h"
 #include "platform/fake/fake_network.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_profile.h"
 #include "platform/fake/fake_text_order.h"
+#include "support/fake_game_server.h"
 
 namespace kestrova::launch {
 namespace {
@@ -21,6 +23,7 @@ using platform::fake::StartedProcess;
 namespace box = platform::box;
 
 constexpr const char* kGameDir = "D:\\Games\\HL";
+constexpr const char* kRecentFile = "C:\\Kestrova\\RecentServers.ini";
 const SwitchTexts kInitialSwitches = SwitchesOf({});
 
 TEST(CommandLines, CreateLineOfTheInitialOptions) {
@@ -156,7 +159,9 @@ struct LaunchCommandsTest : ::testing::Test {
     BasicNumberConversion numbers;
     platform::fake::FakeProcessStarter processes;
     platform::fake::FakeReachability reachability;
-    LaunchCommands commands{window.controls, state, options, dialogs, numbers, processes, reachability};
+    platform::fake::FakeLocalClock clock;
+    servers::RecentServers recent{files, clock, kRecentFile};
+    LaunchCommands commands{window.controls, state, options, dialogs, numbers, processes, reachability, recent};
 };
 
 TEST_F(LaunchCommandsTest, CreateChecksTheFieldsInOrder) {
@@ -215,7 +220,7 @@ TEST_F(LaunchCommandsTest, CreateStartsTheGameMinimisedWithTheFieldsAsTyped) {
     for (const auto& c : cases) {
         testing_support::FakeMainControls fresh;
         platform::fake::FakeProcessStarter started;
-        LaunchCommands create{fresh.controls, state, options, dialogs, numbers, started, reachability};
+        LaunchCommands create{fresh.controls, state, options, dialogs, numbers, started, reachability, recent};
         fresh.mapname.SetText(c.map);
         fresh.maxplayers.SetText(c.maxplayers);
         fresh.password.SetText(c.password);
@@ -261,7 +266,7 @@ TEST_F(LaunchCommandsTest, CreateReadsLanGameOnlyWhenItRuns) {
 TEST_F(LaunchCommandsTest, CreateWithAnEmptyCatalogueFindsNoMap) {
     window::MainState empty{files, order, files.CurrentFolder()};
     empty.gamedir = kGameDir;
-    LaunchCommands create{window.controls, empty, options, dialogs, numbers, processes, reachability};
+    LaunchCommands create{window.controls, empty, options, dialogs, numbers, processes, reachability, recent};
     window.mapname.SetText("arena1");
 
     create.Command1_Click();
@@ -351,7 +356,7 @@ TEST_F(LaunchCommandsTest, JoinAsksTheGameServerWhenPingGetsNoAnswer) {
         window.ipport.SetText(c.port);
         dialogs.Forget();
         platform::fake::FakeProcessStarter started;
-        LaunchCommands join{window.controls, state, options, dialogs, numbers, started, reachability};
+        LaunchCommands join{window.controls, state, options, dialogs, numbers, started, reachability, recent};
 
         join.Command6_Click();
 
@@ -375,6 +380,62 @@ TEST_F(LaunchCommandsTest, SimplePingProbesARejectedAddressAsAllBitsSet) {
     EXPECT_TRUE(commands.SimplePing("1/2", "27015", 0));
     EXPECT_FALSE(commands.SimplePing("127.0.0.1", "/", 0));
     EXPECT_EQ(reachability.Probed(), (std::vector<std::uint32_t>{0xFFFFFFFFu, NetworkOrder(127, 0, 0, 1)}));
+}
+
+// What a join leaves in the recent servers: the server it started the game
+// for, by the fields' texts, with the name of the query's answer that let it
+// start, or none when the echo did; nothing when the game did not start.
+TEST_F(LaunchCommandsTest, JoinRecordsTheServerOnlyWhenTheGameStarts) {
+    reachability.Serve(NetworkOrder(198, 18, 0, 2), 27015,
+                       testing_support::StandIn(standin::GameAnswer::Challenge, {.name = "Home \xC3\xA9t\xC3\xA9"}));
+    reachability.Serve(NetworkOrder(198, 18, 0, 3), 27015,
+                       testing_support::StandIn(standin::GameAnswer::Old, {.name = "Old style"}));
+    reachability.ReplyFrom(NetworkOrder(127, 0, 0, 1));
+    const struct {
+        const char* what;
+        const char* address;
+        const char* port;
+        bool startFails;
+        const char* recorded;  // the name, or nullptr for no record
+    } cases[] = {
+        {"the query's answer after a challenge", "198.18.0.2", "27015", false, "Home \xC3\xA9t\xC3\xA9"},
+        {"an old-style answer", "198.18.0.3", "27015", false, "Old style"},
+        {"the echo decided", "127.0.0.1", "27015", false, ""},
+        {"the echo decided, the port no port", "127.0.0.1", "x", false, ""},
+        {"the probe stopped the join", "198.18.0.9", "27015", false, nullptr},
+        {"the game could not be started", "198.18.0.2", "27015", true, nullptr},
+    };
+    const std::string file = kRecentFile;
+    for (const auto& c : cases) {
+        files.RemoveFile(file);
+        clock.Set({2027, 1, 4, 21, 5, 30});
+        window.iptoconnect.SetText(c.address);
+        window.ipport.SetText(c.port);
+        window.passwordjoin.SetText("secret");
+        processes.FailStarts(c.startFails);
+
+        commands.Command6_Click();
+
+        EXPECT_EQ(files.Content(file), c.recorded == nullptr
+                                           ? std::string()
+                                           : "[1]\r\naddress=" + std::string(c.address) + "\r\nport=" + c.port +
+                                                 "\r\nname=" + c.recorded + "\r\nplayed=2027-01-04 21:05:30\r\n")
+            << c.what;
+    }
+}
+
+TEST_F(LaunchCommandsTest, AHistoryThatCannotBeWrittenLeavesTheJoinAsItWas) {
+    reachability.ReplyFrom(NetworkOrder(127, 0, 0, 1));
+    const std::string old = "[1]\r\naddress=127.0.0.2\r\nport=27015\r\nname=kept\r\nplayed=2027-01-01 10:00:00\r\n";
+    files.AddFile(kRecentFile, old, platform::fake::attr::kReadOnly);
+    window.iptoconnect.SetText("127.0.0.1");
+    window.ipport.SetText("27015");
+
+    commands.Command6_Click();
+
+    EXPECT_EQ(processes.Started().size(), 1u);
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_EQ(files.Content(kRecentFile), old);
 }
 
 }  // namespace

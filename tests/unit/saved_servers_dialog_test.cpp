@@ -19,6 +19,7 @@ namespace {
 using platform::fake::FakeAnswer;
 using platform::fake::NetworkOrder;
 using testing_support::FakeProgram;
+using testing_support::PassTime;
 using testing_support::StandIn;
 using window::MainField;
 using Bytes = std::vector<std::uint8_t>;
@@ -33,19 +34,6 @@ constexpr const char* kPresets =
     "[3]\r\ndetail2=server.example\r\ndetail3=27015\r\ndetail5=Named\r\n"
     "[4]\r\ndetail2=198.18.0.3\r\ndetail3=27016\r\ndetail5=Office\r\n"
     "[5]\r\ndetail2=198.18.0.2\r\ndetail3=27015\r\ndetail4=kept\r\ndetail5=Home again\r\n";
-
-// Lets `ms` pass in `program`, a millisecond at a time, with the socket's and
-// the timer's events.
-void PassTime(FakeProgram& program, std::uint32_t ms) {
-    ServersDialogEvents& dialog = program.main.ServersDialog();
-    for (std::uint32_t passed = 1; passed <= ms; ++passed) {
-        program.reachability.SetClock(program.reachability.Milliseconds() + 1);
-        dialog.SearchSocket_DataArrival();
-        if (program.lanView.timerMs && passed % *program.lanView.timerMs == 0) {
-            dialog.SearchTimer_Timer();
-        }
-    }
-}
 
 struct SavedServersDialogTest : ::testing::Test {
     SavedServersDialogTest() {

@@ -225,7 +225,8 @@ TEST_F(MainWindowTest, MenuBarHoldsFiveMenusWithTheirItemsAndCommands) {
             "Create Server/LAN Game Only" + id(ids::kLangamemenu), "Join Server >", "Join Server/Load >",
             "Join Server/Load/Blank Parameters" + id(ids::kLoadjoin), "Join Server/Save..." + id(ids::kSavegetmenu),
             "Join Server/Find LAN Servers..." + id(ids::kFindlanmenu),
-            "Join Server/Saved Servers..." + id(ids::kSavedmenu), "Extra Options >",
+            "Join Server/Saved Servers..." + id(ids::kSavedmenu),
+            "Join Server/Recent Servers..." + id(ids::kRecentmenu), "Extra Options >",
             "Extra Options/IPX Support" + id(ids::kIPXmenu), "Extra Options/Joystick Support" + id(ids::kJoystickmenu),
             "Extra Options/Using Dialup" + id(ids::kUsingdialupmenu), "Extra Options/Logging" + id(ids::kLoggingmenu),
             "Extra Options/Display My IP" + id(ids::kDisplayip), "Advanced >",
@@ -324,16 +325,17 @@ TEST_F(MainWindowTest, OpeningALoadSubmenuRunsItsClickBeforeTheItemsShow) {
 TEST_F(MainWindowTest, ButtonsAndMenuItemsRaiseTheirClicks) {
     SendMessageA(Control(ids::kCommand1), BM_CLICK, 0, 0);
     SendMessageA(Control(ids::kCommand6), BM_CLICK, 0, 0);
-    for (const int item : {ids::kSavecreatemenu, ids::kLangamemenu, ids::kSavegetmenu, ids::kFindlanmenu,
-                           ids::kSavedmenu, ids::kIPXmenu, ids::kJoystickmenu, ids::kUsingdialupmenu, ids::kLoggingmenu,
-                           ids::kDisplayip, ids::kMapcycle, ids::kScreenname, ids::kAboutbox, IDOK, IDCANCEL}) {
+    for (const int item :
+         {ids::kSavecreatemenu, ids::kLangamemenu, ids::kSavegetmenu, ids::kFindlanmenu, ids::kSavedmenu,
+          ids::kRecentmenu, ids::kIPXmenu, ids::kJoystickmenu, ids::kUsingdialupmenu, ids::kLoggingmenu,
+          ids::kDisplayip, ids::kMapcycle, ids::kScreenname, ids::kAboutbox, IDOK, IDCANCEL}) {
         SendMessageA(Main(), WM_COMMAND, static_cast<WPARAM>(item), 0);
     }
-    EXPECT_THAT(events.calls,
-                ElementsAre("Command1_Click", "Command1_Click done", "Command6_Click", "savecreatemenu_Click",
-                            "langamemenu_Click", "savegetmenu_Click", "findlanmenu_Click", "savedmenu_Click",
-                            "IPXmenu_Click", "joystickmenu_Click", "Usingdialupmenu_Click", "loggingmenu_Click",
-                            "displayip_Click", "mapcycle_Click", "screenname_Click", "aboutbox_Click"));
+    EXPECT_THAT(events.calls, ElementsAre("Command1_Click", "Command1_Click done", "Command6_Click",
+                                          "savecreatemenu_Click", "langamemenu_Click", "savegetmenu_Click",
+                                          "findlanmenu_Click", "savedmenu_Click", "recentmenu_Click", "IPXmenu_Click",
+                                          "joystickmenu_Click", "Usingdialupmenu_Click", "loggingmenu_Click",
+                                          "displayip_Click", "mapcycle_Click", "screenname_Click", "aboutbox_Click"));
 }
 
 TEST_F(MainWindowTest, TheFocusSentToAJoinFieldStaysThereWhenTheWindowIsActivatedAgain) {

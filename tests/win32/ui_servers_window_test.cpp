@@ -39,6 +39,7 @@ public:
     void ServerList_ColumnClick(servers::Column column) override {
         calls.push_back("ServerList_ColumnClick " + std::to_string(static_cast<int>(column)));
     }
+    void ServerList_Delete() override { calls.push_back("ServerList_Delete"); }
     void SearchTimer_Timer() override {
         calls.push_back("SearchTimer_Timer");
         if (onTimer) {
@@ -428,6 +429,69 @@ TEST_F(ServersWindowTest, AsSavedServersItShowsThePresetColumnFirstAndNoCheckBox
         EXPECT_NE(GetDlgItem(Dialog(), ids::kLanEveryAddress), nullptr);
         PostMessageA(GetDlgItem(Dialog(), ids::kLanCancel), BM_CLICK, 0, 0);
     });
+}
+
+// The same window as "Recent Servers": its title, the time of the last game
+// as the last column, no check box, a dialog wide enough for all seven
+// columns, and the Delete key in the list.
+TEST_F(ServersWindowTest, AsRecentServersItShowsLastPlayedLastAllColumnsInSightAndNoCheckBox) {
+    int lanWidth = 0;
+    ShowModal([&] {
+        lanWidth = WindowRect(Dialog()).right - WindowRect(Dialog()).left;
+        PostMessageA(GetDlgItem(Dialog(), ids::kLanCancel), BM_CLICK, 0, 0);
+    });
+    lanEvents.calls.clear();
+    ShowModal(
+        [&] {
+            EXPECT_EQ(WindowText(Dialog()), "Recent Servers");
+            EXPECT_EQ(GetWindow(Dialog(), GW_OWNER), Main());
+            EXPECT_EQ(Captions(List(), 7), (std::vector<std::string>{"Server", "Map", "Players", "Password", "Address",
+                                                                     "Ping", "Last played"}));
+            EXPECT_EQ(Header_GetItemCount(reinterpret_cast<HWND>(SendMessageA(List(), LVM_GETHEADER, 0, 0))), 7);
+            EXPECT_EQ(GetDlgItem(Dialog(), ids::kLanEveryAddress), nullptr);
+            EXPECT_GT(WindowRect(Dialog()).right - WindowRect(Dialog()).left, lanWidth);
+            RECT client{};
+            GetClientRect(List(), &client);
+            int columns = 0;
+            for (int i = 0; i < 7; ++i) {
+                columns += static_cast<int>(SendMessageA(List(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0));
+            }
+            EXPECT_LE(columns, client.right - GetSystemMetrics(SM_CXVSCROLL)) << "with a vertical scroll bar";
+            // The longest address, and the longest date and time of a US-English user.
+            const auto fits = [&](int column, const char* text) {
+                const auto width = SendMessageA(List(), LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text));
+                EXPECT_GE(SendMessageA(List(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0), width + 12) << text;
+            };
+            const std::vector<std::string> captions = Captions(List(), 7);
+            for (int i = 0; i < 7; ++i) {
+                fits(i, captions[static_cast<std::size_t>(i)].c_str());
+            }
+            fits(4, "255.255.255.255:65535");
+            fits(5, "not an address");
+            fits(6, "12/28/2027 10:58 PM");
+            for (const int id : {ids::kLanOk, ids::kLanRefresh, ids::kLanCancel, ids::kLanPlayerList}) {
+                EXPECT_LE(WindowRect(GetDlgItem(Dialog(), id)).right, WindowRect(Dialog()).right) << id;
+            }
+
+            lanWindow.InsertRow(0,
+                                {"Home", "de_dust", "3/16", "yes", "198.18.0.2:27015", "9 ms", "", "1/4/2027 9:05 PM"});
+            EXPECT_EQ(Cell(0, 0), L"Home");
+            EXPECT_EQ(Cell(0, 5), L"9 ms");
+            EXPECT_EQ(Cell(0, 6), L"1/4/2027 9:05 PM");
+            lanWindow.ShowSortArrow(servers::Column::LastPlayed, true);
+            EXPECT_EQ(SortArrows(List(), 7), (std::vector<std::string>{"", "", "", "", "", "", "down"}));
+            lanWindow.SelectRow(0);
+            const HWND header = reinterpret_cast<HWND>(SendMessageA(List(), LVM_GETHEADER, 0, 0));
+            PostClick(header, ItemRect(header, HDM_GETITEMRECT, 6, 0), WM_LBUTTONDOWN);
+            PostMessageA(List(), WM_KEYDOWN, VK_DELETE, 0);
+            PostMessageA(GetDlgItem(Dialog(), ids::kLanCancel), BM_CLICK, 0, 0);
+        },
+        servers::ServersSource::Recent);
+    EXPECT_EQ(lanEvents.calls,
+              (std::vector<std::string>{
+                  "ServersDialog_Load",
+                  "ServerList_ColumnClick " + std::to_string(static_cast<int>(servers::Column::LastPlayed)),
+                  "ServerList_Delete", "CancelButton_Click"}));
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ public:
     void savegetmenu_Click() override { calls.push_back("savegetmenu_Click"); }
     void findlanmenu_Click() override { calls.push_back("findlanmenu_Click"); }
     void savedmenu_Click() override { calls.push_back("savedmenu_Click"); }
+    void recentmenu_Click() override { calls.push_back("recentmenu_Click"); }
     void IPXmenu_Click() override { calls.push_back("IPXmenu_Click"); }
     void joystickmenu_Click() override { calls.push_back("joystickmenu_Click"); }
     void Usingdialupmenu_Click() override { calls.push_back("Usingdialupmenu_Click"); }

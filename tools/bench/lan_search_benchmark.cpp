@@ -17,8 +17,11 @@
 // is named. With "saved", the dialog "Saved Servers" of 256 Join presets of
 // the stand-in servers of "many", which log their requests: the menu item to
 // the first answer read and to every one, and how long the dialog takes to
-// answer a message meanwhile.
-//   lan_search_benchmark.exe few|many|flood|saved LOG-FOLDER [EXE]
+// answer a message meanwhile. With "recent", the same of the dialog "Recent
+// Servers" of 50 recorded servers (the first 50 of "many"), and the time that
+// recording a join in a history of 50 takes, on the platform's own files and
+// clock (what a join adds to "Join and Play").
+//   lan_search_benchmark.exe few|many|flood|saved|recent LOG-FOLDER [EXE]
 #include <windows.h>
 #include <commctrl.h>
 
@@ -35,8 +38,11 @@
 #include "control_ids.h"
 #include "e2e/harness.h"
 #include "servers/lan_search.h"
+#include "servers/recent_servers.h"
 #include "support/notified_window.h"
 #include "support/test_network.h"
+#include "win32_clock.h"
+#include "win32_file_system.h"
 #include "win32_network.h"
 
 namespace {
@@ -385,15 +391,37 @@ std::string SavedPresets() {
     return presets;
 }
 
-// The saved servers: the menu item to the first answer read and to the last,
-// each the request the server logged plus the ping its row shows (the
-// program's own measure: reading 256 cells from outside takes half a second
-// under Wine), and how long the dialog takes to answer a message while it
-// asks. Server N logs into server-N.log and is the preset of slot N.
-int Saved(e2e::App& app, const e2e::Sandbox& sandbox, const std::string& logFolder) {
-    constexpr int kRows = 256;
-    constexpr int kPing = 6;  // the column of "Ping" in "Saved Servers"
-    e2e::WriteFileBytes(sandbox.ProgramFile("GetServer.ini"), SavedPresets());
+// The 50 recent servers of the first 50 servers of the "many" run, as
+// RecentServers.ini holds them.
+std::string RecentEntries() {
+    std::string entries;
+    for (int i = 0; i < 50; ++i) {
+        const std::string minute = (i < 10 ? "0" : "") + std::to_string(i);
+        entries += "[" + std::to_string(i + 1) + "]\r\naddress=198.18.0." + std::to_string(i / 6 + 2) +
+                   "\r\nport=" + std::to_string(27015 + i % 6) + "\r\nname=Server-" + std::to_string(i) +
+                   "\r\nplayed=2027-01-04 21:" + minute + ":00\r\n";
+    }
+    return entries;
+}
+
+// A dialog that asks a list of stored servers, one row each in the file's order.
+struct AskedList {
+    const char* what;
+    const char* file;
+    std::string content;
+    int menu;
+    const char* title;
+    int rows;
+    int pingColumn;
+};
+
+// The menu item to the first answer read and to the last, each the request
+// the server logged plus the ping its row shows (the program's own measure:
+// reading 256 cells from outside takes half a second under Wine), and how
+// long the dialog takes to answer a message while it asks. Server N logs
+// into server-N.log and is the row N.
+int AskList(e2e::App& app, const e2e::Sandbox& sandbox, const std::string& logFolder, const AskedList& list) {
+    e2e::WriteFileBytes(sandbox.ProgramFile(list.file), list.content);
     std::vector<double> toRequest;
     std::vector<double> toFirst;
     std::vector<double> toAll;
@@ -402,8 +430,8 @@ int Saved(e2e::App& app, const e2e::Sandbox& sandbox, const std::string& logFold
     int allRuns = 0;
     for (int run = 0; run < kFewRuns; ++run) {
         const double menu = WallMs();
-        app.Command(ids::kSavedmenu);
-        const HWND window = app.WaitForWindow("Saved Servers");
+        app.Command(list.menu);
+        const HWND window = app.WaitForWindow(list.title);
         const Dialog dialog{window, GetDlgItem(window, ids::kLanServerList)};
         const std::vector<Answer> during = Answers(window, [&] {
             const std::string status = dialog.Status();
@@ -411,7 +439,7 @@ int Saved(e2e::App& app, const e2e::Sandbox& sandbox, const std::string& logFold
         });
         toStatus.push_back(WallMs() - menu);
         answers.insert(answers.end(), during.begin(), during.end());
-        const std::vector<std::string> pings = app.ListViewColumn(dialog.list, kPing);
+        const std::vector<std::string> pings = app.ListViewColumn(dialog.list, list.pingColumn);
         const std::map<std::string, double> requests = FirstRequests(logFolder, menu);
         if (const auto first = FirstRequest(logFolder, menu)) {
             toRequest.push_back(*first - menu);
@@ -426,25 +454,57 @@ int Saved(e2e::App& app, const e2e::Sandbox& sandbox, const std::string& logFold
         if (!read.empty()) {
             toFirst.push_back(*std::min_element(read.begin(), read.end()));
         }
-        if (static_cast<int>(read.size()) == kRows) {
+        if (static_cast<int>(read.size()) == list.rows) {
             toAll.push_back(*std::max_element(read.begin(), read.end()));
             ++allRuns;
         }
         if (run == kFewRuns - 1) {
-            std::printf("Saved servers: status \"%s\"\n", dialog.Status().c_str());
+            std::printf("%s: status \"%s\"\n", list.what, dialog.Status().c_str());
         }
         Close(app, dialog);
     }
     std::sort(answers.begin(), answers.end());
-    std::printf("Saved servers, %d runs of %d presets, medians:\n", kFewRuns, kRows);
+    std::printf("%s, %d runs of %d rows, medians:\n", list.what, kFewRuns, list.rows);
     std::printf("  menu item to the first request a server logged: %.1f ms\n", Median(toRequest));
     std::printf("  menu item to the first answer read: %.1f ms\n", Median(toFirst));
-    std::printf("  menu item to every answer read: %.1f ms (all %d answered in %d of %d runs)\n", Median(toAll), kRows,
-                allRuns, kFewRuns);
+    std::printf("  menu item to every answer read: %.1f ms (all %d answered in %d of %d runs)\n", Median(toAll),
+                list.rows, allRuns, kFewRuns);
     std::printf("  menu item to the status \"N of M servers answered.\" seen from outside: %.1f ms\n",
                 Median(toStatus));
     PrintAnswers("the dialog, while it asked,", answers);
     return 0;
+}
+
+int Saved(e2e::App& app, const e2e::Sandbox& sandbox, const std::string& logFolder) {
+    return AskList(app, sandbox, logFolder,
+                   {"Saved servers", "GetServer.ini", SavedPresets(), ids::kSavedmenu, "Saved Servers", 256, 6});
+}
+
+// What recording a join costs "Join and Play": the history read and written
+// again whole, 50 entries long, on the platform's files and clock; each join
+// of a server of 60 by turns, so that each one moves an entry or drops one.
+void RecordCost(const e2e::Sandbox& sandbox) {
+    kestrova::win32::Win32FileSystem files;
+    kestrova::win32::Win32LocalClock clock;
+    kestrova::servers::RecentServers recent(files, clock, sandbox.ProgramFile("RecentServers.ini"));
+    constexpr int kJoins = 200;
+    std::vector<double> costs;
+    for (int i = 0; i < kJoins; ++i) {
+        const std::string address = "198.18.1." + std::to_string(i % 60 + 1);
+        const double start = WallMs();
+        recent.Record(address, "27015", "Server of " + address);
+        costs.push_back(WallMs() - start);
+    }
+    std::printf("Recording a join in a history of %zu: median %.2f ms, slowest %.2f ms (%d joins)\n",
+                recent.Read().size(), Median(costs), *std::max_element(costs.begin(), costs.end()), kJoins);
+}
+
+int Recent(e2e::App& app, const e2e::Sandbox& sandbox, const std::string& logFolder) {
+    const int result =
+        AskList(app, sandbox, logFolder,
+                {"Recent servers", "RecentServers.ini", RecentEntries(), ids::kRecentmenu, "Recent Servers", 50, 5});
+    RecordCost(sandbox);
+    return result;
 }
 
 constexpr int kFloodRuns = 5;
@@ -564,8 +624,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string mode = argc >= 3 ? argv[1] : "";
-    if (mode != "few" && mode != "many" && mode != "flood" && mode != "saved") {
-        std::fprintf(stderr, "usage: lan_search_benchmark few|many|flood|saved LOG-FOLDER [EXE]\n");
+    if (mode != "few" && mode != "many" && mode != "flood" && mode != "saved" && mode != "recent") {
+        std::fprintf(stderr, "usage: lan_search_benchmark few|many|flood|saved|recent LOG-FOLDER [EXE]\n");
         return 2;
     }
     const e2e::Sandbox sandbox;
@@ -586,6 +646,9 @@ int main(int argc, char** argv) {
     }
     if (mode == "saved") {
         return Saved(app, sandbox, argv[2]);
+    }
+    if (mode == "recent") {
+        return Recent(app, sandbox, argv[2]);
     }
     const int result = Few(app, argv[2]);
     Sweep();

@@ -1,0 +1,32 @@
+// The local date and time of day, and how the user's locale writes them.
+#pragma once
+
+#include <compare>
+#include <string>
+
+namespace kestrova::platform {
+
+// A moment in local time, as SYSTEMTIME holds it (month 1 to 12, day 1 to 31).
+struct LocalTime {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    auto operator<=>(const LocalTime&) const = default;
+};
+
+class LocalClock {
+public:
+    virtual ~LocalClock() = default;
+
+    // The local date and time now.
+    virtual LocalTime Now() = 0;
+    // `time` as the user's locale writes it, in UTF-8 as the lists of servers
+    // show their texts: the short date, a space, and the time of day in hours
+    // and minutes.
+    virtual std::string DateAndTimeText(const LocalTime& time) = 0;
+};
+
+}  // namespace kestrova::platform
