@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "lan/shown_text.h"
+#include "query/shown_text.h"
 
 namespace kestrova::lan {
 
@@ -14,8 +14,8 @@ int Compare(std::uint32_t a, std::uint32_t b) { return a < b ? -1 : (a > b ? 1 :
 
 RowTexts TextsOf(const FoundServer& server) {
     const query::ServerInfo& info = server.info;
-    return {ShownText(info.name),
-            ShownText(info.map),
+    return {query::ShownText(info.name),
+            query::ShownText(info.map),
             std::to_string(info.players) + "/" + std::to_string(info.maxPlayers),
             info.password ? "yes" : "",
             AddressText(server.sender),
@@ -296,7 +296,7 @@ bool LanServers::Before(const Row& a, const Row& b) const {
             order = a.answer && b.answer ? Compare(a.answer->pingMs, b.answer->pingMs) : 0;
             break;
         default:
-            order = CompareIgnoringCase(column(a, *sortColumn_), column(b, *sortColumn_));
+            order = query::CompareIgnoringCase(column(a, *sortColumn_), column(b, *sortColumn_));
             break;
         }
         if (order != 0) {
@@ -309,7 +309,8 @@ bool LanServers::Before(const Row& a, const Row& b) const {
         if (const int ping = Compare(a.answer->pingMs, b.answer->pingMs); ping != 0) {
             return ping < 0;
         }
-        if (const int name = CompareIgnoringCase(column(a, Column::Server), column(b, Column::Server)); name != 0) {
+        if (const int name = query::CompareIgnoringCase(column(a, Column::Server), column(b, Column::Server));
+            name != 0) {
             return name < 0;
         }
     }
