@@ -13,14 +13,17 @@ constexpr int kMostPlayers = 32;
 LaunchCommands::LaunchCommands(window::MainControls& controls, const window::MainState& state,
                                const LaunchOptions& options, platform::Dialogs& dialogs,
                                platform::NumberConversion& numbers, platform::ProcessStarter& processes,
-                               platform::Reachability& reachability)
+                               platform::Reachability& reachability, FullServerWait& wait,
+                               window::MainFocus& focus)
     : controls_(controls),
       state_(state),
       options_(options),
       dialogs_(dialogs),
       numbers_(numbers),
       processes_(processes),
-      reachability_(reachability) {}
+      reachability_(reachability),
+      wait_(wait),
+      focus_(focus) {}
 
 void LaunchCommands::Command1_Click() {
     const std::string map = controls_.mapname.Text();
@@ -85,12 +88,34 @@ void LaunchCommands::Command6_Click() {
         Say("Server Not Available!");
         return;
     }
-    StartGame(JoinCommandLine(state_.gamedir, options_.Switches(), controls_.passwordjoin.Text(), address, port));
+    // Built at the click: the wait is modal, so nothing it reads can change meanwhile.
+    const std::string line =
+        JoinCommandLine(state_.gamedir, options_.Switches(), controls_.passwordjoin.Text(), address, port);
+    if (probed_ && IsFull(*probed_) && !WaitForSlot(address, port)) {
+        return;
+    }
+    StartJoin(line);
 }
 
 bool LaunchCommands::SimplePing(const std::string& sIPadr, const std::string& port, std::uint32_t clickedAt) {
-    return ServerProbe(reachability_).Answers(sIPadr, port, clickedAt);
+    ServerProbe probe(reachability_);
+    const bool answers = probe.Answers(sIPadr, port, clickedAt);
+    probed_ = probe.Info();
+    return answers;
 }
+
+bool LaunchCommands::WaitForSlot(const std::string& address, const std::string& port) {
+    // Only the query's answer says a server is full, so the port is a port number.
+    controls_.window.Restore();
+    if (wait_.Wait(reachability_.InetAddr(address), *PortNumber(port), *probed_) == WaitEnd::Cancelled) {
+        focus_.Focus(window::MainField::Command6);
+        return false;
+    }
+    controls_.window.Minimise();
+    return true;
+}
+
+void LaunchCommands::StartJoin(const std::string& commandLine) { StartGame(commandLine); }
 
 void LaunchCommands::StartGame(const std::string& commandLine) {
     // The executable is named apart from the command line, so an install folder

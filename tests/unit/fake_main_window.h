@@ -9,6 +9,7 @@
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_event_pump.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_local_time.h"
 #include "platform/fake/fake_network.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_profile.h"
@@ -17,6 +18,7 @@
 #include "platform/fake/fake_text_order.h"
 #include "unit/fake_lan_servers_view.h"
 #include "unit/fake_main_controls.h"
+#include "unit/fake_server_full_view.h"
 #include "unit/fake_map_edit_view.h"
 
 namespace kestrova::testing_support {
@@ -45,7 +47,11 @@ struct FakeProgram : FakeMainControls {
     FakeLanServersView lanView;
     FakeLanNetwork lanNetwork{reachability};
     FakeMainFocus focus;
-    app::Main main{services, controls, mapEditView, lanView, lanNetwork, focus};
+    FakeServerFullView serverFullView;
+    FakeLanNetwork waitNetwork{reachability};
+    FakeLocalTime localTime;
+    launch::FullServerWait fullServerWait{serverFullView, waitNetwork, localTime};
+    app::Main main{services, controls, mapEditView, lanView, lanNetwork, focus, fullServerWait};
 
     static constexpr const char* kGame = "D:\\Games\\Half-Life";
     void AddMap(const std::string& fileName) { files.AddFile(std::string(kGame) + "\\cstrike\\maps\\" + fileName); }
@@ -61,6 +67,8 @@ inline FakeProgram::FakeProgram() {
     ipport.onKeyPress = [this](std::int16_t& key) { main.ipport_KeyPress(key); };
     iptoconnect.onKeyPress = [this](std::int16_t& key) { main.iptoconnect_KeyPress(key); };
     lanView.events = &main.LanServers();
+    serverFullView.events = &fullServerWait;
+    serverFullView.clock = [this] { return reachability.Milliseconds(); };
 }
 
 }  // namespace kestrova::testing_support

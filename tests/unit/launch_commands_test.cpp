@@ -4,9 +4,12 @@
 
 #include "launch/basic_number_conversion.h"
 #include "launch/command_lines.h"
+#include "unit/fake_lan_servers_view.h"
 #include "unit/fake_main_controls.h"
+#include "unit/fake_server_full_view.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_local_time.h"
 #include "platform/fake/fake_network.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_profile.h"
@@ -102,7 +105,12 @@ struct LaunchCommandsTest : ::testing::Test {
     BasicNumberConversion numbers;
     platform::fake::FakeProcessStarter processes;
     platform::fake::FakeReachability reachability;
-    LaunchCommands commands{window.controls, state, options, dialogs, numbers, processes, reachability};
+    testing_support::FakeServerFullView fullView;
+    platform::fake::FakeLanNetwork waitNetwork{reachability};
+    platform::fake::FakeLocalTime localTime;
+    FullServerWait wait{fullView, waitNetwork, localTime};
+    testing_support::FakeMainFocus focus;
+    LaunchCommands commands{window.controls, state, options, dialogs, numbers, processes, reachability, wait, focus};
 };
 
 TEST_F(LaunchCommandsTest, CreateChecksTheFieldsInOrder) {
@@ -161,7 +169,7 @@ TEST_F(LaunchCommandsTest, CreateStartsTheGameMinimisedWithTheFieldsAsTyped) {
     for (const auto& c : cases) {
         testing_support::FakeMainControls fresh;
         platform::fake::FakeProcessStarter started;
-        LaunchCommands create{fresh.controls, state, options, dialogs, numbers, started, reachability};
+        LaunchCommands create{fresh.controls, state, options, dialogs, numbers, started, reachability, wait, focus};
         fresh.mapname.SetText(c.map);
         fresh.maxplayers.SetText(c.maxplayers);
         fresh.password.SetText(c.password);
@@ -192,7 +200,7 @@ TEST_F(LaunchCommandsTest, CreateReadsTheOptionsWhenItRuns) {
 TEST_F(LaunchCommandsTest, CreateWithAnEmptyCatalogueFindsNoMap) {
     window::MainState empty{files, order, files.CurrentFolder()};
     empty.gamedir = kGameDir;
-    LaunchCommands create{window.controls, empty, options, dialogs, numbers, processes, reachability};
+    LaunchCommands create{window.controls, empty, options, dialogs, numbers, processes, reachability, wait, focus};
     window.mapname.SetText("arena1");
 
     create.Command1_Click();
@@ -282,7 +290,7 @@ TEST_F(LaunchCommandsTest, JoinAsksTheGameServerWhenPingGetsNoAnswer) {
         window.ipport.SetText(c.port);
         dialogs.Forget();
         platform::fake::FakeProcessStarter started;
-        LaunchCommands join{window.controls, state, options, dialogs, numbers, started, reachability};
+        LaunchCommands join{window.controls, state, options, dialogs, numbers, started, reachability, wait, focus};
 
         join.Command6_Click();
 
