@@ -69,8 +69,8 @@ private:
     std::uint32_t nextRound_ = 0;  // on the network's clock
     std::uint32_t lastAnswerAt_ = 0;
     std::string lastAnswerTime_;
-    bool asking_ = false;  // a round has started
-    bool challengeAnswered_ = false;  // in this round
+    bool asking_ = false;                    // a round has started
+    bool challengeAnswered_ = false;         // in this round
     std::optional<query::ServerInfo> info_;  // the latest answer's
     WaitEnd end_ = WaitEnd::Cancelled;
 };

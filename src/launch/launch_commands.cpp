@@ -13,8 +13,7 @@ constexpr int kMostPlayers = 32;
 LaunchCommands::LaunchCommands(window::MainControls& controls, const window::MainState& state,
                                const LaunchOptions& options, platform::Dialogs& dialogs,
                                platform::NumberConversion& numbers, platform::ProcessStarter& processes,
-                               platform::Reachability& reachability, FullServerWait& wait,
-                               window::MainFocus& focus)
+                               platform::Reachability& reachability, FullServerWait& wait, window::MainFocus& focus)
     : controls_(controls),
       state_(state),
       options_(options),

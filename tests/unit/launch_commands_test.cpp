@@ -4,6 +4,7 @@
 
 #include "launch/basic_number_conversion.h"
 #include "launch/command_lines.h"
+#include "server_script.h"
 #include "unit/fake_lan_servers_view.h"
 #include "unit/fake_main_controls.h"
 #include "unit/fake_server_full_view.h"
@@ -85,6 +86,8 @@ struct LaunchCommandsTest : ::testing::Test {
         }
         (void)state.mapfiles.SetFolder(std::string(kGameDir) + "\\cstrike\\maps\\");
         state.mapfiles.SetPattern("*.bsp");
+        fullView.events = &wait;
+        fullView.clock = [this] { return reachability.Milliseconds(); };
     }
 
     ShownBox Box(const std::string& text, unsigned flags = box::kOk) const {
@@ -314,6 +317,137 @@ TEST_F(LaunchCommandsTest, SimplePingProbesARejectedAddressAsAllBitsSet) {
     EXPECT_TRUE(commands.SimplePing("1/2", "27015", 0));
     EXPECT_FALSE(commands.SimplePing("127.0.0.1", "/", 0));
     EXPECT_EQ(reachability.Probed(), (std::vector<std::uint32_t>{0xFFFFFFFFu, NetworkOrder(127, 0, 0, 1)}));
+}
+
+// A server at 10.1.2.3:27015 that drops ping and answers the query with
+// `players` of 16, 5 ms after each request; the Join fields hold its address.
+struct FullServerJoinTest : LaunchCommandsTest {
+    FullServerJoinTest() {
+        reachability.Serve(NetworkOrder(10, 1, 2, 3), 27015, [this](const std::vector<std::uint8_t>& request) {
+            const standin::ServerDetails details{.name = "Full House", .players = players, .limit = 16};
+            std::vector<platform::fake::FakeAnswer> answers;
+            for (const auto& reply : standin::GameServer(standin::GameAnswer::Info, details)(request)) {
+                answers.push_back({.bytes = reply.bytes, .delayMs = answerMs});
+            }
+            return answers;
+        });
+        window.iptoconnect.SetText("10.1.2.3");
+        window.passwordjoin.SetText("pw");
+        window.joystick.SetChecked(true);
+    }
+    // Plays the window's timer and socket messages until it closes or `ms` have passed.
+    void RunFor(std::uint32_t ms) {
+        const std::uint32_t end = reachability.Milliseconds() + ms;
+        while (fullView.open && reachability.Milliseconds() != end) {
+            reachability.SetClock(reachability.Milliseconds() + 1);
+            if (waitNetwork.MessageWaiting()) {
+                wait.WaitSocket_DataArrival();
+            }
+            if (fullView.open) {
+                fullView.TickWhenDue(reachability.Milliseconds());
+            }
+        }
+    }
+    // The line of a join of this server when it is not full.
+    std::string FreeLine() {
+        const std::uint8_t before = players;
+        players = 3;
+        platform::fake::FakeProcessStarter started;
+        LaunchCommands join{window.controls, state, options, dialogs, numbers, started, reachability, wait, focus};
+        join.Command6_Click();
+        players = before;
+        EXPECT_EQ(fullView.shows, 0);
+        EXPECT_EQ(started.Started().size(), 1u);
+        return started.Started().empty() ? "" : started.Started()[0].commandLine;
+    }
+
+    std::uint8_t players = 16;
+    std::uint32_t answerMs = 5;
+};
+
+TEST_F(FullServerJoinTest, AFreeSlotStartsTheGameWithTheLineOfTheClick) {
+    const std::string line = FreeLine();
+    EXPECT_EQ(line, "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  +password pw +connect 10.1.2.3:27015");
+    fullView.onShow = [&] {
+        EXPECT_FALSE(window.window.IsMinimised()) << "the main window is restored behind the wait";
+        EXPECT_TRUE(processes.Started().empty());
+    };
+    fullView.whileOpen = [&] {
+        EXPECT_EQ(fullView.fullText, "Full House is full: 16 of 16 players.");
+        RunFor(3000);
+        // The modal window keeps the fields from changing; the options could, but the line is the click's.
+        window.joystick.SetChecked(false);
+        players = 15;
+        RunFor(3000);
+    };
+
+    commands.Command6_Click();
+
+    EXPECT_EQ(fullView.shows, 1);
+    EXPECT_EQ(processes.Started(), std::vector<StartedProcess>{Game(line)});
+    EXPECT_TRUE(window.window.IsMinimised()) << "minimised again as the game starts";
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_TRUE(focus.focused.empty());
+    EXPECT_EQ(waitNetwork.OpenSockets(), 0);
+}
+
+TEST_F(FullServerJoinTest, JoinNowStartsTheGameAtOnce) {
+    const std::string line = FreeLine();
+    fullView.whileOpen = [&] {
+        RunFor(500);
+        wait.JoinNowButton_Click();
+    };
+
+    commands.Command6_Click();
+
+    EXPECT_EQ(processes.Started(), std::vector<StartedProcess>{Game(line)});
+    EXPECT_TRUE(window.window.IsMinimised());
+}
+
+TEST_F(FullServerJoinTest, ACancelledWaitStartsNothingAndLeavesTheFocusOnJoinAndPlay) {
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "the close box" : "Cancel");
+        focus.focused.clear();
+        fullView.whileOpen = [&] {
+            RunFor(4500);
+            closeBox ? wait.ServerFull_Unload() : wait.CancelButton_Click();
+        };
+
+        commands.Command6_Click();
+
+        EXPECT_TRUE(processes.Started().empty());
+        EXPECT_FALSE(window.window.IsMinimised());
+        EXPECT_EQ(focus.focused, std::vector<window::MainField>{window::MainField::Command6});
+        EXPECT_TRUE(dialogs.Shown().empty());
+        EXPECT_EQ(waitNetwork.OpenSockets(), 0);
+    }
+}
+
+TEST_F(FullServerJoinTest, APingFirstLeavesTheFullAnswer100MsMore) {
+    reachability.ReplyFrom(NetworkOrder(10, 1, 2, 3), 0);
+    for (const std::uint32_t ms : {100u, 101u}) {
+        SCOPED_TRACE(ms);
+        answerMs = ms;
+        fullView.shows = 0;
+        fullView.whileOpen = [&] { wait.JoinNowButton_Click(); };
+        platform::fake::FakeProcessStarter started;
+        LaunchCommands join{window.controls, state, options, dialogs, numbers, started, reachability, wait, focus};
+
+        join.Command6_Click();
+
+        EXPECT_EQ(fullView.shows, ms == 100 ? 1 : 0);
+        EXPECT_EQ(started.Started().size(), 1u) << "Join Now, or the game at once";
+    }
+}
+
+TEST_F(FullServerJoinTest, TheQueryFirstAndFullWaitsWhateverThePing) {
+    reachability.ReplyFrom(NetworkOrder(10, 1, 2, 3), 400);
+    fullView.whileOpen = [&] { wait.CancelButton_Click(); };
+
+    commands.Command6_Click();
+
+    EXPECT_EQ(fullView.shows, 1);
+    EXPECT_TRUE(processes.Started().empty());
 }
 
 }  // namespace
