@@ -18,4 +18,12 @@ std::uint32_t CounterMilliseconds() {
     return static_cast<std::uint32_t>(static_cast<ULONGLONG>(ms));
 }
 
+std::string Win32LocalTime::TimeOfDayText() {
+    char text[64] = {};
+    if (GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, text, sizeof text) == 0) {
+        return {};
+    }
+    return text;
+}
+
 }  // namespace kestrova::win32

@@ -5,9 +5,12 @@
 
 #include "app/main.h"
 #include "app/program_end.h"
+#include "launch/full_server_wait.h"
 #include "lan_servers_window.h"
 #include "main_window.h"
 #include "map_edit_window.h"
+#include "server_full_window.h"
+#include "win32_clock.h"
 #include "win32_dialogs.h"
 #include "win32_event_pump.h"
 #include "win32_file_system.h"
@@ -32,6 +35,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::MapEditWindow mapEditWindow(instance, mainWindow);
     win32::LanServersWindow lanServersWindow(instance, mainWindow);
     win32::Win32LanNetwork lanNetwork(lanServersWindow, win32::LanServersWindow::kSocketMessage);
+    win32::ServerFullWindow serverFullWindow(instance, mainWindow);
+    win32::Win32LanNetwork waitNetwork(serverFullWindow, win32::ServerFullWindow::kSocketMessage);
+    win32::Win32LocalTime localTime;
+    kestrova::launch::FullServerWait fullServerWait(serverFullWindow, waitNetwork, localTime);
 
     win32::Win32Registry registry;
     win32::Win32Profile profile;
@@ -47,10 +54,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     kestrova::platform::Services services{registry,     profile, files,  dialogs,   processes, sockets,
                                           reachability, numbers, events, textOrder, encoding};
 
-    kestrova::app::Main main(services, mainWindow.Controls(), mapEditWindow, lanServersWindow, lanNetwork, mainWindow);
+    kestrova::app::Main main(services, mainWindow.Controls(), mapEditWindow, lanServersWindow, lanNetwork, mainWindow,
+                             fullServerWait);
     mainWindow.Connect(main);
     mapEditWindow.Connect(main.MapEdit());
     lanServersWindow.Connect(main.LanServers());
+    serverFullWindow.Connect(fullServerWait);
     try {
         main.Main_Load();
     } catch (const kestrova::app::ProgramEnd&) {

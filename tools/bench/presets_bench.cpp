@@ -23,8 +23,10 @@
 #include "lan_servers_window.h"
 #include "main_window.h"
 #include "map_edit_window.h"
+#include "server_full_window.h"
 #include "platform/fake/fake_controls.h"
 #include "platform/fake/fake_dialogs.h"
+#include "platform/fake/fake_local_time.h"
 #include "platform/fake/fake_network.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_registry.h"
@@ -146,7 +148,9 @@ public:
           controls_(realMenus ? WithMenus(mainWindow_.Controls(), mainWindow_.Controls().loadcreate,
                                           mainWindow_.Controls().loadjoin, hiddenWindow_)
                               : WithMenus(mainWindow_.Controls(), memoryLoadcreate_, memoryLoadjoin_, hiddenWindow_)),
-          main_(services_, controls_, mapEditWindow_, lanServersWindow_, lanNetwork_, mainWindow_) {
+          serverFullWindow_(GetModuleHandleA(nullptr), mainWindow_),
+          fullServerWait_(serverFullWindow_, lanNetwork_, localTime_),
+          main_(services_, controls_, mapEditWindow_, lanServersWindow_, lanNetwork_, mainWindow_, fullServerWait_) {
         registry_.AddKey(kestrova::app::kInstallKey);
         registry_.SetRaw(kestrova::app::kInstallKey, kestrova::app::kInstallValue,
                          install.root + "\\Game" + std::string(1, '\0'));
@@ -177,6 +181,9 @@ private:
     fake::FakeMenuItemArray memoryLoadjoin_{"Blank Parameters"};
     fake::FakeWindowControl hiddenWindow_;
     kestrova::window::MainControls controls_;
+    win32::ServerFullWindow serverFullWindow_;
+    fake::FakeLocalTime localTime_;
+    kestrova::launch::FullServerWait fullServerWait_;
     kestrova::app::Main main_;
 };
 
