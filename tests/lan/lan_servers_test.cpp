@@ -22,6 +22,7 @@
 #include "control_ids.h"
 #include "e2e/harness.h"
 #include "lan/lan_search.h"
+#include "support/answers_ping.h"
 #include "support/notified_window.h"
 #include "support/test_network.h"
 #include "win32_network.h"
@@ -423,6 +424,95 @@ TEST_F(LanServersDialog, SavedServersAsksEachPresetAndOkLoadsIt) {
     EXPECT_EQ(ReadFileBytes(sandbox_.ProgramFile("GetServer.ini")), std::optional<std::string>(kSavedPresets))
         << "nothing written";
     EXPECT_TRUE(sandbox_.GameStarts().empty());
+}
+
+// "Join and Play" on the full stand-in servers of hosts 4 and 5, which no
+// search asks: the window "Server Full" until a slot frees.
+class FullServerJoin : public ::testing::Test {
+protected:
+    FullServerJoin() : app_(sandbox_) { EXPECT_NE(app_.WaitForMainWindow(), nullptr); }
+
+    // Clicks "Join and Play" for `address`:`port` and gives the window "Server Full".
+    HWND Join(const std::string& address, const std::string& port) {
+        app_.SetText(ids::kIptoconnect, address);
+        app_.SetText(ids::kIpport, port);
+        clickedAt_ = GetTickCount();
+        app_.Click(ids::kCommand6);
+        const HWND window = app_.WaitForWindow("Server Full");
+        EXPECT_NE(window, nullptr);
+        return window;
+    }
+    std::string Line(const std::string& address, const std::string& port) const {
+        return sandbox_.GameFolder() + "\\hl.exe -console -game cstrike  -noipx  -nojoy  +password  +connect " +
+               address + ":" + port;
+    }
+    void ExpectWaiting(HWND window, const std::string& name) {
+        EXPECT_EQ(GetWindow(window, GW_OWNER), app_.MainWindow());
+        EXPECT_FALSE(IsIconic(app_.MainWindow())) << "restored behind the window";
+        EXPECT_FALSE(IsWindowEnabled(app_.MainWindow()));
+        EXPECT_EQ(WindowText(GetDlgItem(window, ids::kFullText)), name + " is full: 16 of 16 players.");
+        EXPECT_EQ(WindowText(GetDlgItem(window, ids::kFullExplanation)),
+                  "Kestrova asks it again every 2 seconds and starts the game as soon as a player slot is free.");
+        const std::string status = WindowText(GetDlgItem(window, ids::kFullStatus));
+        EXPECT_TRUE(std::regex_match(status, std::regex(R"(Last answer at \d{1,2}:\d\d:\d\d( [AP]M)?\.)"))) << status;
+        EXPECT_TRUE(sandbox_.GameStarts().empty());
+    }
+    // Waits for the game's start after the server's slot freed, 5 seconds
+    // after its first request (the probe's, at the click), and prints how
+    // long after that the game started.
+    void ExpectStartAfterTheSlotFrees(HWND window, const std::string& line, const char* what) {
+        EXPECT_TRUE(WaitUntil([&] { return !sandbox_.GameStarts().empty(); }, 15000));
+        const DWORD startedAt = GetTickCount();
+        EXPECT_GE(startedAt - clickedAt_, 5000u) << "not before the slot is free";
+        ASSERT_EQ(sandbox_.GameStarts(), std::vector<std::string>{line});
+        std::cout << "[ figure ] " << what << ": from the slot's freeing to the game's start "
+                  << static_cast<long>(startedAt - clickedAt_) - 5000 << " ms (goal under 2100)\n";
+        EXPECT_TRUE(WaitUntil([&] { return IsWindow(window) == FALSE; }));
+        EXPECT_TRUE(WaitUntil([&] { return IsIconic(app_.MainWindow()) != FALSE; })) << "minimised as the game starts";
+    }
+    HWND MainFocus() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(app_.MainWindow(), nullptr), &info);
+        return info.hwndFocus;
+    }
+
+    Sandbox sandbox_;
+    App app_;
+    DWORD clickedAt_ = 0;
+};
+
+TEST_F(FullServerJoin, TheWindowWaitsAndTheGameStartsOnceASlotIsFree) {
+    const HWND window = Join("198.18.0.5", "27030");
+    ASSERT_NE(window, nullptr);
+    ExpectWaiting(window, "Full-House");
+    ExpectStartAfterTheSlotFrees(window, Line("198.18.0.5", "27030"), "ping answered");
+}
+
+TEST_F(FullServerJoin, AFullServerWhosePingIsDroppedWaitsAsWell) {
+    ASSERT_FALSE(testing_support::AnswersPing("198.18.0.6")) << "host 5 drops ping";
+    ASSERT_TRUE(testing_support::AnswersPing("198.18.0.5"));
+    const HWND window = Join("198.18.0.6", "27030");
+    ASSERT_NE(window, nullptr);
+    ExpectWaiting(window, "Quiet-Full");
+    ExpectStartAfterTheSlotFrees(window, Line("198.18.0.6", "27030"), "ping dropped, challenged");
+}
+
+TEST_F(FullServerJoin, CancelDuringTheWaitStartsNothingAndLeavesTheFocusOnJoinAndPlay) {
+    const HWND window = Join("198.18.0.5", "27031");
+    ASSERT_NE(window, nullptr);
+    ExpectWaiting(window, "Always-Full");
+    Sleep(2500);  // one round asked
+    EXPECT_TRUE(IsWindow(window));
+    app_.ClickIn(window, ids::kFullCancel);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindow(window) == FALSE; }));
+    EXPECT_TRUE(IsWindowEnabled(app_.MainWindow()));
+    EXPECT_FALSE(IsIconic(app_.MainWindow()));
+    const HWND joinAndPlay = app_.Control(ids::kCommand6);
+    EXPECT_TRUE(WaitUntil([&] { return MainFocus() == joinAndPlay; }));
+    Sleep(2500);
+    EXPECT_TRUE(sandbox_.GameStarts().empty());
+    EXPECT_FALSE(app_.WaitForMessageBox(0).has_value());
 }
 
 // Stops the servers: the last test.

@@ -9,11 +9,8 @@
 
 #include <windows.h>
 #include <winsock.h>
-#include <ipexport.h>
-#include <icmpapi.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -24,6 +21,7 @@
 
 #include "control_ids.h"
 #include "e2e/harness.h"
+#include "support/answers_ping.h"
 
 namespace kestrova::e2e {
 namespace {
@@ -32,19 +30,7 @@ namespace ids = win32::ids;
 
 constexpr const char* kJoinLine = "\\hl.exe -console -game cstrike  -noipx  -nojoy  +password  +connect ";
 
-// True when an echo request to `address` gets its reply within half a second.
-bool AnswersPing(const char* address) {
-    HANDLE icmp = IcmpCreateFile();
-    if (icmp == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    std::array<char, 8> request{};
-    std::vector<unsigned char> reply(sizeof(ICMP_ECHO_REPLY) + request.size() + 8);
-    const DWORD replies = IcmpSendEcho(icmp, inet_addr(address), request.data(), request.size(), nullptr, reply.data(),
-                                       static_cast<DWORD>(reply.size()), 500);
-    IcmpCloseHandle(icmp);
-    return replies != 0;
-}
+using testing_support::AnswersPing;
 
 // tools/standin/game_server.exe on 127.0.0.1:port, ended when this ends.
 class GameServer {
