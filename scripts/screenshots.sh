@@ -3,7 +3,8 @@
 # the main window and the map-cycle editor, and the LAN test, which pictures
 # the dialog "LAN Servers" on its own network (scripts/lan-servers.sh; needs
 # root) with a server chosen and its players listed (the stand-in servers of
-# tests/lan/servers.txt), and the dialog "Saved Servers" there, all of the i686 build under Wine on a private display, and converts
+# tests/lan/servers.txt), the dialog "Saved Servers" there and the window
+# "Server Full" of a full stand-in server, all of the i686 build under Wine on a private display, and converts
 # their BMP pictures to PNG in docs/images/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,7 +23,7 @@ rm -f "$pictures"/*.bmp
 # The dialog only ever searches inside the namespaces of the LAN test.
 ctest --test-dir build/i686 --output-on-failure -R '^lan_servers$'
 mkdir -p docs/images
-for name in main mapedit lan saved; do
+for name in main mapedit lan saved full; do
     # No time stamps or other metadata, so that the same picture gives the same bytes.
     convert "$pictures/$name.bmp" -strip -define png:exclude-chunks=date,time "PNG8:docs/images/$name.png"
     echo "docs/images/$name.png: $(stat -c %s "docs/images/$name.png") bytes"

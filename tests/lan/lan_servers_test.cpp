@@ -502,6 +502,9 @@ TEST_F(FullServerJoin, CancelDuringTheWaitStartsNothingAndLeavesTheFocusOnJoinAn
     const HWND window = Join("198.18.0.5", "27031");
     ASSERT_NE(window, nullptr);
     ExpectWaiting(window, "Always-Full");
+    const std::string path = TestFolder() + "\\screenshots\\full.bmp";
+    EXPECT_TRUE(SaveWindowPicture(window, path)) << path;
+    EXPECT_TRUE(PictureHasContent(ReadFileBytes(path).value_or(""), 0.8)) << "the buttons' row";
     Sleep(2500);  // one round asked
     EXPECT_TRUE(IsWindow(window));
     app_.ClickIn(window, ids::kFullCancel);
