@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <set>
@@ -516,6 +517,79 @@ TEST_F(FullServerJoin, CancelDuringTheWaitStartsNothingAndLeavesTheFocusOnJoinAn
     Sleep(2500);
     EXPECT_TRUE(sandbox_.GameStarts().empty());
     EXPECT_FALSE(app_.WaitForMessageBox(0).has_value());
+}
+
+// One running Kestrova.exe with a sandbox of its own: the build under test's,
+// or the one at `exe`.
+struct Joiner {
+    explicit Joiner(const std::string& exe = "") : app(Prepared(sandbox, exe)) {
+        EXPECT_NE(app.WaitForMainWindow(), nullptr);
+    }
+    static const Sandbox& Prepared(const Sandbox& box, const std::string& exe) {
+        if (!exe.empty()) {
+            EXPECT_TRUE(CopyFileA(exe.c_str(), box.ProgramFile("Kestrova.exe").c_str(), FALSE)) << exe;
+        }
+        return box;
+    }
+    // The time from the click on "Join and Play" to the game's start.
+    DWORD Join(const std::string& address, const std::string& port) {
+        ShowWindowAsync(app.MainWindow(), SW_RESTORE);
+        EXPECT_TRUE(WaitUntil([&] { return IsIconic(app.MainWindow()) == FALSE; }));
+        app.SetText(ids::kIptoconnect, address);
+        app.SetText(ids::kIpport, port);
+        const std::size_t before = sandbox.GameStarts().size();
+        const DWORD start = GetTickCount();
+        app.Click(ids::kCommand6);
+        EXPECT_TRUE(WaitUntil([&] { return sandbox.GameStarts().size() > before; }));
+        return GetTickCount() - start;
+    }
+    Sandbox sandbox;
+    App app;
+};
+
+// Click to game start where the ping answers (host 4): of a server that is
+// not full, which answers the query too, and where no server listens; for
+// another build (KESTROVA_OTHER_BUILD, a Windows path) in the same turns,
+// with the differences. Printed, not judged.
+TEST(NotFullJoin, ClickToGameStartIsPrintedAgainstAnotherBuild) {
+    constexpr int kTurns = 7;
+    struct Build {
+        std::string name;
+        std::unique_ptr<Joiner> joiner;
+        std::vector<long> open, pingOnly;
+    };
+    std::vector<Build> builds;
+    builds.push_back({"this build", std::make_unique<Joiner>(), {}, {}});
+    if (const char* exe = std::getenv("KESTROVA_OTHER_BUILD")) {
+        builds.push_back({exe, std::make_unique<Joiner>(exe), {}, {}});
+    }
+    for (int turn = 0; turn < kTurns; ++turn) {
+        for (Build& build : builds) {
+            build.open.push_back(static_cast<long>(build.joiner->Join("198.18.0.5", "27032")));
+            build.pingOnly.push_back(static_cast<long>(build.joiner->Join("198.18.0.5", "27033")));
+        }
+    }
+    const auto figures = [](std::vector<long> times) {
+        std::sort(times.begin(), times.end());
+        return "median " + std::to_string(times[times.size() / 2]) + " ms, slowest " + std::to_string(times.back()) +
+               " ms";
+    };
+    for (const Build& build : builds) {
+        EXPECT_EQ(build.joiner->sandbox.GameStarts().size(), 2u * kTurns) << build.name;
+        std::cout << "[ figure ] " << build.name << ", click to game start: not full " << figures(build.open)
+                  << "; ping only " << figures(build.pingOnly) << "\n";
+    }
+    if (builds.size() == 2) {
+        const auto less = [&](std::vector<long> Build::*times) {
+            std::vector<long> d;
+            for (int turn = 0; turn < kTurns; ++turn) {
+                d.push_back((builds[0].*times)[turn] - (builds[1].*times)[turn]);
+            }
+            return d;
+        };
+        std::cout << "[ figure ] this build less the other: not full " << figures(less(&Build::open)) << "; ping only "
+                  << figures(less(&Build::pingOnly)) << "\n";
+    }
 }
 
 // Stops the servers: the last test.

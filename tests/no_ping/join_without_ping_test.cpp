@@ -204,6 +204,20 @@ TEST_F(JoinWithoutPingTest, ClickToGameStartIsPrintedForBothHosts) {
                   << " turns: ping dropped " << median(build.dropped) << " ms (" << all(build.dropped)
                   << "), ping answered " << median(build.answered) << " ms (" << all(build.answered) << ")\n";
     }
+    if (builds.size() == 2) {
+        // This build's time less the other's, turn by turn: where only the
+        // ping answers, the query's answer has 100 ms more to come.
+        const auto differences = [&](std::vector<DWORD> Build::*times) {
+            std::vector<long> d;
+            for (int turn = 0; turn < kTurns; ++turn) {
+                d.push_back(static_cast<long>((builds[0].*times)[turn]) - static_cast<long>((builds[1].*times)[turn]));
+            }
+            std::sort(d.begin(), d.end());
+            return "median " + std::to_string(d[d.size() / 2]) + " ms, slowest " + std::to_string(d.back()) + " ms";
+        };
+        std::cout << "[ figure ] this build less the other: ping answered " << differences(&Build::answered)
+                  << "; ping dropped " << differences(&Build::dropped) << "\n";
+    }
 }
 
 }  // namespace
