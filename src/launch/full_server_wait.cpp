@@ -103,14 +103,15 @@ void FullServerWait::Read(const std::vector<std::uint8_t>& bytes) {
 }
 
 void FullServerWait::ShowInfo(const query::ServerInfo& info) {
+    if (!IsFull(info)) {
+        End(WaitEnd::SlotFree);
+        return;
+    }
     info_ = info;
     lastAnswerAt_ = network_.Milliseconds();
     lastAnswerTime_ = time_.TimeOfDayText();
     view_.SetFullText(FullText(info));
     view_.SetStatus(LastAnswerText(lastAnswerTime_));
-    if (!IsFull(info)) {
-        End(WaitEnd::SlotFree);
-    }
 }
 
 void FullServerWait::End(WaitEnd end) {

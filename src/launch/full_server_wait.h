@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "launch/server_full_view.h"
 #include "platform/local_time.h"
@@ -57,6 +58,7 @@ private:
     void Send(const std::vector<std::uint8_t>& request);
     // An answer from the server: a challenge, or its info.
     void Read(const std::vector<std::uint8_t>& bytes);
+    // The latest counts of a full server, or the end of the wait.
     void ShowInfo(const query::ServerInfo& info);
     void End(WaitEnd end);
 
