@@ -136,7 +136,7 @@ if(CMAKE_CROSSCOMPILING)
 add_executable(kestrova_lan_tests tests/lan/lan_servers_test.cpp)
 target_include_directories(kestrova_lan_tests PRIVATE src/win32)
 target_link_libraries(kestrova_lan_tests PRIVATE kestrova_e2e_harness kestrova_win32 standin_responder GTest::gtest_main
-    wsock32)
+    wsock32 iphlpapi)
 target_compile_options(kestrova_lan_tests PRIVATE ${KESTROVA_WARNINGS})
 add_dependencies(kestrova_lan_tests Kestrova hl game_server_host)
 add_test(NAME lan_servers

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "servers/shown_text.h"
+#include "query/shown_text.h"
 #include "query/server_query.h"
 
 using kestrova::fuzz::Require;
@@ -49,10 +49,10 @@ std::optional<std::u32string> Utf8(const std::string& text) {
 }
 
 void CheckShown(const std::string& text) {
-    const std::string shown = kestrova::servers::ShownText(text);
+    const std::string shown = kestrova::query::ShownText(text);
     const auto points = Utf8(shown);
     Require(points.has_value(), "a shown text is valid UTF-8");
-    Require(points->size() <= kestrova::servers::kShownLength, "a shown text holds at most 64 code points");
+    Require(points->size() <= kestrova::query::kShownLength, "a shown text holds at most 64 code points");
     for (const char32_t point : *points) {
         Require(point >= 32 && point != 127, "a shown text holds no control character");
     }

@@ -15,7 +15,8 @@
 # SERVERS-FILE is "HOST PORT ANSWER [OPTION...]" as game_server takes them
 # (blank lines and lines from "#" on are skipped); each server listens on
 # every address of its host, or, with the option "bound", on the host's one
-# address, which no broadcast reaches.
+# address, which no broadcast reaches; with the option "noping", its host
+# drops the ICMP echo requests it receives.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 prefix=$1
@@ -85,6 +86,17 @@ while read -r host port answer options; do
     if [[ " $options " == *" bound "* ]]; then
         listen="bind=198.18.0.$((host + 1))"
         options=$(sed 's/\(^\| \)bound\( \|$\)/ /' <<<"$options")
+    fi
+    if [[ " $options " == *" noping "* ]]; then
+        ip netns exec "$(host_namespace "$host")" nft -f - <<'RULES'
+table inet kestrova_no_ping {
+    chain input {
+        type filter hook input priority 0; policy accept;
+        icmp type echo-request drop
+    }
+}
+RULES
+        options=$(sed 's/\(^\| \)noping\( \|$\)/ /' <<<"$options")
     fi
     # shellcheck disable=SC2086  # the options are separate words
     ip netns exec "$(host_namespace "$host")" "$game_server" "$port" "$answer" "$ready" "$listen" $options &

@@ -27,7 +27,8 @@ std::string AboutText() {
 }  // namespace
 
 Main::Main(platform::Services& services, window::MainControls& controls, editors::MapEditView& mapEditView,
-           servers::ServersDialogView& lanView, platform::LanNetwork& lanNetwork, window::MainFocus& focus)
+           servers::ServersDialogView& lanView, platform::LanNetwork& lanNetwork, window::MainFocus& focus,
+           launch::FullServerWait& fullServerWait)
     : services_(services),
       controls_(controls),
       mapEditView_(mapEditView),
@@ -40,7 +41,7 @@ Main::Main(platform::Services& services, window::MainControls& controls, editors
       launchOptions_(controls, getServer_, services.files),
       entryFieldRules_(controls, services.numbers),
       launchCommands_(controls, state_, launchOptions_, services.dialogs, services.numbers, services.processes,
-                      services.reachability, recentServers_),
+                      services.reachability, recentServers_, fullServerWait, focus),
       presetMenus_(controls, state_, setServer_, setServerLowerCase_, getServer_, services.files, services.events),
       presetSaving_(controls, state_, setServer_, getServer_, presetMenus_, services.files, services.dialogs,
                     services.numbers, services.events),

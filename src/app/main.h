@@ -24,9 +24,11 @@ namespace kestrova::app {
 class Main : public window::MainEvents {
 public:
     // The dialog "LAN Servers" searches `lanNetwork` and sends the focus
-    // back through `focus` when it closes.
+    // back through `focus` when it closes, as "Join and Play" does when the
+    // player gives up the wait for a free slot, `fullServerWait`.
     Main(platform::Services& services, window::MainControls& controls, editors::MapEditView& mapEditView,
-         servers::ServersDialogView& lanView, platform::LanNetwork& lanNetwork, window::MainFocus& focus);
+         servers::ServersDialogView& lanView, platform::LanNetwork& lanNetwork, window::MainFocus& focus,
+         launch::FullServerWait& fullServerWait);
 
     void Main_Load() override;
     void Main_Unload() override;

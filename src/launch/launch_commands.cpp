@@ -13,7 +13,8 @@ constexpr int kMostPlayers = 32;
 LaunchCommands::LaunchCommands(window::MainControls& controls, const window::MainState& state,
                                const LaunchOptions& options, platform::Dialogs& dialogs,
                                platform::NumberConversion& numbers, platform::ProcessStarter& processes,
-                               platform::Reachability& reachability, servers::RecentServers& recentServers)
+                               platform::Reachability& reachability, servers::RecentServers& recentServers,
+                               FullServerWait& wait, window::MainFocus& focus)
     : controls_(controls),
       state_(state),
       options_(options),
@@ -21,7 +22,9 @@ LaunchCommands::LaunchCommands(window::MainControls& controls, const window::Mai
       numbers_(numbers),
       processes_(processes),
       reachability_(reachability),
-      recentServers_(recentServers) {}
+      recentServers_(recentServers),
+      wait_(wait),
+      focus_(focus) {}
 
 void LaunchCommands::Command1_Click() {
     const std::string map = controls_.mapname.Text();
@@ -82,29 +85,40 @@ void LaunchCommands::Command6_Click() {
         return;
     }
     controls_.window.Minimise();
-    std::string serverName;
-    if (!SimplePing(address, port, clickedAt, &serverName)) {
+    if (!SimplePing(address, port, clickedAt)) {
         Say("Server Not Available!");
         return;
     }
-    JoinGame(JoinCommandLine(state_.gamedir, options_.Switches(), controls_.passwordjoin.Text(), address, port),
-             address, port, serverName);
+    // Built at the click: the wait is modal, so nothing it reads can change meanwhile.
+    const std::string line =
+        JoinCommandLine(state_.gamedir, options_.Switches(), controls_.passwordjoin.Text(), address, port);
+    if (probed_ && IsFull(*probed_) && !WaitForSlot(address, port)) {
+        return;
+    }
+    JoinGame(line, address, port);
 }
 
-bool LaunchCommands::SimplePing(const std::string& sIPadr, const std::string& port, std::uint32_t clickedAt,
-                                std::string* serverName) {
+bool LaunchCommands::SimplePing(const std::string& sIPadr, const std::string& port, std::uint32_t clickedAt) {
     ServerProbe probe(reachability_);
     const bool answers = probe.Answers(sIPadr, port, clickedAt);
-    if (serverName != nullptr) {
-        *serverName = probe.ServerName();
-    }
+    probed_ = probe.Info();
     return answers;
 }
 
-void LaunchCommands::JoinGame(const std::string& commandLine, const std::string& address, const std::string& port,
-                              const std::string& serverName) {
+bool LaunchCommands::WaitForSlot(const std::string& address, const std::string& port) {
+    // Only the query's answer says a server is full, so the port is a port number.
+    controls_.window.Restore();
+    if (wait_.Wait(reachability_.InetAddr(address), *PortNumber(port), *probed_) == WaitEnd::Cancelled) {
+        focus_.Focus(window::MainField::Command6);
+        return false;
+    }
+    controls_.window.Minimise();
+    return true;
+}
+
+void LaunchCommands::JoinGame(const std::string& commandLine, const std::string& address, const std::string& port) {
     if (StartGame(commandLine)) {
-        recentServers_.Record(address, port, serverName);
+        recentServers_.Record(address, port, probed_ ? probed_->name : std::string());
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "launch/full_server_wait.h"
 #include "launch/launch_options.h"
 #include "platform/dialogs.h"
 #include "platform/network.h"
@@ -11,6 +12,7 @@
 #include "platform/process.h"
 #include "servers/recent_servers.h"
 #include "window/main_controls.h"
+#include "window/main_focus.h"
 #include "window/main_state.h"
 
 namespace kestrova::launch {
@@ -19,7 +21,8 @@ class LaunchCommands {
 public:
     LaunchCommands(window::MainControls& controls, const window::MainState& state, const LaunchOptions& options,
                    platform::Dialogs& dialogs, platform::NumberConversion& numbers, platform::ProcessStarter& processes,
-                   platform::Reachability& reachability, servers::RecentServers& recentServers);
+                   platform::Reachability& reachability, servers::RecentServers& recentServers, FullServerWait& wait,
+                   window::MainFocus& focus);
 
     void Command1_Click();  // "Create and Play"
     void Command6_Click();  // "Join and Play"
@@ -27,20 +30,22 @@ public:
     // True when the server answers the probe: the ICMP echo of the address,
     // then the game's server query on the port (ServerProbe), within the
     // probe's budget from `clickedAt` on the reachability's clock. The
-    // server's name from the query's answer goes to `serverName` when given.
-    bool SimplePing(const std::string& sIPadr, const std::string& port, std::uint32_t clickedAt,
-                    std::string* serverName = nullptr);
+    // query's info answer, when the probe had it, is kept for the click.
+    bool SimplePing(const std::string& sIPadr, const std::string& port, std::uint32_t clickedAt);
 
 private:
     // The first check of the Create fields that fails, with its message; false
     // when the game may start.
     bool RejectCreateFields(const std::string& map);
+    // A full server's wait, with the main window restored behind it; true
+    // when the game is to start, and then the main window is minimised again.
+    bool WaitForSlot(const std::string& address, const std::string& port);
+    // The one start of a join, at once or after the wait for a free slot:
+    // once the game started, the server joined is recorded in the recent
+    // servers with the name from the probe's answer.
+    void JoinGame(const std::string& commandLine, const std::string& address, const std::string& port);
     // True when the game was started.
     bool StartGame(const std::string& commandLine);
-    // Starts the game with the Join command line `commandLine` and, once it
-    // started, records the server joined in the recent servers.
-    void JoinGame(const std::string& commandLine, const std::string& address, const std::string& port,
-                  const std::string& serverName);
     void Say(const std::string& text, unsigned flags = platform::box::kOk);
 
     window::MainControls& controls_;
@@ -51,6 +56,9 @@ private:
     platform::ProcessStarter& processes_;
     platform::Reachability& reachability_;
     servers::RecentServers& recentServers_;
+    FullServerWait& wait_;
+    window::MainFocus& focus_;
+    std::optional<query::ServerInfo> probed_;  // the info answer of the latest probe
 };
 
 }  // namespace kestrova::launch

@@ -1,8 +1,8 @@
 #include "launch/server_probe.h"
 
 #include <algorithm>
-
-#include "query/server_query.h"
+#include <utility>
+#include <vector>
 
 namespace kestrova::launch {
 
@@ -10,32 +10,35 @@ namespace {
 constexpr std::uint32_t kRejectedAddress = 0xFFFFFFFFu;  // also the broadcast address: no server to ask
 constexpr std::uint32_t kHighestPort = 65535;
 
-// What one wait for the server heard: the echo's reply, or the first answer
-// from exactly the server's address and port; neither when the wait ran out.
+// What one wait for the server heard: the echo's reply with no answer from
+// the server after it, or the first datagram from exactly the server's
+// address and port; neither when the wait ran out.
 struct Heard {
     bool echoReplied = false;
-    std::optional<query::InfoAnswer> answer;
-    std::optional<query::ServerInfo> info;  // of an info answer
+    std::optional<std::vector<std::uint8_t>> answer;
 };
 
-// Waits at most `waitMs` in short receives, so that an echo reply ends the
-// wait as soon as the answer would; datagrams of other senders are passed over.
+// Waits at most `waitMs` in short receives, so that an echo reply is seen as
+// soon as the answer would be; datagrams of other senders are passed over.
+// Once the echo has replied (at `echoAt`, kept from one wait to the next),
+// the wait ends kAnswerAfterEchoMs after the reply instead.
 Heard AwaitAnswer(platform::Reachability& reachability, platform::PendingEcho& echo, platform::DatagramSocket& socket,
-                  std::uint32_t address, std::uint16_t port, std::uint32_t waitMs) {
+                  std::uint32_t address, std::uint16_t port, std::uint32_t waitMs,
+                  std::optional<std::uint32_t>& echoAt) {
     const std::uint32_t begin = reachability.Milliseconds();
     for (;;) {
-        if (echo.Wait(0) == platform::PendingEcho::Outcome::Replied) {
-            return {.echoReplied = true, .answer = std::nullopt, .info = std::nullopt};
+        const std::uint32_t now = reachability.Milliseconds();
+        if (!echoAt && echo.Wait(0) == platform::PendingEcho::Outcome::Replied) {
+            echoAt = now;
         }
-        const std::uint32_t waited = reachability.Milliseconds() - begin;
-        if (waited >= waitMs) {
-            return {};
+        const std::uint32_t waited = now - echoAt.value_or(begin);
+        const std::uint32_t limit = echoAt ? ServerProbe::kAnswerAfterEchoMs : waitMs;
+        if (waited >= limit) {
+            return {.echoReplied = echoAt.has_value(), .answer = std::nullopt};
         }
-        const auto datagram = socket.Receive(std::min(waitMs - waited, ServerProbe::kEchoPollMs));
+        auto datagram = socket.Receive(std::min(limit - waited, ServerProbe::kEchoPollMs));
         if (datagram && datagram->address == address && datagram->port == port) {
-            return {.echoReplied = false,
-                    .answer = query::ReadInfoAnswer(datagram->bytes),
-                    .info = query::ReadServerInfo(datagram->bytes)};
+            return {.echoReplied = false, .answer = std::move(datagram.datagram->bytes)};
         }
     }
 }
@@ -64,8 +67,8 @@ std::optional<std::uint16_t> PortNumber(const std::string& text) {
 ServerProbe::ServerProbe(platform::Reachability& reachability) : reachability_(reachability) {}
 
 bool ServerProbe::Answers(const std::string& address, const std::string& port, std::uint32_t clickedAt) {
-    name_.clear();
     // A text that inet_addr rejects gives all bits set, which is echoed as it is.
+    info_.reset();
     const std::uint32_t target = reachability_.InetAddr(address);
     const auto echo = reachability_.StartEcho(target, kEchoTimeoutMs);
     const auto portNumber = PortNumber(port);
@@ -86,6 +89,7 @@ bool ServerProbe::QueryAnswers(platform::PendingEcho& echo, std::uint32_t addres
     auto request = query::InfoRequest();
     int sendsLeft = kSends;
     int challengesLeft = kChallenges;
+    std::optional<std::uint32_t> echoAt;
     while (sendsLeft > 0) {
         const std::uint32_t used = reachability_.Milliseconds() - clickedAt;
         if (used >= kBudgetMs || socket->SendTo(address, port, request) != platform::SendResult::Sent) {
@@ -95,23 +99,24 @@ bool ServerProbe::QueryAnswers(platform::PendingEcho& echo, std::uint32_t addres
         // The time left is shared between this send and those still allowed,
         // so that a lost datagram leaves time to send it again.
         const std::uint32_t waitMs = (kBudgetMs - used) / static_cast<std::uint32_t>(sendsLeft + 1);
-        const Heard heard = AwaitAnswer(reachability_, echo, *socket, address, port, waitMs);
+        const Heard heard = AwaitAnswer(reachability_, echo, *socket, address, port, waitMs, echoAt);
         if (heard.echoReplied) {
             return true;
         }
         if (!heard.answer) {
             continue;
         }
-        if (heard.answer->kind != query::InfoAnswer::Kind::Challenge) {
-            name_ = heard.info ? heard.info->name : std::string();
-            return heard.answer->kind == query::InfoAnswer::Kind::Present;
+        const query::InfoAnswer answer = query::ReadInfoAnswer(*heard.answer);
+        if (answer.kind == query::InfoAnswer::Kind::Present) {
+            info_ = query::ReadServerInfo(*heard.answer);
+            return true;
         }
-        if (challengesLeft == 0) {
+        if (answer.kind != query::InfoAnswer::Kind::Challenge || challengesLeft == 0) {
             return false;
         }
         --challengesLeft;
         ++sendsLeft;  // the challenged request is no retry: the first one was not lost
-        request = query::InfoRequest(heard.answer->challenge);
+        request = query::InfoRequest(answer.challenge);
     }
     return false;
 }

@@ -1,7 +1,9 @@
 // Whether a game server is there before the game is started to join it: the
 // ICMP echo and, at the same time, the game's own server query on the typed
 // port, since many hosts drop ping. The first answer that says "there"
-// decides; the whole probe, failures included, ends within three seconds.
+// decides, but for an echo reply that comes first: the query's answer then
+// has a little longer to come, since it tells whether the server is full.
+// The whole probe, failures included, ends within three seconds.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "platform/network.h"
+#include "query/server_query.h"
 
 namespace kestrova::launch {
 
@@ -23,9 +26,9 @@ public:
     // port number leaves the echo alone to decide. `clickedAt` is the moment
     // of the click on the clock of `reachability`: the budget runs from it.
     bool Answers(const std::string& address, const std::string& port, std::uint32_t clickedAt);
-    // The server's name from the query's info answer that decided the last
-    // probe; empty when the echo decided or the answer held none.
-    const std::string& ServerName() const { return name_; }
+    // The server's info answer when the query's answer decided Answers, or
+    // came within kAnswerAfterEchoMs of the echo's reply; otherwise nothing.
+    const std::optional<query::ServerInfo>& Info() const { return info_; }
 
     // Measured from the click, so that what comes before the probe (the
     // window being minimised) counts too; what is left of three seconds is
@@ -39,12 +42,15 @@ public:
     static constexpr int kSends = 3;
     // Challenges answered in one probe; more mean the server refuses ours.
     static constexpr int kChallenges = 2;
+    // How much longer the query's answer may come once the echo has replied:
+    // a server that answers both answers them within one round trip.
+    static constexpr std::uint32_t kAnswerAfterEchoMs = 100;
 
 private:
     bool QueryAnswers(platform::PendingEcho& echo, std::uint32_t address, std::uint16_t port, std::uint32_t clickedAt);
 
     platform::Reachability& reachability_;
-    std::string name_;
+    std::optional<query::ServerInfo> info_;
 };
 
 }  // namespace kestrova::launch

@@ -72,6 +72,8 @@ public:
     // Shows the window for the first time, painted, with the focus in its first field.
     virtual void ShowFirstTime() = 0;
     virtual void Minimise() = 0;
+    // From minimised to its size and place before, and shown.
+    virtual void Restore() = 0;
     virtual bool IsMinimised() const = 0;
 };
 

@@ -27,6 +27,9 @@ public:
     // show their texts: the short date, a space, and the time of day in hours
     // and minutes.
     virtual std::string DateAndTimeText(const LocalTime& time) = 0;
+    // The time of day of `time` as the user's locale writes it, with its
+    // seconds ("9:04:37 PM", "21:04:37"), in UTF-8 as well.
+    virtual std::string TimeOfDayText(const LocalTime& time) = 0;
 };
 
 }  // namespace kestrova::platform

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "servers/shown_text.h"
+#include "query/shown_text.h"
 
 namespace kestrova::servers {
 
@@ -52,7 +52,7 @@ std::string DurationText(float seconds) {
 std::vector<PlayerRow> PlayerRows(const std::vector<query::Player>& players) {
     std::vector<PlayerRow> rows;
     for (const query::Player& player : players) {
-        std::string name = ShownText(player.name);
+        std::string name = query::ShownText(player.name);
         if (name.empty()) {
             continue;  // still connecting
         }
@@ -80,7 +80,7 @@ bool PlayersOrder::Before(const PlayerRow& a, const PlayerRow& b) const {
         int order = 0;
         switch (*column_) {
         case PlayerColumn::Player:
-            order = CompareIgnoringCase(name(a), name(b));
+            order = query::CompareIgnoringCase(name(a), name(b));
             break;
         case PlayerColumn::Score:
             order = Compare(a.score, b.score);
@@ -99,7 +99,7 @@ bool PlayersOrder::Before(const PlayerRow& a, const PlayerRow& b) const {
     if (a.seconds != b.seconds) {
         return a.seconds > b.seconds;
     }
-    return CompareIgnoringCase(name(a), name(b)) < 0;
+    return query::CompareIgnoringCase(name(a), name(b)) < 0;
 }
 
 }  // namespace kestrova::servers

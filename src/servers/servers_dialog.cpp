@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "servers/shown_text.h"
+#include "query/shown_text.h"
 
 namespace kestrova::servers {
 
@@ -14,8 +14,8 @@ int Compare(std::uint32_t a, std::uint32_t b) { return a < b ? -1 : (a > b ? 1 :
 
 RowTexts TextsOf(const FoundServer& server) {
     const query::ServerInfo& info = server.info;
-    return {ShownText(info.name),
-            ShownText(info.map),
+    return {query::ShownText(info.name),
+            query::ShownText(info.map),
             std::to_string(info.players) + "/" + std::to_string(info.maxPlayers),
             info.password ? "yes" : "",
             AddressText(server.sender),
@@ -219,7 +219,7 @@ ServersDialog::Row ServersDialog::SavedRow(std::size_t index) const {
     }
     const RecentServer& entry = recent_[index];
     if (!saved.answer) {
-        row.texts[static_cast<std::size_t>(Column::Server)] = ShownText(entry.name);
+        row.texts[static_cast<std::size_t>(Column::Server)] = query::ShownText(entry.name);
     }
     const auto played = PlayedTime(entry.played);
     row.texts[static_cast<std::size_t>(Column::LastPlayed)] = played ? clock_.DateAndTimeText(*played) : entry.played;
@@ -378,7 +378,7 @@ bool ServersDialog::Before(const Row& a, const Row& b) const {
             break;
         }
         default:
-            order = CompareIgnoringCase(column(a, *sortColumn_), column(b, *sortColumn_));
+            order = query::CompareIgnoringCase(column(a, *sortColumn_), column(b, *sortColumn_));
             break;
         }
         if (order != 0) {
@@ -391,7 +391,8 @@ bool ServersDialog::Before(const Row& a, const Row& b) const {
         if (const int ping = Compare(a.answer->pingMs, b.answer->pingMs); ping != 0) {
             return ping < 0;
         }
-        if (const int name = CompareIgnoringCase(column(a, Column::Server), column(b, Column::Server)); name != 0) {
+        if (const int name = query::CompareIgnoringCase(column(a, Column::Server), column(b, Column::Server));
+            name != 0) {
             return name < 0;
         }
     }

@@ -69,4 +69,11 @@ inline constexpr int kLanEveryAddress = 403;  // "Also ask every address of this
 inline constexpr int kLanPlayerList = 410;
 inline constexpr int kLanPlayersStatus = 411;  // the players' list's state, above it
 
+// The window "Server Full": Cancel is the window's own command, as Esc gives it.
+inline constexpr int kFullCancel = 2;  // IDCANCEL
+inline constexpr int kFullJoinNow = 500;
+inline constexpr int kFullText = 501;  // "NAME is full: ..."
+inline constexpr int kFullExplanation = 502;
+inline constexpr int kFullStatus = 503;
+
 }  // namespace kestrova::win32::ids

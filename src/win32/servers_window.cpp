@@ -62,14 +62,6 @@ constexpr Command kCommands[] = {
     {ids::kLanEveryAddress, &servers::ServersDialogEvents::EveryAddressBox_Click},
 };
 
-// Server names come in UTF-8; the list shows them as the wide functions take them.
-std::wstring FromUtf8(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
 // A list view in report view, full-row select and single selection, with `columns`.
 HWND CreateList(HWND parent, int id, const TwipRect& place, std::span<const ListColumn> columns, const Scale& scale) {
     const HWND list = CreateChild(parent, WC_LISTVIEWA, "", WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
@@ -89,7 +81,7 @@ HWND CreateList(HWND parent, int id, const TwipRect& place, std::span<const List
 // Sets the texts of row `index`, a column each.
 void SetCells(HWND list, int index, std::span<const std::string> row) {
     for (std::size_t column = 0; column < row.size(); ++column) {
-        std::wstring text = FromUtf8(row[column]);
+        std::wstring text = WideFromUtf8(row[column]);
         LVITEMW item{};
         item.iSubItem = static_cast<int>(column);
         item.pszText = text.data();
@@ -102,7 +94,7 @@ void InsertItem(HWND list, int index, std::span<const std::string> row) {
     LVITEMW item{};
     item.mask = LVIF_TEXT;
     item.iItem = index;
-    std::wstring first = FromUtf8(row[0]);
+    std::wstring first = WideFromUtf8(row[0]);
     item.pszText = first.data();
     const auto inserted = static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
     if (inserted >= 0) {
@@ -189,35 +181,17 @@ void ServersWindow::ShowModal(servers::ServersSource source) {
         return;
     }
     BuildControls(use.everyAddress);
-    PlaceOverOwner();
+    CentreOn(Handle(), owner_.Handle());
     EnableWindow(owner_.Handle(), FALSE);
     ShowWindow(Handle(), SW_SHOW);
     FocusControl(list_);
     open_ = true;
     OnSearch(&servers::ServersDialogEvents::ServersDialog_Load);  // which may lay out hundreds of saved servers' rows
-    RunModalLoop();
+    RunModalLoop(Handle(), open_);
     // The owner takes input again before this window goes, so that it is the
     // window activated next.
     EnableWindow(owner_.Handle(), TRUE);
     DestroyHandle();
-}
-
-void ServersWindow::RunModalLoop() {
-    MSG message{};
-    while (open_) {
-        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
-        if (got <= 0) {
-            open_ = false;
-            if (got == 0) {
-                PostQuitMessage(static_cast<int>(message.wParam));  // for the program's own loop
-            }
-            break;
-        }
-        if (!IsDialogMessageA(Handle(), &message)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-    }
 }
 
 void ServersWindow::Close() {
@@ -247,18 +221,6 @@ void ServersWindow::BuildControls(bool everyAddress) {
                           Widened(kStatusPlace, widerBy_), scale);
     playersStatus_ = CreateChild(Handle(), WC_STATICA, "", SS_LEFTNOWORDWRAP, 0, ids::kLanPlayersStatus,
                                  Widened(kPlayersStatusPlace, widerBy_), scale);
-}
-
-void ServersWindow::PlaceOverOwner() {
-    RECT owner{};
-    RECT own{};
-    GetWindowRect(owner_.Handle(), &owner);
-    GetWindowRect(Handle(), &own);
-    const int width = own.right - own.left;
-    const int height = own.bottom - own.top;
-    const int left = owner.left + (owner.right - owner.left - width) / 2;
-    const int top = owner.top + (owner.bottom - owner.top - height) / 2;
-    SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT ServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

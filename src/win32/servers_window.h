@@ -55,8 +55,6 @@ private:
     void BuildControls(bool everyAddress);
     // `row`'s texts in the order of the list's columns.
     std::vector<std::string> Shown(const servers::RowTexts& row) const;
-    void PlaceOverOwner();
-    void RunModalLoop();
     void OnCommand(int id, int code);
     // The search's load, buttons, timer and socket messages: its new rows drawn together.
     void OnSearch(void (servers::ServersDialogEvents::*event)());

@@ -34,6 +34,17 @@ std::string Utf8OfAnsi(const char* text) {
     return utf8.data();
 }
 
+SYSTEMTIME SystemTimeOf(const platform::LocalTime& time) {
+    SYSTEMTIME moment{};
+    moment.wYear = static_cast<WORD>(time.year);
+    moment.wMonth = static_cast<WORD>(time.month);
+    moment.wDay = static_cast<WORD>(time.day);
+    moment.wHour = static_cast<WORD>(time.hour);
+    moment.wMinute = static_cast<WORD>(time.minute);
+    moment.wSecond = static_cast<WORD>(time.second);
+    return moment;
+}
+
 }  // namespace
 
 platform::LocalTime Win32LocalClock::Now() {
@@ -43,13 +54,7 @@ platform::LocalTime Win32LocalClock::Now() {
 }
 
 std::string Win32LocalClock::DateAndTimeText(const platform::LocalTime& time) {
-    SYSTEMTIME moment{};
-    moment.wYear = static_cast<WORD>(time.year);
-    moment.wMonth = static_cast<WORD>(time.month);
-    moment.wDay = static_cast<WORD>(time.day);
-    moment.wHour = static_cast<WORD>(time.hour);
-    moment.wMinute = static_cast<WORD>(time.minute);
-    moment.wSecond = static_cast<WORD>(time.second);
+    const SYSTEMTIME moment = SystemTimeOf(time);
     std::array<char, 128> date{};
     std::array<char, 128> clock{};
     if (GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &moment, nullptr, date.data(), date.size()) == 0 ||
@@ -57,6 +62,15 @@ std::string Win32LocalClock::DateAndTimeText(const platform::LocalTime& time) {
         return {};
     }
     return Utf8OfAnsi(date.data()) + " " + Utf8OfAnsi(clock.data());
+}
+
+std::string Win32LocalClock::TimeOfDayText(const platform::LocalTime& time) {
+    const SYSTEMTIME moment = SystemTimeOf(time);
+    std::array<char, 128> text{};
+    if (GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &moment, nullptr, text.data(), text.size()) == 0) {
+        return {};
+    }
+    return Utf8OfAnsi(text.data());
 }
 
 }  // namespace kestrova::win32

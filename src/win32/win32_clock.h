@@ -17,6 +17,7 @@ class Win32LocalClock : public platform::LocalClock {
 public:
     platform::LocalTime Now() override;
     std::string DateAndTimeText(const platform::LocalTime& time) override;
+    std::string TimeOfDayText(const platform::LocalTime& time) override;
 };
 
 }  // namespace kestrova::win32

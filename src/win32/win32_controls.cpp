@@ -143,6 +143,8 @@ bool Win32MenuItemArray::SetCaption(int index, const std::string& caption) {
 
 void Win32WindowControl::Minimise() { ShowWindow(hwnd_, SW_MINIMIZE); }
 
+void Win32WindowControl::Restore() { ShowWindow(hwnd_, SW_RESTORE); }
+
 bool Win32WindowControl::IsMinimised() const { return IsIconic(hwnd_) != FALSE; }
 
 }  // namespace kestrova::win32

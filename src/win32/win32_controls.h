@@ -118,6 +118,7 @@ class Win32WindowControl : public platform::WindowControl {
 public:
     void Attach(HWND hwnd) { hwnd_ = hwnd; }
     void Minimise() override;
+    void Restore() override;
     bool IsMinimised() const override;
 
 private:

@@ -197,4 +197,41 @@ void PaintOutline(HWND hwnd, HDC dc) {
     SelectObject(dc, oldPen);
 }
 
+void CentreOn(HWND window, HWND owner) {
+    RECT outer{};
+    RECT own{};
+    GetWindowRect(owner, &outer);
+    GetWindowRect(window, &own);
+    const int width = own.right - own.left;
+    const int height = own.bottom - own.top;
+    const int left = outer.left + (outer.right - outer.left - width) / 2;
+    const int top = outer.top + (outer.bottom - outer.top - height) / 2;
+    SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void RunModalLoop(HWND dialog, bool& open) {
+    MSG message{};
+    while (open) {
+        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+        if (got <= 0) {
+            open = false;
+            if (got == 0) {
+                PostQuitMessage(static_cast<int>(message.wParam));  // for the program's own loop
+            }
+            break;
+        }
+        if (!IsDialogMessageA(dialog, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+}
+
+std::wstring WideFromUtf8(const std::string& text) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
 }  // namespace kestrova::win32

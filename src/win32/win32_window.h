@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace kestrova::win32 {
 
 // A window object: the procedure stores `this` at WM_NCCREATE and forwards
@@ -79,6 +81,16 @@ inline constexpr const char* kContainerClass = "Kestrova.Container";
 // Creates a child control with the default GUI font, placed in twips.
 HWND CreateChild(HWND parent, const char* className, const char* text, DWORD style, DWORD exStyle, int id,
                  const TwipRect& place, const Scale& scale);
+
+// Places `window` centred on `owner`.
+void CentreOn(HWND window, HWND owner);
+
+// Runs the messages of the program, `dialog`'s keys as a dialog's, while
+// `open`; a WM_QUIT ends it and is posted again for the program's own loop.
+void RunModalLoop(HWND dialog, bool& open);
+
+// Server names come in UTF-8; a window shows them as the wide functions take them.
+std::wstring WideFromUtf8(const std::string& text);
 
 // Paints a one-pixel outline of the whole client area in the window-text colour.
 void PaintOutline(HWND hwnd, HDC dc);

@@ -5,9 +5,11 @@
 
 #include "app/main.h"
 #include "app/program_end.h"
+#include "launch/full_server_wait.h"
 #include "servers_window.h"
 #include "main_window.h"
 #include "map_edit_window.h"
+#include "server_full_window.h"
 #include "win32_clock.h"
 #include "win32_dialogs.h"
 #include "win32_event_pump.h"
@@ -33,6 +35,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::MapEditWindow mapEditWindow(instance, mainWindow);
     win32::ServersWindow serversWindow(instance, mainWindow);
     win32::Win32LanNetwork lanNetwork(serversWindow, win32::ServersWindow::kSocketMessage);
+    win32::ServerFullWindow serverFullWindow(instance, mainWindow);
+    win32::Win32LanNetwork waitNetwork(serverFullWindow, win32::ServerFullWindow::kSocketMessage);
 
     win32::Win32Registry registry;
     win32::Win32Profile profile;
@@ -49,11 +53,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32LocalClock clock;
     kestrova::platform::Services services{registry, profile, files,     dialogs,  processes, sockets, reachability,
                                           numbers,  events,  textOrder, encoding, adapters,  clock};
+    kestrova::launch::FullServerWait fullServerWait(serverFullWindow, waitNetwork, clock);
 
-    kestrova::app::Main main(services, mainWindow.Controls(), mapEditWindow, serversWindow, lanNetwork, mainWindow);
+    kestrova::app::Main main(services, mainWindow.Controls(), mapEditWindow, serversWindow, lanNetwork, mainWindow,
+                             fullServerWait);
     mainWindow.Connect(main);
     mapEditWindow.Connect(main.MapEdit());
     serversWindow.Connect(main.ServersDialog());
+    serverFullWindow.Connect(fullServerWait);
     try {
         main.Main_Load();
     } catch (const kestrova::app::ProgramEnd&) {

@@ -42,6 +42,21 @@ TEST_P(LocalClockContract, WritesTheShortDateAndTheHoursAndMinutesOfAUsEnglishUs
     }
 }
 
+TEST_P(LocalClockContract, WritesTheTimeOfDayWithItsSecondsAsAUsEnglishUser) {
+    const struct {
+        LocalTime time;
+        const char* text;
+    } cases[] = {
+        {{2027, 1, 4, 21, 4, 37}, "9:04:37 PM"},
+        {{2026, 12, 31, 0, 0, 59}, "12:00:59 AM"},
+        {{2027, 7, 15, 12, 30, 0}, "12:30:00 PM"},
+        {{2028, 2, 29, 9, 59, 5}, "9:59:05 AM"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(clock->TimeOfDayText(c.time), c.text) << c.text;
+    }
+}
+
 TEST_P(LocalClockContract, NowIsAMomentOfTheCalendar) {
     const LocalTime now = clock->Now();
     EXPECT_GE(now.year, 2024);

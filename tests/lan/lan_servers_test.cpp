@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <set>
@@ -22,6 +23,7 @@
 #include "control_ids.h"
 #include "e2e/harness.h"
 #include "servers/lan_search.h"
+#include "support/answers_ping.h"
 #include "support/notified_window.h"
 #include "support/test_network.h"
 #include "udp_responder.h"
@@ -514,112 +516,278 @@ TEST_F(LanServersDialog, ALatePlayersAnswerBehindAFloodAfterTheGiveUpIsShown) {
     EXPECT_EQ(Players(), (Rows{{"Lu", "4", "1:10"}}));
     app_.ClickIn(dialog_, ids::kLanCancel);
     WaitUntilClosed();
-    // "Recent Servers...": two joins of stand-in servers, one chosen in "LAN
-    // Servers" and one typed, and one of a host that is not there, which the
-    // probe stops; the dialog lists the two, newest first, with their answers.
-    TEST_F(LanServersDialog, RecentServersListsEachServerJoinedNewestFirstAndDeleteRemovesOne) {
-        const auto join = [&] {
-            const std::size_t before = sandbox_.GameStarts().size();
-            app_.Click(ids::kCommand6);
-            EXPECT_TRUE(WaitUntil([&] { return sandbox_.GameStarts().size() > before; }, 5000));
-            ShowWindow(app_.MainWindow(), SW_RESTORE);
-        };
-        Open();
-        SelectRow("198.18.0.2:27015");
-        app_.ClickIn(dialog_, ids::kLanOk);
-        WaitUntilClosed();
-        join();
-        app_.SetText(ids::kIptoconnect, "198.18.0.3");
-        app_.SetText(ids::kIpport, "27015");
-        join();
-        app_.SetText(ids::kIptoconnect, "198.18.0.60");
+}
+
+// "Recent Servers...": two joins of stand-in servers, one chosen in "LAN
+// Servers" and one typed, and one of a host that is not there, which the
+// probe stops; the dialog lists the two, newest first, with their answers.
+TEST_F(LanServersDialog, RecentServersListsEachServerJoinedNewestFirstAndDeleteRemovesOne) {
+    const auto join = [&] {
+        const std::size_t before = sandbox_.GameStarts().size();
         app_.Click(ids::kCommand6);
-        app_.Acknowledge("Server Not Available!");
+        EXPECT_TRUE(WaitUntil([&] { return sandbox_.GameStarts().size() > before; }, 5000));
         ShowWindow(app_.MainWindow(), SW_RESTORE);
+    };
+    Open();
+    SelectRow("198.18.0.2:27015");
+    app_.ClickIn(dialog_, ids::kLanOk);
+    WaitUntilClosed();
+    join();
+    app_.SetText(ids::kIptoconnect, "198.18.0.3");
+    app_.SetText(ids::kIpport, "27015");
+    join();
+    app_.SetText(ids::kIptoconnect, "198.18.0.60");
+    app_.Click(ids::kCommand6);
+    app_.Acknowledge("Server Not Available!");
+    ShowWindow(app_.MainWindow(), SW_RESTORE);
 
-        const std::string file = ReadFileBytes(sandbox_.ProgramFile("RecentServers.ini")).value_or("");
-        const std::regex recorded(
-            "\\[1\\]\r\naddress=198\\.18\\.0\\.3\r\nport=27015\r\nname=(Beta)?\r\nplayed=([0-9: -]{19})\r\n"
-            "\\[2\\]\r\naddress=198\\.18\\.0\\.2\r\nport=27015\r\nname=(Alpha)?\r\nplayed=([0-9: -]{19})\r\n");
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(file, match, recorded)) << file;
-        // "Last played" as the platform writes the recorded time for the user.
-        const auto shown = [](const std::string& played) {
-            SYSTEMTIME time{};
-            time.wYear = static_cast<WORD>(std::stoi(played.substr(0, 4)));
-            time.wMonth = static_cast<WORD>(std::stoi(played.substr(5, 2)));
-            time.wDay = static_cast<WORD>(std::stoi(played.substr(8, 2)));
-            time.wHour = static_cast<WORD>(std::stoi(played.substr(11, 2)));
-            time.wMinute = static_cast<WORD>(std::stoi(played.substr(14, 2)));
-            char date[64] = {};
-            char clock[64] = {};
-            GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, date, sizeof date);
-            GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &time, nullptr, clock, sizeof clock);
-            return std::string(date) + " " + clock;
-        };
+    const std::string file = ReadFileBytes(sandbox_.ProgramFile("RecentServers.ini")).value_or("");
+    const std::regex recorded(
+        "\\[1\\]\r\naddress=198\\.18\\.0\\.3\r\nport=27015\r\nname=(Beta)?\r\nplayed=([0-9: -]{19})\r\n"
+        "\\[2\\]\r\naddress=198\\.18\\.0\\.2\r\nport=27015\r\nname=(Alpha)?\r\nplayed=([0-9: -]{19})\r\n");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(file, match, recorded)) << file;
+    // "Last played" as the platform writes the recorded time for the user.
+    const auto shown = [](const std::string& played) {
+        SYSTEMTIME time{};
+        time.wYear = static_cast<WORD>(std::stoi(played.substr(0, 4)));
+        time.wMonth = static_cast<WORD>(std::stoi(played.substr(5, 2)));
+        time.wDay = static_cast<WORD>(std::stoi(played.substr(8, 2)));
+        time.wHour = static_cast<WORD>(std::stoi(played.substr(11, 2)));
+        time.wMinute = static_cast<WORD>(std::stoi(played.substr(14, 2)));
+        char date[64] = {};
+        char clock[64] = {};
+        GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, date, sizeof date);
+        GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &time, nullptr, clock, sizeof clock);
+        return std::string(date) + " " + clock;
+    };
 
-        app_.Command(ids::kRecentmenu);
-        dialog_ = app_.WaitForWindow("Recent Servers");
-        ASSERT_NE(dialog_, nullptr);
-        list_ = GetDlgItem(dialog_, ids::kLanServerList);
-        EXPECT_EQ(GetWindow(dialog_, GW_OWNER), app_.MainWindow());
-        EXPECT_EQ(GetDlgItem(dialog_, ids::kLanEveryAddress), nullptr);
-        WaitForStatus([](const std::string& status) { return status.rfind("Asking", 0) != 0; });
-        EXPECT_EQ(Status(), "2 of 2 servers answered.");
-        Rows rows = app_.ListViewRows(list_);
-        for (auto& row : rows) {
-            ASSERT_EQ(row.size(), 7u);
-            EXPECT_TRUE(std::regex_match(row[5], std::regex("[0-9]+ ms"))) << row[5];
-            row[5] = "N ms";
+    app_.Command(ids::kRecentmenu);
+    dialog_ = app_.WaitForWindow("Recent Servers");
+    ASSERT_NE(dialog_, nullptr);
+    list_ = GetDlgItem(dialog_, ids::kLanServerList);
+    EXPECT_EQ(GetWindow(dialog_, GW_OWNER), app_.MainWindow());
+    EXPECT_EQ(GetDlgItem(dialog_, ids::kLanEveryAddress), nullptr);
+    WaitForStatus([](const std::string& status) { return status.rfind("Asking", 0) != 0; });
+    EXPECT_EQ(Status(), "2 of 2 servers answered.");
+    Rows rows = app_.ListViewRows(list_);
+    for (auto& row : rows) {
+        ASSERT_EQ(row.size(), 7u);
+        EXPECT_TRUE(std::regex_match(row[5], std::regex("[0-9]+ ms"))) << row[5];
+        row[5] = "N ms";
+    }
+    EXPECT_EQ(rows, (Rows{{"Beta", "de_aztec", "7/20", "", "198.18.0.3:27015", "N ms", shown(match[2])},
+                          {"Alpha", "de_dust2", "3/16", "yes", "198.18.0.2:27015", "N ms", shown(match[4])}}));
+
+    ShowPlayersOf("198.18.0.3:27015");
+    EXPECT_EQ(PlayersState(), "3 players.");
+
+    SelectRow("198.18.0.2:27015");
+    PostMessageA(list_, WM_KEYDOWN, VK_DELETE, 1);
+    EXPECT_TRUE(WaitUntil([&] { return app_.ListViewRows(list_).size() == 1; }));
+    EXPECT_EQ(ReadFileBytes(sandbox_.ProgramFile("RecentServers.ini")).value_or(""), file.substr(0, file.find("[2]")))
+        << "removed from the file at once";
+    EXPECT_TRUE(WaitUntil([&] { return SelectedRow() == 0; })) << "the row before, when the last went";
+
+    app_.ClickIn(dialog_, ids::kLanOk);
+    WaitUntilClosed();
+    EXPECT_EQ(app_.Text(ids::kIptoconnect), "198.18.0.3");
+    EXPECT_EQ(app_.Text(ids::kIpport), "27015");
+    const HWND command6 = app_.Control(ids::kCommand6);
+    EXPECT_TRUE(WaitUntil([&] { return MainFocus() == command6; })) << ClassName(MainFocus());
+    EXPECT_EQ(sandbox_.GameStarts().size(), 2u) << "OK starts nothing";
+}
+
+// "Join and Play" on the full stand-in servers of hosts 4 and 5, which no
+// search asks: the window "Server Full" until a slot frees.
+class FullServerJoin : public ::testing::Test {
+protected:
+    FullServerJoin() : app_(sandbox_) { EXPECT_NE(app_.WaitForMainWindow(), nullptr); }
+
+    // Clicks "Join and Play" for `address`:`port` and gives the window "Server Full".
+    HWND Join(const std::string& address, const std::string& port) {
+        app_.SetText(ids::kIptoconnect, address);
+        app_.SetText(ids::kIpport, port);
+        clickedAt_ = GetTickCount();
+        app_.Click(ids::kCommand6);
+        const HWND window = app_.WaitForWindow("Server Full");
+        EXPECT_NE(window, nullptr);
+        return window;
+    }
+    std::string Line(const std::string& address, const std::string& port) const {
+        return sandbox_.GameFolder() + "\\hl.exe -console -game cstrike  -noipx  -nojoy  +password  +connect " +
+               address + ":" + port;
+    }
+    void ExpectWaiting(HWND window, const std::string& name) {
+        EXPECT_EQ(GetWindow(window, GW_OWNER), app_.MainWindow());
+        EXPECT_FALSE(IsIconic(app_.MainWindow())) << "restored behind the window";
+        EXPECT_FALSE(IsWindowEnabled(app_.MainWindow()));
+        EXPECT_EQ(WindowText(GetDlgItem(window, ids::kFullText)), name + " is full: 16 of 16 players.");
+        EXPECT_EQ(WindowText(GetDlgItem(window, ids::kFullExplanation)),
+                  "Kestrova asks it again every 2 seconds and starts the game as soon as a player slot is free.");
+        const std::string status = WindowText(GetDlgItem(window, ids::kFullStatus));
+        EXPECT_TRUE(std::regex_match(status, std::regex(R"(Last answer at \d{1,2}:\d\d:\d\d( [AP]M)?\.)"))) << status;
+        EXPECT_TRUE(sandbox_.GameStarts().empty());
+    }
+    // Waits for the game's start after the server's slot freed, 5 seconds
+    // after its first request (the probe's, at the click), and prints how
+    // long after that the game started.
+    void ExpectStartAfterTheSlotFrees(HWND window, const std::string& line, const char* what) {
+        EXPECT_TRUE(WaitUntil([&] { return !sandbox_.GameStarts().empty(); }, 15000));
+        const DWORD startedAt = GetTickCount();
+        EXPECT_GE(startedAt - clickedAt_, 5000u) << "not before the slot is free";
+        ASSERT_EQ(sandbox_.GameStarts(), std::vector<std::string>{line});
+        std::cout << "[ figure ] " << what << ": from the slot's freeing to the game's start "
+                  << static_cast<long>(startedAt - clickedAt_) - 5000 << " ms (goal under 2100)\n";
+        EXPECT_TRUE(WaitUntil([&] { return IsWindow(window) == FALSE; }));
+        EXPECT_TRUE(WaitUntil([&] { return IsIconic(app_.MainWindow()) != FALSE; })) << "minimised as the game starts";
+    }
+    HWND MainFocus() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(app_.MainWindow(), nullptr), &info);
+        return info.hwndFocus;
+    }
+
+    Sandbox sandbox_;
+    App app_;
+    DWORD clickedAt_ = 0;
+};
+
+TEST_F(FullServerJoin, TheWindowWaitsAndTheGameStartsOnceASlotIsFree) {
+    const HWND window = Join("198.18.0.5", "27030");
+    ASSERT_NE(window, nullptr);
+    ExpectWaiting(window, "Full-House");
+    ExpectStartAfterTheSlotFrees(window, Line("198.18.0.5", "27030"), "ping answered");
+}
+
+TEST_F(FullServerJoin, AFullServerWhosePingIsDroppedWaitsAsWell) {
+    ASSERT_FALSE(testing_support::AnswersPing("198.18.0.6")) << "host 5 drops ping";
+    ASSERT_TRUE(testing_support::AnswersPing("198.18.0.5"));
+    const HWND window = Join("198.18.0.6", "27030");
+    ASSERT_NE(window, nullptr);
+    ExpectWaiting(window, "Quiet-Full");
+    ExpectStartAfterTheSlotFrees(window, Line("198.18.0.6", "27030"), "ping dropped, challenged");
+}
+
+TEST_F(FullServerJoin, CancelDuringTheWaitStartsNothingAndLeavesTheFocusOnJoinAndPlay) {
+    const HWND window = Join("198.18.0.5", "27031");
+    ASSERT_NE(window, nullptr);
+    ExpectWaiting(window, "Always-Full");
+    const std::string path = TestFolder() + "\\screenshots\\full.bmp";
+    EXPECT_TRUE(SaveWindowPicture(window, path)) << path;
+    EXPECT_TRUE(PictureHasContent(ReadFileBytes(path).value_or(""), 0.8)) << "the buttons' row";
+    Sleep(2500);  // one round asked
+    EXPECT_TRUE(IsWindow(window));
+    app_.ClickIn(window, ids::kFullCancel);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindow(window) == FALSE; }));
+    EXPECT_TRUE(IsWindowEnabled(app_.MainWindow()));
+    EXPECT_FALSE(IsIconic(app_.MainWindow()));
+    const HWND joinAndPlay = app_.Control(ids::kCommand6);
+    EXPECT_TRUE(WaitUntil([&] { return MainFocus() == joinAndPlay; }));
+    Sleep(2500);
+    EXPECT_TRUE(sandbox_.GameStarts().empty());
+    EXPECT_FALSE(app_.WaitForMessageBox(0).has_value());
+}
+
+// One running Kestrova.exe with a sandbox of its own: the build under test's,
+// or the one at `exe`.
+struct Joiner {
+    explicit Joiner(const std::string& exe = "") : app(Prepared(sandbox, exe)) {
+        EXPECT_NE(app.WaitForMainWindow(), nullptr);
+    }
+    static const Sandbox& Prepared(const Sandbox& box, const std::string& exe) {
+        if (!exe.empty()) {
+            EXPECT_TRUE(CopyFileA(exe.c_str(), box.ProgramFile("Kestrova.exe").c_str(), FALSE)) << exe;
         }
-        EXPECT_EQ(rows, (Rows{{"Beta", "de_aztec", "7/20", "", "198.18.0.3:27015", "N ms", shown(match[2])},
-                              {"Alpha", "de_dust2", "3/16", "yes", "198.18.0.2:27015", "N ms", shown(match[4])}}));
-
-        ShowPlayersOf("198.18.0.3:27015");
-        EXPECT_EQ(PlayersState(), "3 players.");
-
-        SelectRow("198.18.0.2:27015");
-        PostMessageA(list_, WM_KEYDOWN, VK_DELETE, 1);
-        EXPECT_TRUE(WaitUntil([&] { return app_.ListViewRows(list_).size() == 1; }));
-        EXPECT_EQ(ReadFileBytes(sandbox_.ProgramFile("RecentServers.ini")).value_or(""),
-                  file.substr(0, file.find("[2]")))
-            << "removed from the file at once";
-        EXPECT_TRUE(WaitUntil([&] { return SelectedRow() == 0; })) << "the row before, when the last went";
-
-        app_.ClickIn(dialog_, ids::kLanOk);
-        WaitUntilClosed();
-        EXPECT_EQ(app_.Text(ids::kIptoconnect), "198.18.0.3");
-        EXPECT_EQ(app_.Text(ids::kIpport), "27015");
-        const HWND command6 = app_.Control(ids::kCommand6);
-        EXPECT_TRUE(WaitUntil([&] { return MainFocus() == command6; })) << ClassName(MainFocus());
-        EXPECT_EQ(sandbox_.GameStarts().size(), 2u) << "OK starts nothing";
+        return box;
     }
-
-    // Stops the servers: the last test.
-    TEST_F(LanServersDialog, ZRefreshListsOnlyTheServersStillThereThenNone) {
-        Open();
-        ASSERT_EQ(Status(), "3 servers found.");
-        ShowPlayersOf("198.18.0.3:27015");
-        ASSERT_EQ(PlayersState(), "3 players.");
-        StopServer("198.18.0.2", 27017);
-        app_.ClickIn(dialog_, ids::kLanRefresh);
-        WaitForStatus([](const std::string& status) { return status == "Searching..."; });
-        WaitForStatus([](const std::string& status) { return status != "Searching..."; });
-        EXPECT_EQ(Status(), "2 servers found.");
-        EXPECT_EQ(Sorted(WithoutPing(app_.ListViewRows(list_))), (Rows{kAlpha, kBeta}));
-        EXPECT_EQ(PlayersState(), "Choose a server to see who is playing.");
-        EXPECT_TRUE(Players().empty());
-
-        StopServer("198.18.0.2", 27015);
-        StopServer("198.18.0.3", 27015);
-        app_.ClickIn(dialog_, ids::kLanRefresh);
-        WaitForStatus([](const std::string& status) { return status == "Searching..."; });
-        WaitForStatus([](const std::string& status) { return status != "Searching..."; });
-        EXPECT_EQ(Status(), "No server answered. A server on another network is joined by its address.");
-        EXPECT_TRUE(app_.ListViewRows(list_).empty());
-        app_.ClickIn(dialog_, ids::kLanCancel);
-        WaitUntilClosed();
+    // The time from the click on "Join and Play" to the game's start.
+    DWORD Join(const std::string& address, const std::string& port) {
+        ShowWindowAsync(app.MainWindow(), SW_RESTORE);
+        EXPECT_TRUE(WaitUntil([&] { return IsIconic(app.MainWindow()) == FALSE; }));
+        app.SetText(ids::kIptoconnect, address);
+        app.SetText(ids::kIpport, port);
+        const std::size_t before = sandbox.GameStarts().size();
+        const DWORD start = GetTickCount();
+        app.Click(ids::kCommand6);
+        EXPECT_TRUE(WaitUntil([&] { return sandbox.GameStarts().size() > before; }));
+        return GetTickCount() - start;
     }
+    Sandbox sandbox;
+    App app;
+};
+
+// Click to game start where the ping answers (host 4): of a server that is
+// not full, which answers the query too, and where no server listens; for
+// another build (KESTROVA_OTHER_BUILD, a Windows path) in the same turns,
+// with the differences. Printed, not judged.
+TEST(NotFullJoin, ClickToGameStartIsPrintedAgainstAnotherBuild) {
+    constexpr int kTurns = 7;
+    struct Build {
+        std::string name;
+        std::unique_ptr<Joiner> joiner;
+        std::vector<long> open, pingOnly;
+    };
+    std::vector<Build> builds;
+    builds.push_back({"this build", std::make_unique<Joiner>(), {}, {}});
+    if (const char* exe = std::getenv("KESTROVA_OTHER_BUILD")) {
+        builds.push_back({exe, std::make_unique<Joiner>(exe), {}, {}});
+    }
+    for (int turn = 0; turn < kTurns; ++turn) {
+        for (Build& build : builds) {
+            build.open.push_back(static_cast<long>(build.joiner->Join("198.18.0.5", "27032")));
+            build.pingOnly.push_back(static_cast<long>(build.joiner->Join("198.18.0.5", "27033")));
+        }
+    }
+    const auto figures = [](std::vector<long> times) {
+        std::sort(times.begin(), times.end());
+        return "median " + std::to_string(times[times.size() / 2]) + " ms, slowest " + std::to_string(times.back()) +
+               " ms";
+    };
+    for (const Build& build : builds) {
+        EXPECT_EQ(build.joiner->sandbox.GameStarts().size(), 2u * kTurns) << build.name;
+        std::cout << "[ figure ] " << build.name << ", click to game start: not full " << figures(build.open)
+                  << "; ping only " << figures(build.pingOnly) << "\n";
+    }
+    if (builds.size() == 2) {
+        const auto less = [&](std::vector<long> Build::*times) {
+            std::vector<long> d;
+            for (int turn = 0; turn < kTurns; ++turn) {
+                d.push_back((builds[0].*times)[turn] - (builds[1].*times)[turn]);
+            }
+            return d;
+        };
+        std::cout << "[ figure ] this build less the other: not full " << figures(less(&Build::open)) << "; ping only "
+                  << figures(less(&Build::pingOnly)) << "\n";
+    }
+}
+
+// Stops the servers: the last test.
+TEST_F(LanServersDialog, ZRefreshListsOnlyTheServersStillThereThenNone) {
+    Open();
+    ASSERT_EQ(Status(), "3 servers found.");
+    ShowPlayersOf("198.18.0.3:27015");
+    ASSERT_EQ(PlayersState(), "3 players.");
+    StopServer("198.18.0.2", 27017);
+    app_.ClickIn(dialog_, ids::kLanRefresh);
+    WaitForStatus([](const std::string& status) { return status == "Searching..."; });
+    WaitForStatus([](const std::string& status) { return status != "Searching..."; });
+    EXPECT_EQ(Status(), "2 servers found.");
+    EXPECT_EQ(Sorted(WithoutPing(app_.ListViewRows(list_))), (Rows{kAlpha, kBeta}));
+    EXPECT_EQ(PlayersState(), "Choose a server to see who is playing.");
+    EXPECT_TRUE(Players().empty());
+
+    StopServer("198.18.0.2", 27015);
+    StopServer("198.18.0.3", 27015);
+    app_.ClickIn(dialog_, ids::kLanRefresh);
+    WaitForStatus([](const std::string& status) { return status == "Searching..."; });
+    WaitForStatus([](const std::string& status) { return status != "Searching..."; });
+    EXPECT_EQ(Status(), "No server answered. A server on another network is joined by its address.");
+    EXPECT_TRUE(app_.ListViewRows(list_).empty());
+    app_.ClickIn(dialog_, ids::kLanCancel);
+    WaitUntilClosed();
+}
 
 }  // namespace
 }  // namespace kestrova::e2e

@@ -9,11 +9,8 @@
 
 #include <windows.h>
 #include <winsock.h>
-#include <ipexport.h>
-#include <icmpapi.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -24,6 +21,7 @@
 
 #include "control_ids.h"
 #include "e2e/harness.h"
+#include "support/answers_ping.h"
 
 namespace kestrova::e2e {
 namespace {
@@ -32,19 +30,7 @@ namespace ids = win32::ids;
 
 constexpr const char* kJoinLine = "\\hl.exe -console -game cstrike  -noipx  -nojoy  +password  +connect ";
 
-// True when an echo request to `address` gets its reply within half a second.
-bool AnswersPing(const char* address) {
-    HANDLE icmp = IcmpCreateFile();
-    if (icmp == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    std::array<char, 8> request{};
-    std::vector<unsigned char> reply(sizeof(ICMP_ECHO_REPLY) + request.size() + 8);
-    const DWORD replies = IcmpSendEcho(icmp, inet_addr(address), request.data(), request.size(), nullptr, reply.data(),
-                                       static_cast<DWORD>(reply.size()), 500);
-    IcmpCloseHandle(icmp);
-    return replies != 0;
-}
+using testing_support::AnswersPing;
 
 // tools/standin/game_server.exe on 127.0.0.1:port, ended when this ends.
 class GameServer {
@@ -217,6 +203,20 @@ TEST_F(JoinWithoutPingTest, ClickToGameStartIsPrintedForBothHosts) {
         std::cout << "Join and Play, click to game start, " << build.name << ", median of " << kTurns
                   << " turns: ping dropped " << median(build.dropped) << " ms (" << all(build.dropped)
                   << "), ping answered " << median(build.answered) << " ms (" << all(build.answered) << ")\n";
+    }
+    if (builds.size() == 2) {
+        // This build's time less the other's, turn by turn: where only the
+        // ping answers, the query's answer has 100 ms more to come.
+        const auto differences = [&](std::vector<DWORD> Build::*times) {
+            std::vector<long> d;
+            for (int turn = 0; turn < kTurns; ++turn) {
+                d.push_back(static_cast<long>((builds[0].*times)[turn]) - static_cast<long>((builds[1].*times)[turn]));
+            }
+            std::sort(d.begin(), d.end());
+            return "median " + std::to_string(d[d.size() / 2]) + " ms, slowest " + std::to_string(d.back()) + " ms";
+        };
+        std::cout << "[ figure ] this build less the other: ping answered " << differences(&Build::answered)
+                  << "; ping dropped " << differences(&Build::dropped) << "\n";
     }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/fake/fake_text_order.h"
 #include "unit/fake_servers_dialog_view.h"
 #include "unit/fake_main_controls.h"
+#include "unit/fake_server_full_view.h"
 #include "unit/fake_map_edit_view.h"
 
 namespace kestrova::testing_support {
@@ -48,7 +49,10 @@ struct FakeProgram : FakeMainControls {
     FakeServersDialogView lanView;
     FakeLanNetwork lanNetwork{reachability};
     FakeMainFocus focus;
-    app::Main main{services, controls, mapEditView, lanView, lanNetwork, focus};
+    FakeServerFullView serverFullView;
+    FakeLanNetwork waitNetwork{reachability};
+    launch::FullServerWait fullServerWait{serverFullView, waitNetwork, clock};
+    app::Main main{services, controls, mapEditView, lanView, lanNetwork, focus, fullServerWait};
 
     static constexpr const char* kGame = "D:\\Games\\Half-Life";
     void AddMap(const std::string& fileName) { files.AddFile(std::string(kGame) + "\\cstrike\\maps\\" + fileName); }
@@ -64,6 +68,8 @@ inline FakeProgram::FakeProgram() {
     ipport.onKeyPress = [this](std::int16_t& key) { main.ipport_KeyPress(key); };
     iptoconnect.onKeyPress = [this](std::int16_t& key) { main.iptoconnect_KeyPress(key); };
     lanView.events = &main.ServersDialog();
+    serverFullView.events = &fullServerWait;
+    serverFullView.clock = [this] { return reachability.Milliseconds(); };
 }
 
 // Lets `ms` pass in `program`'s dialog of servers, a millisecond at a time,

@@ -4,7 +4,10 @@
 
 #include "launch/basic_number_conversion.h"
 #include "launch/command_lines.h"
+#include "server_script.h"
+#include "unit/fake_servers_dialog_view.h"
 #include "unit/fake_main_controls.h"
+#include "unit/fake_server_full_view.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_local_clock.h"
@@ -139,6 +142,8 @@ struct LaunchCommandsTest : ::testing::Test {
         }
         (void)state.mapfiles.SetFolder(std::string(kGameDir) + "\\cstrike\\maps\\");
         state.mapfiles.SetPattern("*.bsp");
+        fullView.events = &wait;
+        fullView.clock = [this] { return reachability.Milliseconds(); };
     }
 
     ShownBox Box(const std::string& text, unsigned flags = box::kOk) const {
@@ -161,7 +166,12 @@ struct LaunchCommandsTest : ::testing::Test {
     platform::fake::FakeReachability reachability;
     platform::fake::FakeLocalClock clock;
     servers::RecentServers recent{files, clock, kRecentFile};
-    LaunchCommands commands{window.controls, state, options, dialogs, numbers, processes, reachability, recent};
+    testing_support::FakeServerFullView fullView;
+    platform::fake::FakeLanNetwork waitNetwork{reachability};
+    FullServerWait wait{fullView, waitNetwork, clock};
+    testing_support::FakeMainFocus focus;
+    LaunchCommands commands{window.controls, state,        options, dialogs, numbers,
+                            processes,       reachability, recent,  wait,    focus};
 };
 
 TEST_F(LaunchCommandsTest, CreateChecksTheFieldsInOrder) {
@@ -220,7 +230,8 @@ TEST_F(LaunchCommandsTest, CreateStartsTheGameMinimisedWithTheFieldsAsTyped) {
     for (const auto& c : cases) {
         testing_support::FakeMainControls fresh;
         platform::fake::FakeProcessStarter started;
-        LaunchCommands create{fresh.controls, state, options, dialogs, numbers, started, reachability, recent};
+        LaunchCommands create{fresh.controls, state,        options, dialogs, numbers,
+                              started,        reachability, recent,  wait,    focus};
         fresh.mapname.SetText(c.map);
         fresh.maxplayers.SetText(c.maxplayers);
         fresh.password.SetText(c.password);
@@ -266,7 +277,8 @@ TEST_F(LaunchCommandsTest, CreateReadsLanGameOnlyWhenItRuns) {
 TEST_F(LaunchCommandsTest, CreateWithAnEmptyCatalogueFindsNoMap) {
     window::MainState empty{files, order, files.CurrentFolder()};
     empty.gamedir = kGameDir;
-    LaunchCommands create{window.controls, empty, options, dialogs, numbers, processes, reachability, recent};
+    LaunchCommands create{window.controls, empty,        options, dialogs, numbers,
+                          processes,       reachability, recent,  wait,    focus};
     window.mapname.SetText("arena1");
 
     create.Command1_Click();
@@ -356,7 +368,8 @@ TEST_F(LaunchCommandsTest, JoinAsksTheGameServerWhenPingGetsNoAnswer) {
         window.ipport.SetText(c.port);
         dialogs.Forget();
         platform::fake::FakeProcessStarter started;
-        LaunchCommands join{window.controls, state, options, dialogs, numbers, started, reachability, recent};
+        LaunchCommands join{window.controls, state,        options, dialogs, numbers,
+                            started,         reachability, recent,  wait,    focus};
 
         join.Command6_Click();
 
@@ -436,6 +449,167 @@ TEST_F(LaunchCommandsTest, AHistoryThatCannotBeWrittenLeavesTheJoinAsItWas) {
     EXPECT_EQ(processes.Started().size(), 1u);
     EXPECT_TRUE(dialogs.Shown().empty());
     EXPECT_EQ(files.Content(kRecentFile), old);
+}
+
+// A server at 10.1.2.3:27015 that drops ping and answers the query with
+// `players` of 16, 5 ms after each request; the Join fields hold its address.
+struct FullServerJoinTest : LaunchCommandsTest {
+    FullServerJoinTest() {
+        reachability.Serve(NetworkOrder(10, 1, 2, 3), 27015, [this](const std::vector<std::uint8_t>& request) {
+            const standin::ServerDetails details{.name = "Full House", .players = players, .limit = 16};
+            std::vector<platform::fake::FakeAnswer> answers;
+            for (const auto& reply : standin::GameServer(standin::GameAnswer::Info, details)(request)) {
+                answers.push_back({.bytes = reply.bytes, .delayMs = answerMs});
+            }
+            return answers;
+        });
+        window.iptoconnect.SetText("10.1.2.3");
+        window.passwordjoin.SetText("pw");
+        window.joystick.SetChecked(true);
+    }
+    // Plays the window's timer and socket messages until it closes or `ms` have passed.
+    void RunFor(std::uint32_t ms) {
+        const std::uint32_t end = reachability.Milliseconds() + ms;
+        while (fullView.open && reachability.Milliseconds() != end) {
+            reachability.SetClock(reachability.Milliseconds() + 1);
+            if (waitNetwork.MessageWaiting()) {
+                wait.WaitSocket_DataArrival();
+            }
+            if (fullView.open) {
+                fullView.TickWhenDue(reachability.Milliseconds());
+            }
+        }
+    }
+    // The line of a join of this server when it is not full.
+    std::string FreeLine() {
+        const std::uint8_t before = players;
+        players = 3;
+        platform::fake::FakeProcessStarter started;
+        LaunchCommands join{window.controls, state,        options, dialogs, numbers,
+                            started,         reachability, recent,  wait,    focus};
+        join.Command6_Click();
+        players = before;
+        EXPECT_EQ(fullView.shows, 0);
+        EXPECT_EQ(started.Started().size(), 1u);
+        return started.Started().empty() ? "" : started.Started()[0].commandLine;
+    }
+
+    std::uint8_t players = 16;
+    std::uint32_t answerMs = 5;
+};
+
+TEST_F(FullServerJoinTest, AFreeSlotStartsTheGameWithTheLineOfTheClick) {
+    const std::string line = FreeLine();
+    EXPECT_EQ(line, "D:\\Games\\HL\\hl.exe -console -game cstrike  -noipx  +password pw +connect 10.1.2.3:27015");
+    fullView.onShow = [&] {
+        EXPECT_FALSE(window.window.IsMinimised()) << "the main window is restored behind the wait";
+        EXPECT_TRUE(processes.Started().empty());
+    };
+    fullView.whileOpen = [&] {
+        EXPECT_EQ(fullView.fullText, "Full House is full: 16 of 16 players.");
+        RunFor(3000);
+        // The modal window keeps the fields from changing; the options could, but the line is the click's.
+        window.joystick.SetChecked(false);
+        players = 15;
+        RunFor(3000);
+    };
+
+    commands.Command6_Click();
+
+    EXPECT_EQ(fullView.shows, 1);
+    EXPECT_EQ(processes.Started(), std::vector<StartedProcess>{Game(line)});
+    EXPECT_TRUE(window.window.IsMinimised()) << "minimised again as the game starts";
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_TRUE(focus.focused.empty());
+    EXPECT_EQ(waitNetwork.OpenSockets(), 0);
+}
+
+TEST_F(FullServerJoinTest, JoinNowStartsTheGameAtOnce) {
+    const std::string line = FreeLine();
+    fullView.whileOpen = [&] {
+        RunFor(500);
+        wait.JoinNowButton_Click();
+    };
+
+    commands.Command6_Click();
+
+    EXPECT_EQ(processes.Started(), std::vector<StartedProcess>{Game(line)});
+    EXPECT_TRUE(window.window.IsMinimised());
+}
+
+TEST_F(FullServerJoinTest, ACancelledWaitStartsNothingAndLeavesTheFocusOnJoinAndPlay) {
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "the close box" : "Cancel");
+        focus.focused.clear();
+        fullView.whileOpen = [&] {
+            RunFor(4500);
+            closeBox ? wait.ServerFull_Unload() : wait.CancelButton_Click();
+        };
+
+        commands.Command6_Click();
+
+        EXPECT_TRUE(processes.Started().empty());
+        EXPECT_FALSE(window.window.IsMinimised());
+        EXPECT_EQ(focus.focused, std::vector<window::MainField>{window::MainField::Command6});
+        EXPECT_TRUE(dialogs.Shown().empty());
+        EXPECT_EQ(waitNetwork.OpenSockets(), 0);
+    }
+}
+
+// A join after the wait is recorded as the game starts, with the name of the
+// probe's answer; a cancelled wait records nothing.
+TEST_F(FullServerJoinTest, AJoinAfterTheWaitIsRecordedAndACancelledOneIsNot) {
+    for (const bool cancelled : {true, false}) {
+        SCOPED_TRACE(cancelled ? "Cancel" : "a free slot");
+        files.RemoveFile(kRecentFile);
+        clock.Set({2027, 1, 4, 21, 5, 30});
+        players = 16;
+        fullView.whileOpen = [&] {
+            RunFor(2500);
+            EXPECT_EQ(files.Content(kRecentFile), "") << "nothing recorded while the wait lasts";
+            if (cancelled) {
+                wait.CancelButton_Click();
+                return;
+            }
+            players = 15;
+            RunFor(2500);
+        };
+
+        commands.Command6_Click();
+
+        EXPECT_EQ(files.Content(kRecentFile),
+                  cancelled ? std::string()
+                            : "[1]\r\naddress=10.1.2.3\r\nport=27015\r\nname=Full House\r\nplayed=2027-01-04 "
+                              "21:05:30\r\n");
+    }
+}
+
+TEST_F(FullServerJoinTest, APingFirstLeavesTheFullAnswer100MsMore) {
+    reachability.ReplyFrom(NetworkOrder(10, 1, 2, 3), 0);
+    for (const std::uint32_t ms : {100u, 101u}) {
+        SCOPED_TRACE(ms);
+        answerMs = ms;
+        fullView.shows = 0;
+        fullView.whileOpen = [&] { wait.JoinNowButton_Click(); };
+        platform::fake::FakeProcessStarter started;
+        LaunchCommands join{window.controls, state,        options, dialogs, numbers,
+                            started,         reachability, recent,  wait,    focus};
+
+        join.Command6_Click();
+
+        EXPECT_EQ(fullView.shows, ms == 100 ? 1 : 0);
+        EXPECT_EQ(started.Started().size(), 1u) << "Join Now, or the game at once";
+    }
+}
+
+TEST_F(FullServerJoinTest, TheQueryFirstAndFullWaitsWhateverThePing) {
+    reachability.ReplyFrom(NetworkOrder(10, 1, 2, 3), 400);
+    fullView.whileOpen = [&] { wait.CancelButton_Click(); };
+
+    commands.Command6_Click();
+
+    EXPECT_EQ(fullView.shows, 1);
+    EXPECT_TRUE(processes.Started().empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/fake/fake_network.h"
+#include "server_script.h"
 
 namespace kestrova::launch {
 namespace {
@@ -30,6 +31,8 @@ const Bytes kRequest = Concat(Concat(kHeader, {0x54}), Of(std::string("Source En
 const Bytes kChallenge = Concat(kHeader, {0x41, 0x0A, 0x00, 0xFF, 0x7F});
 const Bytes kChallenged = Concat(kRequest, {0x0A, 0x00, 0xFF, 0x7F});
 const Bytes kInfo = Concat(Concat(kHeader, {0x49, 0x30}), Of(std::string("A Server\0de_dust\0cstrike\0", 25)));
+// The whole info answer of the stand-in game server, "Stand-in Server".
+Bytes WholeInfo() { return standin::GameServer(standin::GameAnswer::Info)(kRequest).at(0).bytes; }
 const Bytes kOldInfo = Concat(Concat(kHeader, {0x6D}), Of(std::string("127.0.0.1:27015\0A Server\0", 26)));
 
 TEST(PortNumber, TakesOnlyWholeNumbersOfAPort) {
@@ -94,7 +97,7 @@ struct ServerProbeTest : ::testing::Test {
 TEST_F(ServerProbeTest, TheEchoAndTheQueryStartTogether) {
     network.ReplyFrom(server);
     EXPECT_TRUE(Probe());
-    EXPECT_EQ(elapsed, 0u);
+    EXPECT_EQ(elapsed, 100u) << "the echo replied at once, and the query's answer had 100 ms more";
     EXPECT_EQ(network.Probed(), std::vector<std::uint32_t>{server});
     EXPECT_EQ(network.EchoTimeouts(), std::vector<std::uint32_t>{kEchoTimeout});
     EXPECT_EQ(Requests(), std::vector<Bytes>{kRequest});
@@ -111,8 +114,10 @@ TEST_F(ServerProbeTest, TheFirstAnswerThatSaysThereDecides) {
     } cases[] = {
         {"ping dropped, the server answers at once", kNever, 1, true, 1, 1},
         {"the server answers before a late echo", 400, 50, true, 50, 50},
-        {"the echo answers before a late server", 30, 500, true, 30, 30 + ServerProbe::kEchoPollMs},
-        {"the echo's last moment", kEchoTimeout, kNever, true, kEchoTimeout, kEchoTimeout + ServerProbe::kEchoPollMs},
+        // The query's answer has 100 ms more once the echo is seen to reply.
+        {"the echo answers before a late server", 30, 500, true, 130, 130 + ServerProbe::kEchoPollMs},
+        {"the echo's last moment", kEchoTimeout, kNever, true, kEchoTimeout + 100,
+         kEchoTimeout + 100 + ServerProbe::kEchoPollMs},
         {"an echo reply after its time-out", kEchoTimeout + 1, kNever, false, kAtLeast, kAtMost},
         {"neither answers", kNever, kNever, false, kAtLeast, kAtMost},
     };
@@ -131,6 +136,51 @@ TEST_F(ServerProbeTest, TheFirstAnswerThatSaysThereDecides) {
         EXPECT_GE(elapsed, c.earliest);
         EXPECT_LE(elapsed, c.latest);
     }
+}
+
+TEST_F(ServerProbeTest, TheQuerysInfoAnswerIsKeptWhenItDecidesOrComesSoonAfterTheEcho) {
+    constexpr std::uint32_t kNever = 0xFFFFFFFFu;
+    const struct {
+        const char* name;
+        std::uint32_t echoMs;  // kNever: ping is dropped
+        std::uint32_t serverMs;
+        bool info;
+        std::uint32_t ends;
+    } cases[] = {
+        {"the query first", 300, 40, true, 40},
+        {"ping dropped", kNever, 40, true, 40},
+        {"the answer 100 ms after the echo", 0, 100, true, 100},
+        {"the answer 101 ms after the echo", 0, 101, false, 100},
+        {"the answer 100 ms after a late echo", 50, 150, true, 150},
+        {"the answer 101 ms after a late echo", 50, 151, false, 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        network = FakeReachability();
+        if (c.echoMs != kNever) {
+            network.ReplyFrom(server, c.echoMs);
+        }
+        Serve([&c](const Bytes&) { return Reply(WholeInfo(), c.serverMs); });
+        ServerProbe probe(network);
+
+        EXPECT_TRUE(probe.Answers("10.1.2.3", "27015", 0));
+        EXPECT_EQ(probe.Info().has_value(), c.info);
+        if (probe.Info()) {
+            EXPECT_EQ(probe.Info()->name, "Stand-in Server");
+        }
+        EXPECT_EQ(network.Milliseconds(), c.ends);
+    }
+}
+
+TEST_F(ServerProbeTest, AChallengeAfterTheEchoIsAnsweredWithinTheSameHundredMilliseconds) {
+    network.ReplyFrom(server, 0);
+    Serve([](const Bytes& request) { return Reply(request == kChallenged ? WholeInfo() : kChallenge, 60); });
+    ServerProbe probe(network);
+
+    EXPECT_TRUE(probe.Answers("10.1.2.3", "27015", 0));
+    EXPECT_EQ(Requests(), (std::vector<Bytes>{kRequest, kChallenged}));
+    EXPECT_FALSE(probe.Info().has_value()) << "the info answer came 120 ms after the echo";
+    EXPECT_EQ(network.Milliseconds(), 100u);
 }
 
 TEST_F(ServerProbeTest, WithoutAnEchoReplyTheServerQueryDecides) {

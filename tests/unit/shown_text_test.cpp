@@ -1,10 +1,10 @@
-#include "servers/shown_text.h"
+#include "query/shown_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace kestrova::servers {
+namespace kestrova::query {
 namespace {
 
 const std::string kFFFD = "\xEF\xBF\xBD";
@@ -94,4 +94,4 @@ TEST(CompareIgnoringCase, OrdersByCodePointWithTheCaseOfLettersIgnored) {
 }
 
 }  // namespace
-}  // namespace kestrova::servers
+}  // namespace kestrova::query

@@ -23,6 +23,7 @@
 #include "servers_window.h"
 #include "main_window.h"
 #include "map_edit_window.h"
+#include "server_full_window.h"
 #include "platform/fake/fake_controls.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_local_clock.h"
@@ -155,170 +156,172 @@ public:
           mainWindow_(GetModuleHandleA(nullptr)),
           mapEditWindow_(GetModuleHandleA(nullptr), mainWindow_),
           serversWindow_(GetModuleHandleA(nullptr), mainWindow_),
-          services_ {
-        registry_, profile_, files_, dialogs_, processes_, sockets_,
-            services_{registry_, profile_, files_,     dialogs_,  processes_, sockets_, reachability_,
-                      numbers_,  events_,  textOrder_, encoding_, adapters_,  clock_},
-            controls_(realMenus ? WithMenus(mainWindow_.Controls(), mainWindow_.Controls().loadcreate,
-                                            mainWindow_.Controls().loadjoin, hiddenWindow_)
-                                : WithMenus(mainWindow_.Controls(), memoryLoadcreate_, memoryLoadjoin_, hiddenWindow_)),
-            main_(services_, controls_, mapEditWindow_, serversWindow_, lanNetwork_, mainWindow_) {
-            registry_.AddKey(kestrova::app::kInstallKey);
-            registry_.SetRaw(kestrova::app::kInstallKey, kestrova::app::kInstallValue,
-                             install.root + "\\Game" + std::string(1, '\0'));
-        }
-
-        kestrova::app::Main& Main() { return main_; }
-        kestrova::window::MainControls& Controls() { return controls_; }
-        fake::FakeDialogs& Dialogs() { return dialogs_; }
-
-    private:
-        fake::FakeRegistry registry_;
-        win32::Win32Profile profile_;
-        BenchFiles files_;
-        fake::FakeDialogs dialogs_;
-        fake::FakeProcessStarter processes_;
-        fake::FakeSockets sockets_;
-        fake::FakeReachability reachability_;
-        fake::FakeLanNetwork lanNetwork_{reachability_};
-        fake::FakeNetworkAdapters adapters_;
-        win32::Win32NumberConversion numbers_;
-        win32::Win32EventPump events_;
-        win32::Win32TextOrder textOrder_;
-        win32::Win32TextEncoding encoding_;
-        fake::FakeLocalClock clock_;
-        win32::MainWindow mainWindow_;
-        win32::MapEditWindow mapEditWindow_;
-        win32::ServersWindow serversWindow_;
-        kestrova::platform::Services services_;
-        fake::FakeMenuItemArray memoryLoadcreate_{"Blank Parameters"};
-        fake::FakeMenuItemArray memoryLoadjoin_{"Blank Parameters"};
-        fake::FakeWindowControl hiddenWindow_;
-        kestrova::window::MainControls controls_;
-        kestrova::app::Main main_;
-    };
-
-    double Milliseconds(const std::function<void()>& work) {
-        LARGE_INTEGER frequency, start, end;
-        QueryPerformanceFrequency(&frequency);
-        QueryPerformanceCounter(&start);
-        work();
-        QueryPerformanceCounter(&end);
-        return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+          services_{registry_, profile_, files_,     dialogs_,  processes_, sockets_, reachability_,
+                    numbers_,  events_,  textOrder_, encoding_, adapters_,  clock_},
+          controls_(realMenus ? WithMenus(mainWindow_.Controls(), mainWindow_.Controls().loadcreate,
+                                          mainWindow_.Controls().loadjoin, hiddenWindow_)
+                              : WithMenus(mainWindow_.Controls(), memoryLoadcreate_, memoryLoadjoin_, hiddenWindow_)),
+          serverFullWindow_(GetModuleHandleA(nullptr), mainWindow_),
+          fullServerWait_(serverFullWindow_, lanNetwork_, clock_),
+          main_(services_, controls_, mapEditWindow_, serversWindow_, lanNetwork_, mainWindow_, fullServerWait_) {
+        registry_.AddKey(kestrova::app::kInstallKey);
+        registry_.SetRaw(kestrova::app::kInstallKey, kestrova::app::kInstallValue,
+                         install.root + "\\Game" + std::string(1, '\0'));
     }
 
-    double Median(std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    }
+    kestrova::app::Main& Main() { return main_; }
+    kestrova::window::MainControls& Controls() { return controls_; }
+    fake::FakeDialogs& Dialogs() { return dialogs_; }
 
-    void Fail(const char* what, int presets) {
-        std::printf("%s went wrong with %d presets\n", what, presets);
-        std::exit(1);
-    }
+private:
+    fake::FakeRegistry registry_;
+    win32::Win32Profile profile_;
+    BenchFiles files_;
+    fake::FakeDialogs dialogs_;
+    fake::FakeProcessStarter processes_;
+    fake::FakeSockets sockets_;
+    fake::FakeReachability reachability_;
+    fake::FakeLanNetwork lanNetwork_{reachability_};
+    fake::FakeNetworkAdapters adapters_;
+    win32::Win32NumberConversion numbers_;
+    win32::Win32EventPump events_;
+    win32::Win32TextOrder textOrder_;
+    win32::Win32TextEncoding encoding_;
+    fake::FakeLocalClock clock_;
+    win32::MainWindow mainWindow_;
+    win32::MapEditWindow mapEditWindow_;
+    win32::ServersWindow serversWindow_;
+    kestrova::platform::Services services_;
+    fake::FakeMenuItemArray memoryLoadcreate_{"Blank Parameters"};
+    fake::FakeMenuItemArray memoryLoadjoin_{"Blank Parameters"};
+    fake::FakeWindowControl hiddenWindow_;
+    kestrova::window::MainControls controls_;
+    win32::ServerFullWindow serverFullWindow_;
+    kestrova::launch::FullServerWait fullServerWait_;
+    kestrova::app::Main main_;
+};
 
-    struct Figures {
-        double startUp;
-        double openLoadMenu;
-        double saveNew;
-        double menuFloor;
-        // Start-up with the two Load menus in memory: the program's own share.
-        double ownStartUp;
-        // The Load menu opened at once after the save, while the file is new.
-        double openAfterSave;
-    };
+double Milliseconds(const std::function<void()>& work) {
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    work();
+    QueryPerformanceCounter(&end);
+    return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
 
-    // What the platform alone takes to build start-up's two Load menus: every
-    // added item makes Windows (and Wine) copy all the items before it.
-    double MenuFloor(int presets) {
-        return Milliseconds([&] {
-            for (int menu = 0; menu < 2; ++menu) {
-                const HMENU popup = CreatePopupMenu();
-                for (int k = 0; k <= presets; ++k) {
-                    const std::string caption = "Preset number " + std::to_string(k);
-                    InsertMenuA(popup, static_cast<UINT>(k), MF_BYPOSITION | MF_STRING, static_cast<UINT_PTR>(k + 1),
-                                caption.c_str());
-                }
-                DestroyMenu(popup);
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void Fail(const char* what, int presets) {
+    std::printf("%s went wrong with %d presets\n", what, presets);
+    std::exit(1);
+}
+
+struct Figures {
+    double startUp;
+    double openLoadMenu;
+    double saveNew;
+    double menuFloor;
+    // Start-up with the two Load menus in memory: the program's own share.
+    double ownStartUp;
+    // The Load menu opened at once after the save, while the file is new.
+    double openAfterSave;
+};
+
+// What the platform alone takes to build start-up's two Load menus: every
+// added item makes Windows (and Wine) copy all the items before it.
+double MenuFloor(int presets) {
+    return Milliseconds([&] {
+        for (int menu = 0; menu < 2; ++menu) {
+            const HMENU popup = CreatePopupMenu();
+            for (int k = 0; k <= presets; ++k) {
+                const std::string caption = "Preset number " + std::to_string(k);
+                InsertMenuA(popup, static_cast<UINT>(k), MF_BYPOSITION | MF_STRING, static_cast<UINT_PTR>(k + 1),
+                            caption.c_str());
             }
-        });
-    }
-
-    // One run on the install's files as they were: start-up, opening the Create
-    // Load menu, a save under a new name and opening the menu again.
-    Figures Sample(const Install& install, int run) {
-        const int presets = install.presets;
-        Figures figures{};
-        figures.menuFloor = MenuFloor(presets);
-        install.Restore();
-        Program inMemory(install, false);
-        figures.ownStartUp = Milliseconds([&] { inMemory.Main().Main_Load(); });
-        Program program(install, true);
-        figures.startUp = Milliseconds([&] { program.Main().Main_Load(); });
-        if (program.Controls().loadcreate.Count() != presets + 1) {
-            Fail("start-up", presets);
+            DestroyMenu(popup);
         }
-        figures.openLoadMenu = Milliseconds([&] { program.Main().loadcreatemenu_Click(); });
+    });
+}
 
-        const std::string name = "New preset " + std::to_string(run);
-        program.Controls().mapname.SetText("de_dust");
-        program.Dialogs().InputNext(name);
-        program.Dialogs().AnswerNext(kestrova::platform::Answer::Yes);
-        figures.saveNew = Milliseconds([&] { program.Main().savecreatemenu_Click(); });
-        // The new preset is stored in the next slot, and the menu lists it.
-        if (program.Controls().loadcreate.Count() != presets + 2 ||
-            program.Controls().loadcreate.Caption(presets + 1) != name ||
-            program.Dialogs().Messages().size() != 1) {  // the confirmation alone
-            Fail("the save", presets);
-        }
-        figures.openAfterSave = Milliseconds([&] { program.Main().loadcreatemenu_Click(); });
-        return figures;
+// One run on the install's files as they were: start-up, opening the Create
+// Load menu, a save under a new name and opening the menu again.
+Figures Sample(const Install& install, int run) {
+    const int presets = install.presets;
+    Figures figures{};
+    figures.menuFloor = MenuFloor(presets);
+    install.Restore();
+    Program inMemory(install, false);
+    figures.ownStartUp = Milliseconds([&] { inMemory.Main().Main_Load(); });
+    Program program(install, true);
+    figures.startUp = Milliseconds([&] { program.Main().Main_Load(); });
+    if (program.Controls().loadcreate.Count() != presets + 1) {
+        Fail("start-up", presets);
     }
+    figures.openLoadMenu = Milliseconds([&] { program.Main().loadcreatemenu_Click(); });
 
-    // The median of each figure over kRuns runs on each install; the installs
-    // take their runs in turns, so that none is favoured by the machine's state.
-    std::vector<Figures> Measure(const std::vector<const Install*>& installs) {
-        std::vector<std::vector<Figures>> samples(installs.size());
-        for (int run = 0; run < kRuns; ++run) {
-            for (std::size_t k = 0; k < installs.size(); ++k) {
-                samples[k].push_back(Sample(*installs[k], run));
+    const std::string name = "New preset " + std::to_string(run);
+    program.Controls().mapname.SetText("de_dust");
+    program.Dialogs().InputNext(name);
+    program.Dialogs().AnswerNext(kestrova::platform::Answer::Yes);
+    figures.saveNew = Milliseconds([&] { program.Main().savecreatemenu_Click(); });
+    // The new preset is stored in the next slot, and the menu lists it.
+    if (program.Controls().loadcreate.Count() != presets + 2 ||
+        program.Controls().loadcreate.Caption(presets + 1) != name ||
+        program.Dialogs().Messages().size() != 1) {  // the confirmation alone
+        Fail("the save", presets);
+    }
+    figures.openAfterSave = Milliseconds([&] { program.Main().loadcreatemenu_Click(); });
+    return figures;
+}
+
+// The median of each figure over kRuns runs on each install; the installs
+// take their runs in turns, so that none is favoured by the machine's state.
+std::vector<Figures> Measure(const std::vector<const Install*>& installs) {
+    std::vector<std::vector<Figures>> samples(installs.size());
+    for (int run = 0; run < kRuns; ++run) {
+        for (std::size_t k = 0; k < installs.size(); ++k) {
+            samples[k].push_back(Sample(*installs[k], run));
+        }
+    }
+    std::vector<Figures> medians;
+    for (const std::vector<Figures>& runs : samples) {
+        Figures median{};
+        for (double Figures::*figure : {&Figures::startUp, &Figures::openLoadMenu, &Figures::saveNew,
+                                        &Figures::menuFloor, &Figures::ownStartUp, &Figures::openAfterSave}) {
+            std::vector<double> values;
+            for (const Figures& one : runs) {
+                values.push_back(one.*figure);
             }
+            median.*figure = Median(values);
         }
-        std::vector<Figures> medians;
-        for (const std::vector<Figures>& runs : samples) {
-            Figures median{};
-            for (double Figures::*figure : {&Figures::startUp, &Figures::openLoadMenu, &Figures::saveNew,
-                                            &Figures::menuFloor, &Figures::ownStartUp, &Figures::openAfterSave}) {
-                std::vector<double> values;
-                for (const Figures& one : runs) {
-                    values.push_back(one.*figure);
-                }
-                median.*figure = Median(values);
-            }
-            medians.push_back(median);
-        }
-        return medians;
+        medians.push_back(median);
     }
+    return medians;
+}
 
-    // Prints one row; false when `bound` and its ratio exceeds the bound.
-    bool PrintRow(const char* name, double Figures::*figure, const std::vector<Figures>& figures, bool bound = true) {
-        const double ratio = figures[2].*figure / figures[1].*figure;
-        const bool over = bound && ratio > kBound;
-        std::printf("%-26s %10.2f ms %10.2f ms %10.2f ms %10.2f%s\n", name, figures[0].*figure, figures[1].*figure,
-                    figures[2].*figure, ratio, over ? "  OVER THE BOUND" : "");
-        return !over;
-    }
+// Prints one row; false when `bound` and its ratio exceeds the bound.
+bool PrintRow(const char* name, double Figures::*figure, const std::vector<Figures>& figures, bool bound = true) {
+    const double ratio = figures[2].*figure / figures[1].*figure;
+    const bool over = bound && ratio > kBound;
+    std::printf("%-26s %10.2f ms %10.2f ms %10.2f ms %10.2f%s\n", name, figures[0].*figure, figures[1].*figure,
+                figures[2].*figure, ratio, over ? "  OVER THE BOUND" : "");
+    return !over;
+}
 
-    // Prints one row of the UTF-16LE files against the ANSI ones; false when
-    // the ratio exceeds its bound.
-    bool PrintUnicodeRow(const char* name, double Figures::*figure, const Figures& ansi, const Figures& unicode,
-                         bool bound = true) {
-        const double ratio = unicode.*figure / ansi.*figure;
-        const bool over = bound && ratio > kUnicodeBound;
-        std::printf("%-30s %10.2f ms %10.2f ms %10.2f%s\n", name, ansi.*figure, unicode.*figure, ratio,
-                    over ? "  OVER THE BOUND" : "");
-        return !over;
-    }
+// Prints one row of the UTF-16LE files against the ANSI ones; false when
+// the ratio exceeds its bound.
+bool PrintUnicodeRow(const char* name, double Figures::*figure, const Figures& ansi, const Figures& unicode,
+                     bool bound = true) {
+    const double ratio = unicode.*figure / ansi.*figure;
+    const bool over = bound && ratio > kUnicodeBound;
+    std::printf("%-30s %10.2f ms %10.2f ms %10.2f%s\n", name, ansi.*figure, unicode.*figure, ratio,
+                over ? "  OVER THE BOUND" : "");
+    return !over;
+}
 
 }  // namespace
 

@@ -16,7 +16,11 @@
 //                                        request, on the system's wall clock
 //   flood=MS                             sends each answer again and again for
 //                                        MS milliseconds, as fast as it can
+//   schedule=N:MS,N:MS,...,N             the player count over time from the first
+//                                        request: N for MS milliseconds, then the
+//                                        next; the last count holds from then on
 // It builds for Windows and, to serve in network namespaces, for the build machine.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +32,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "udp_responder.h"
 
@@ -63,8 +69,46 @@ const std::map<std::string, standin::PlayersAnswer> kPlayerLists{{"direct", stan
                                                                  {"challenge", standin::PlayersAnswer::Challenge},
                                                                  {"silent", standin::PlayersAnswer::Silent}};
 
+// A player count and how long it holds; the last one holds for ever.
+using Schedule = std::vector<std::pair<std::uint8_t, std::int64_t>>;
+
+// N:MS,N:MS,...,N; nothing when it is not of that form.
+std::optional<Schedule> ScheduleNamed(const std::string& text) {
+    Schedule schedule;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', at), text.size());
+        const std::string entry = text.substr(at, comma - at);
+        const std::size_t colon = entry.find(':');
+        if (entry.empty() || (colon == std::string::npos) != (comma == text.size())) {
+            return std::nullopt;
+        }
+        schedule.emplace_back(static_cast<std::uint8_t>(std::atoi(entry.c_str())),
+                              colon == std::string::npos ? 0 : std::atoll(entry.c_str() + colon + 1));
+        at = comma + 1;
+    }
+    return schedule;
+}
+
+// The count `elapsedMs` after the first request.
+std::uint8_t CountAt(const Schedule& schedule, std::int64_t elapsedMs) {
+    for (std::size_t i = 0; i + 1 < schedule.size(); ++i) {
+        if (elapsedMs < schedule[i].second) {
+            return schedule[i].first;
+        }
+        elapsedMs -= schedule[i].second;
+    }
+    return schedule.back().first;
+}
+
+std::int64_t WallMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 struct Options {
     standin::ServerDetails details;
+    Schedule schedule;
     std::string address = "127.0.0.1";
     std::string readyFile;
     std::string logFile;
@@ -96,6 +140,8 @@ bool ReadOption(const std::string& option, Options& options) {
         options.address = value;
     } else if (name == "log") {
         options.logFile = value;
+    } else if (name == "schedule" && ScheduleNamed(value)) {
+        options.schedule = *ScheduleNamed(value);
     } else if (name == "flood") {
         options.floodMs = static_cast<std::uint32_t>(std::atoi(value.c_str()));
     } else {
@@ -124,7 +170,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: game_server PORT info|challenge|old [READY-FILE] [name=TEXT] [map=TEXT] "
                      "[players=N] [limit=N] [password] [player=NAME:SCORE:SECONDS]... "
-                     "[playerlist=direct|challenge|silent] [any] [bind=ADDRESS] [log=FILE] [flood=MS]\n");
+                     "[playerlist=direct|challenge|silent] [any] [bind=ADDRESS] [log=FILE] [flood=MS] "
+                     "[schedule=N:MS,...,N]\n");
         return 2;
     }
     std::atomic<bool> quit{false};
@@ -133,15 +180,23 @@ int main(int argc, char** argv) {
     if (!options.logFile.empty()) {
         log.open(options.logFile, std::ios::app);
     }
-    const standin::Script game = standin::GameServer(*answer, options.details);
+    standin::Script game = standin::GameServer(*answer, options.details);
+    std::optional<std::int64_t> firstRequest;
     standin::UdpResponder server(
         static_cast<std::uint16_t>(port),
         [&](const standin::Bytes& request) {
+            const std::int64_t now = WallMilliseconds();
             if (log.is_open()) {
-                const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::system_clock::now().time_since_epoch());
                 const std::lock_guard lock(logMutex);
-                log << now.count() << ' ' << request.size() << std::endl;
+                log << now << ' ' << request.size() << std::endl;
+            }
+            if (!options.schedule.empty()) {
+                firstRequest = firstRequest.value_or(now);
+                const std::uint8_t players = CountAt(options.schedule, now - *firstRequest);
+                if (players != options.details.players) {
+                    options.details.players = players;
+                    game = standin::GameServer(*answer, options.details);
+                }
             }
             if (request == kQuit || quit) {  // nothing more once told to quit
                 quit = true;

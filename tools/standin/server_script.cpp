@@ -30,12 +30,12 @@ Bytes Text(const std::string& text) {
     return bytes;
 }
 
-// Protocol 48, name, map, folder, game, app id 10, players, limit, no bots,
+// Protocol 48, name, map, folder, game, app id 10, players, limit, bots,
 // dedicated, Windows, visibility, no anti-cheat, version.
 Bytes InfoAnswer(const ServerDetails& server) {
     Bytes bytes = Concat(Of("\xFF\xFF\xFF\xFF\x49\x30"), Text(server.name));
     bytes = Concat(Concat(Concat(bytes, Text(server.map)), Of("cstrike\0Counter-Strike\0")), Of("\x0A\x00"));
-    bytes.insert(bytes.end(), {server.players, server.limit, 0x00, 0x64, 0x77, server.password, 0x00});
+    bytes.insert(bytes.end(), {server.players, server.limit, server.bots, 0x64, 0x77, server.password, 0x00});
     return Concat(bytes, Of("1.1.2.7\0"));
 }
 

@@ -50,6 +50,7 @@ struct ServerDetails {
     std::string map = "de_dust";
     std::uint8_t players = 3;
     std::uint8_t limit = 16;
+    std::uint8_t bots = 0;                    // of the players, in the info answer ('I') only
     std::uint8_t password = 0;                // the visibility byte: 1 when joining needs a password
     std::vector<PlayerDetails> playerList{};  // counted by its own size
     PlayersAnswer playersAnswer = PlayersAnswer::Direct;

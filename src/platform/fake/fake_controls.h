@@ -114,7 +114,7 @@ public:
     // Runs `then` as the window is minimised, which takes time on Windows.
     void OnMinimise(std::function<void()> then) { onMinimise_ = std::move(then); }
     bool IsMinimised() const override { return minimised_; }
-    void Restore() { minimised_ = false; }
+    void Restore() override { minimised_ = false; }
     bool Shown() const { return shown_; }
 
 private:

@@ -10,6 +10,7 @@ class FakeLocalClock : public LocalClock {
 public:
     LocalTime Now() override { return now_; }
     std::string DateAndTimeText(const LocalTime& time) override;
+    std::string TimeOfDayText(const LocalTime& time) override;
 
     void Set(const LocalTime& now) { now_ = now; }
 

@@ -1,4 +1,4 @@
-// How a text from a server's answer is shown in a list: the bytes read as
+// How a text from a server's answer is shown in a window: the bytes read as
 // UTF-8, what is not UTF-8 shown as U+FFFD, control characters dropped, and a
 // long text cut.
 #pragma once
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace kestrova::servers {
+namespace kestrova::query {
 
 // Longer texts show their first kShownLength - 3 code points and "...".
 inline constexpr std::size_t kShownLength = 64;
@@ -21,4 +21,4 @@ std::string ShownText(std::string_view bytes);
 // Greek and Cyrillic letters ignored: below 0, 0 or above 0.
 int CompareIgnoringCase(std::string_view a, std::string_view b);
 
-}  // namespace kestrova::servers
+}  // namespace kestrova::query

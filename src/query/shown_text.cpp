@@ -1,11 +1,11 @@
-#include "servers/shown_text.h"
+#include "query/shown_text.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/unicode.h"
 
-namespace kestrova::servers {
+namespace kestrova::query {
 
 namespace {
 
@@ -70,4 +70,4 @@ int CompareIgnoringCase(std::string_view a, std::string_view b) {
     return left.size() < right.size() ? -1 : 1;
 }
 
-}  // namespace kestrova::servers
+}  // namespace kestrova::query
