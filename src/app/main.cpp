@@ -46,7 +46,7 @@ Main::Main(platform::Services& services, window::MainControls& controls, editors
       mapEdit_(mapEditView, state_, services.files, services.dialogs),
       screenNameEditor_(state_, services.files, services.dialogs),
       localAddress_(services.sockets, services.dialogs),
-      serversDialog_(lanView, lanNetwork, controls, focus, presetMenus_) {}
+      serversDialog_(lanView, lanNetwork, services.clipboard, controls, focus, presetMenus_) {}
 
 void Main::Main_Load() {
     Guarded([&] { launchOptions_.RestoreLaunchOptions(); });

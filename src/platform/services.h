@@ -1,6 +1,7 @@
 // Everything the logic needs of the platform, handed over in one bundle.
 #pragma once
 
+#include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/file_system.h"
@@ -26,6 +27,7 @@ struct Services {
     EventPump& events;
     TextOrder& textOrder;
     TextEncoding& encoding;
+    Clipboard& clipboard;
 };
 
 }  // namespace kestrova::platform

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "control_ids.h"
+#include "wide_text.h"
 
 namespace kestrova::win32 {
 
@@ -61,14 +62,6 @@ constexpr Command kCommands[] = {
     {ids::kLanCancel, &servers::ServersDialogEvents::CancelButton_Click},
     {ids::kLanEveryAddress, &servers::ServersDialogEvents::EveryAddressBox_Click},
 };
-
-// Server names come in UTF-8; the list shows them as the wide functions take them.
-std::wstring FromUtf8(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
 
 // A list view in report view, full-row select and single selection, with `columns`.
 HWND CreateList(HWND parent, int id, const TwipRect& place, std::span<const ListColumn> columns, const Scale& scale) {

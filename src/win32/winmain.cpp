@@ -8,6 +8,7 @@
 #include "servers_window.h"
 #include "main_window.h"
 #include "map_edit_window.h"
+#include "win32_clipboard.h"
 #include "win32_dialogs.h"
 #include "win32_event_pump.h"
 #include "win32_file_system.h"
@@ -44,8 +45,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32EventPump events;
     win32::Win32TextOrder textOrder;
     win32::Win32TextEncoding encoding;
-    kestrova::platform::Services services{registry,     profile, files,  dialogs,   processes, sockets,
-                                          reachability, numbers, events, textOrder, encoding};
+    win32::Win32Clipboard clipboard(mainWindow);
+    kestrova::platform::Services services{registry, profile,      files,   dialogs, processes, sockets,   reachability,
+                                          numbers,  events,       textOrder, encoding, clipboard};
 
     kestrova::app::Main main(services, mainWindow.Controls(), mapEditWindow, serversWindow, lanNetwork, mainWindow);
     mainWindow.Connect(main);

@@ -5,6 +5,7 @@
 
 #include "app/main.h"
 #include "launch/basic_number_conversion.h"
+#include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_controls.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_event_pump.h"
@@ -38,8 +39,9 @@ struct FakeProgram : FakeMainControls {
     FakeEventPump events;
     FakeTextOrder textOrder;
     FakeTextEncoding encoding;
-    platform::Services services{registry,     profile, files,  dialogs,   processes, sockets,
-                                reachability, numbers, events, textOrder, encoding};
+    FakeClipboard clipboard;
+    platform::Services services{registry, profile, files,     dialogs,  processes, sockets,
+                                reachability, numbers, events, textOrder, encoding, clipboard};
 
     FakeMapEditView mapEditView;
     FakeServersDialogView lanView;
