@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,8 +54,32 @@ public:
     void PlayerList_ColumnClick(servers::PlayerColumn column) override {
         calls.push_back("PlayerList_ColumnClick " + std::to_string(static_cast<int>(column)));
     }
+    void ServerList_ContextMenu(int row) override { ContextMenu("ServerList_ContextMenu", row); }
+    void PlayerList_ContextMenu(int row) override { ContextMenu("PlayerList_ContextMenu", row); }
+    // Every key, as "dialog 116 0"; the dialog takes the keys of `taken`.
+    void ServersDialog_KeyDown(std::int16_t& keyCode, std::int16_t shift) override {
+        Key("dialog", keyCode, shift);
+        if (std::find(taken.begin(), taken.end(), keyCode) != taken.end()) {
+            keyCode = 0;
+        }
+    }
+    void ServerList_KeyDown(std::int16_t& keyCode, std::int16_t shift) override { Key("servers", keyCode, shift); }
+    void PlayerList_KeyDown(std::int16_t& keyCode, std::int16_t shift) override { Key("players", keyCode, shift); }
+
+    std::vector<std::string> keys;
+    std::vector<std::int16_t> taken{VK_F5};
+    std::function<void(int row)> onContextMenu;
 
 private:
+    void ContextMenu(const std::string& call, int row) {
+        calls.push_back(call + " " + std::to_string(row));
+        if (onContextMenu) {
+            onContextMenu(row);
+        }
+    }
+    void Key(const std::string& where, std::int16_t keyCode, std::int16_t shift) {
+        keys.push_back(where + " " + std::to_string(keyCode) + " " + std::to_string(shift));
+    }
     void Closing(const std::string& call) {
         calls.push_back(call);
         window_.Close();
