@@ -2,8 +2,6 @@
 
 #include <commctrl.h>
 
-#include <windowsx.h>
-
 #include <algorithm>
 #include <array>
 #include <numeric>
@@ -324,10 +322,17 @@ LRESULT ServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         OnCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
     case WM_NOTIFY:
+        if (reinterpret_cast<const NMHDR*>(lParam)->code == NM_RCLICK) {
+            const auto& click = *reinterpret_cast<const NMITEMACTIVATE*>(lParam);
+            OnContextMenu(click.hdr.hwndFrom, click.ptAction);
+            return TRUE;  // no WM_CONTEXTMENU after it: the menu is open already
+        }
         OnNotify(*reinterpret_cast<const NMHDR*>(lParam), lParam);
         return 0;
     case WM_CONTEXTMENU:
-        OnContextMenu(reinterpret_cast<HWND>(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        if (LOWORD(lParam) == 0xFFFF && HIWORD(lParam) == 0xFFFF) {  // (-1, -1): Shift+F10 or the menu key
+            OnContextMenu(reinterpret_cast<HWND>(wParam), std::nullopt);
+        }
         return 0;
     case DM_GETDEFID:
         return MAKELRESULT(ids::kLanOk, DC_HASDEFID);
@@ -377,13 +382,20 @@ void ServersWindow::OnSearch(const std::function<void()>& raise) {
     }
 }
 
-void ServersWindow::OnContextMenu(HWND source, POINT at) {
+void ServersWindow::OnContextMenu(HWND source, std::optional<POINT> clicked) {
     if (events_ == nullptr || (source != list_ && source != players_)) {
         return;  // the headers' own
     }
     int row = -1;
-    if (at.x == -1 && at.y == -1) {
-        // From the keyboard: at the selected row, scrolled into sight.
+    POINT at{};
+    if (clicked) {
+        LVHITTESTINFO hit{};
+        hit.pt = *clicked;
+        SendMessageA(source, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+        row = (hit.flags & LVHT_ONITEM) != 0 ? hit.iItem : -1;
+        at = *clicked;
+    } else {
+        // At the selected row, scrolled into sight.
         row = SelectedItem(source);
         RECT rect{LVIR_LABEL, 0, 0, 0};
         if (row >= 0) {
@@ -391,14 +403,8 @@ void ServersWindow::OnContextMenu(HWND source, POINT at) {
             SendMessageA(source, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rect));
         }
         at = {rect.left, rect.bottom};
-        ClientToScreen(source, &at);
-    } else {
-        LVHITTESTINFO hit{};
-        hit.pt = at;
-        ScreenToClient(source, &hit.pt);
-        SendMessageA(source, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-        row = (hit.flags & LVHT_ONITEM) != 0 ? hit.iItem : -1;
     }
+    ClientToScreen(source, &at);
     menuAt_ = at;
     if (source == list_) {
         OnSearch([this, row] { events_->ServerList_ContextMenu(row); });  // Refresh This Server asks

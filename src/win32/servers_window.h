@@ -65,8 +65,9 @@ private:
     void RunModalLoop();
     // Raises the KeyDown events of a key pressed in the dialog; true when they took it.
     bool OnKeyDown(const MSG& message);
-    // The shortcut menu asked for on `source` at `at` (screen), (-1, -1) from the keyboard.
-    void OnContextMenu(HWND source, POINT at);
+    // The shortcut menu asked for on a list: by a click at `clicked` (in the
+    // list's client area), or from the keyboard.
+    void OnContextMenu(HWND source, std::optional<POINT> clicked);
     // Sizes the servers' columns to their texts (see kWidestAddress).
     void FitColumns();
     void OnCommand(int id, int code);

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control_ids.h"
@@ -453,6 +455,191 @@ TEST_F(ServersWindowTest, AsSavedServersItShowsThePresetColumnFirstAndNoCheckBox
         EXPECT_NE(GetDlgItem(Dialog(), ids::kLanEveryAddress), nullptr);
         PostMessageA(GetDlgItem(Dialog(), ids::kLanCancel), BM_CLICK, 0, 0);
     });
+}
+
+}  // namespace
+}  // namespace kestrova::win32::test
+
+namespace kestrova::win32::test {
+namespace {
+
+// Presses and releases keys as the keyboard does, through the input queue
+// (after the posted messages): a key with `true` is released.
+void TypeKeys(std::initializer_list<std::pair<WORD, bool>> keys) {
+    std::vector<INPUT> input;
+    for (const auto& [key, up] : keys) {
+        INPUT event{};
+        event.type = INPUT_KEYBOARD;
+        event.ki.wVk = key;
+        event.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        input.push_back(event);
+    }
+    SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+}
+
+// What a shortcut menu showed as it opened: "caption" or "caption (greyed)"
+// for each item; then the keys posted to choose in it.
+struct MenuWatch {
+    std::vector<std::vector<std::string>> shown;
+    std::vector<WPARAM> keys;  // posted to the menu as it opens
+    HWND dialog = nullptr;
+};
+MenuWatch* watched = nullptr;
+
+LRESULT CALLBACK WatchMenus(int code, WPARAM wParam, LPARAM lParam) {
+    const auto& sent = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && watched != nullptr && sent.message == WM_INITMENUPOPUP) {
+        const auto menu = reinterpret_cast<HMENU>(sent.wParam);
+        std::vector<std::string> items;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            char caption[64] = {};
+            GetMenuStringA(menu, static_cast<UINT>(i), caption, sizeof caption, MF_BYPOSITION);
+            const bool greyed = (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0;
+            items.push_back(std::string(caption) + (greyed ? " (greyed)" : ""));
+        }
+        watched->shown.push_back(items);
+        for (const WPARAM key : watched->keys) {
+            PostMessageA(watched->dialog, WM_KEYDOWN, key, 1);
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Watches the shortcut menus of the thread while it lives.
+class MenuHook {
+public:
+    explicit MenuHook(MenuWatch& watch)
+        : hook_(SetWindowsHookExA(WH_CALLWNDPROC, &WatchMenus, nullptr, GetCurrentThreadId())) {
+        watched = &watch;
+    }
+    MenuHook(const MenuHook&) = delete;
+    MenuHook& operator=(const MenuHook&) = delete;
+    ~MenuHook() {
+        watched = nullptr;
+        UnhookWindowsHookEx(hook_);
+    }
+
+private:
+    HHOOK hook_;
+};
+
+void PostRightClick(HWND window, const RECT& rect) {
+    const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    PostMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, point);
+    PostMessageA(window, WM_RBUTTONUP, 0, point);
+}
+
+const std::vector<platform::MenuItem> kItems{{"Copy Address", true}, {"Refresh This Server", false}};
+
+TEST_F(ServersWindowTest, ARightClickOnARowSelectsItAndOpensTheMenuOfTheItemsGivenWhereAChoiceIsReturned) {
+    MenuWatch watch;
+    std::vector<std::optional<std::size_t>> choices;
+    // What the user does next, after each menu: the first chosen by the
+    // keyboard, the second dismissed, none for a click beside the rows.
+    std::vector<std::function<void()>> next;
+    lanEvents.onContextMenu = [&](int) {
+        choices.push_back(lanWindow.ShowShortcutMenu(kItems));
+        watch.keys = {VK_ESCAPE};
+        if (!next.empty()) {
+            next.front()();
+            next.erase(next.begin());
+        }
+    };
+    const MenuHook hook(watch);
+    ShowModal([&] {
+        watch.dialog = Dialog();
+        watch.keys = {VK_DOWN, VK_RETURN};
+        lanWindow.InsertRow(0, {"Alpha", "de_dust2", "3/16", "yes", "198.18.0.2:27015", "9 ms"});
+        lanWindow.InsertRow(1, {"Beta", "de_aztec", "7/20", "", "198.18.0.3:27015", "3 ms"});
+        const RECT first = ItemRect(List(), LVM_GETITEMRECT, 0, LVIR_BOUNDS);
+        const RECT second = ItemRect(List(), LVM_GETITEMRECT, 1, LVIR_BOUNDS);
+        RECT below = second;
+        OffsetRect(&below, 0, 3 * (second.bottom - second.top));
+        next = {[&, first] { PostRightClick(List(), first); },
+                [&, below] { PostRightClick(List(), below); },
+                [&] { PostMessageA(List(), WM_KEYDOWN, VK_ESCAPE, 1); }};
+        PostRightClick(List(), second);
+    });
+    EXPECT_EQ(lanEvents.calls,
+              (std::vector<std::string>{"ServersDialog_Load", "ServerList_ContextMenu 1", "ServerList_ContextMenu 0",
+                                        "ServerList_ContextMenu -1", "CancelButton_Click"}));
+    ASSERT_FALSE(lanEvents.selections.empty());
+    EXPECT_EQ(lanEvents.selections.front(), 1) << "the right click selects its row";
+    EXPECT_EQ(choices, (std::vector<std::optional<std::size_t>>{0u, std::nullopt, std::nullopt}))
+        << "the first item chosen, then the menu dismissed";
+    ASSERT_FALSE(watch.shown.empty());
+    EXPECT_EQ(watch.shown.front(), (std::vector<std::string>{"Copy Address", "Refresh This Server (greyed)"}));
+}
+
+TEST_F(ServersWindowTest, TheKeyboardsShortcutMenuIsTheSelectedRowsAndThePlayersListHasItsOwn) {
+    std::vector<std::function<void()>> next;
+    lanEvents.onContextMenu = [&](int) {
+        if (!next.empty()) {
+            next.front()();
+            next.erase(next.begin());
+        }
+    };
+    ShowModal([&] {
+        lanWindow.InsertRow(0, {"Alpha", "de_dust2", "3/16", "yes", "198.18.0.2:27015", "9 ms"});
+        lanWindow.InsertRow(1, {"Beta", "de_aztec", "7/20", "", "198.18.0.3:27015", "3 ms"});
+        lanWindow.SelectRow(1);
+        lanWindow.SetPlayerRows({{"Zo\xC3\xAB", "-3", "12:34"}, {"Al", "10", "1:02:03"}});
+        const HWND header = reinterpret_cast<HWND>(SendMessageA(List(), LVM_GETHEADER, 0, 0));
+        PostMessageA(List(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(List()), MAKELPARAM(-1, -1));
+        PostRightClick(Players(), ItemRect(Players(), LVM_GETITEMRECT, 1, LVIR_BOUNDS));
+        PostMessageA(Players(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Players()), MAKELPARAM(-1, -1));
+        PostMessageA(Dialog(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(header), MAKELPARAM(-1, -1));
+        SetForegroundWindow(Dialog());
+        SetFocus(List());
+        TypeKeys({{VK_SHIFT, false}, {VK_F10, false}, {VK_F10, true}, {VK_SHIFT, true}, {VK_APPS, false}, {VK_APPS, true},
+                  {VK_ESCAPE, false}, {VK_ESCAPE, true}});
+    });
+    EXPECT_EQ(lanEvents.calls,
+              (std::vector<std::string>{"ServersDialog_Load", "ServerList_ContextMenu 1", "PlayerList_ContextMenu 1",
+                                        "PlayerList_ContextMenu 1", "ServerList_ContextMenu 1", "ServerList_ContextMenu 1",
+                                        "CancelButton_Click"}))
+        << "none for the header; Shift+F10 and the menu key";
+    ShowModal([&] {
+        EXPECT_EQ(lanWindow.SelectedPlayerRow(), -1);
+        lanWindow.SetPlayerRows({{"Zo\xC3\xAB", "-3", "12:34"}, {"Al", "10", "1:02:03"}});
+        lanWindow.SelectPlayerRow(1);
+        EXPECT_EQ(lanWindow.SelectedPlayerRow(), 1);
+        PostMessageA(List(), WM_KEYDOWN, VK_ESCAPE, 1);
+    });
+}
+
+// Keys go to the dialog's KeyDown wherever the focus is, then to the list's
+// that has the focus; a key the dialog takes goes no further.
+TEST_F(ServersWindowTest, EveryKeyReachesTheDialogsKeyDownFirstAndThenTheListsWithTheShiftKeysHeld) {
+    ShowModal([&] {
+        lanWindow.InsertRow(0, {"Alpha", "de_dust2", "3/16", "yes", "198.18.0.2:27015", "9 ms"});
+        lanWindow.InsertRow(1, {"Beta", "de_aztec", "7/20", "", "198.18.0.3:27015", "3 ms"});
+        lanWindow.SelectRow(0);
+        PostMessageA(GetDlgItem(Dialog(), ids::kLanRefresh), WM_KEYDOWN, VK_F5, 1);
+        PostMessageA(List(), WM_KEYDOWN, VK_F5, 1);
+        PostMessageA(Players(), WM_KEYDOWN, 'C', 1);
+        PostMessageA(List(), WM_KEYDOWN, VK_ESCAPE, 1);
+    });
+    EXPECT_EQ(lanEvents.keys, (std::vector<std::string>{"dialog 116 0", "dialog 116 0", "dialog 67 0", "players 67 0",
+                                                        "dialog 27 0", "servers 27 0"}))
+        << "F5 taken by the dialog";
+    // Shift keys as the keyboard holds them, and a key taken that the list never sees.
+    lanEvents.keys.clear();
+    lanEvents.taken = {VK_DOWN};
+    ShowModal([&] {
+        lanWindow.InsertRow(0, {"Alpha", "de_dust2", "3/16", "yes", "198.18.0.2:27015", "9 ms"});
+        lanWindow.InsertRow(1, {"Beta", "de_aztec", "7/20", "", "198.18.0.3:27015", "3 ms"});
+        lanWindow.SelectRow(0);
+        SetForegroundWindow(Dialog());
+        SetFocus(List());
+        TypeKeys({{VK_CONTROL, false}, {'C', false}, {'C', true}, {VK_CONTROL, true}, {VK_DOWN, false}, {VK_DOWN, true},
+                  {VK_ESCAPE, false}, {VK_ESCAPE, true}});
+    });
+    EXPECT_EQ(lanEvents.selections.back(), 0) << "VK_DOWN taken: the selection has not moved";
+    EXPECT_EQ(lanEvents.calls.back(), "CancelButton_Click");
+    const std::vector<std::string> expected{"dialog 17 2", "servers 17 2", "dialog 67 2", "servers 67 2",
+                                            "dialog 40 0", "dialog 27 0", "servers 27 0"};
+    EXPECT_EQ(lanEvents.keys, expected);
 }
 
 }  // namespace
