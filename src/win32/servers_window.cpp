@@ -241,6 +241,12 @@ bool ServersWindow::OnKeyDown(const MSG& message) {
             events_->PlayerList_KeyDown(keyCode, shift);
         }
     });
+    if (keyCode == VK_F10 && shift == platform::key::kShiftMask) {
+        // Taken here, as Windows' lists do: under Wine the F10 would go on
+        // to open the window menu once the shortcut menu has closed.
+        OnContextMenu(message.hwnd, std::nullopt);
+        return true;
+    }
     return keyCode == 0;
 }
 

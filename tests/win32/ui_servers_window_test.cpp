@@ -589,16 +589,27 @@ TEST_F(ServersWindowTest, TheKeyboardsShortcutMenuIsTheSelectedRowsAndThePlayers
         PostRightClick(Players(), ItemRect(Players(), LVM_GETITEMRECT, 1, LVIR_BOUNDS));
         PostMessageA(Players(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Players()), MAKELPARAM(-1, -1));
         PostMessageA(Dialog(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(header), MAKELPARAM(-1, -1));
-        SetForegroundWindow(Dialog());
-        SetFocus(List());
-        TypeKeys({{VK_SHIFT, false}, {VK_F10, false}, {VK_F10, true}, {VK_SHIFT, true}, {VK_APPS, false}, {VK_APPS, true},
-                  {VK_ESCAPE, false}, {VK_ESCAPE, true}});
+        PostMessageA(List(), WM_KEYDOWN, VK_ESCAPE, 1);
     });
     EXPECT_EQ(lanEvents.calls,
               (std::vector<std::string>{"ServersDialog_Load", "ServerList_ContextMenu 1", "PlayerList_ContextMenu 1",
-                                        "PlayerList_ContextMenu 1", "ServerList_ContextMenu 1", "ServerList_ContextMenu 1",
-                                        "CancelButton_Click"}))
-        << "none for the header; Shift+F10 and the menu key";
+                                        "PlayerList_ContextMenu 1", "CancelButton_Click"}))
+        << "none for the header";
+    // Shift+F10 and the menu key, as the keyboard types them.
+    const std::initializer_list<std::pair<WORD, bool>> keys[] = {
+        {{VK_SHIFT, false}, {VK_F10, false}, {VK_F10, true}, {VK_SHIFT, true}}, {{VK_APPS, false}, {VK_APPS, true}}};
+    lanEvents.onContextMenu = [&](int) { lanWindow.Close(); };
+    for (const auto& typed : keys) {
+        lanEvents.calls.clear();
+        ShowModal([&] {
+            lanWindow.InsertRow(0, {"Alpha", "de_dust2", "3/16", "yes", "198.18.0.2:27015", "9 ms"});
+            lanWindow.SelectRow(0);
+            SetForegroundWindow(Dialog());
+            SetFocus(List());
+            TypeKeys(typed);
+        });
+        EXPECT_EQ(lanEvents.calls, (std::vector<std::string>{"ServersDialog_Load", "ServerList_ContextMenu 0"}));
+    }
     ShowModal([&] {
         EXPECT_EQ(lanWindow.SelectedPlayerRow(), -1);
         lanWindow.SetPlayerRows({{"Zo\xC3\xAB", "-3", "12:34"}, {"Al", "10", "1:02:03"}});
