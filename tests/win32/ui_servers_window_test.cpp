@@ -14,6 +14,7 @@
 
 #include "control_ids.h"
 #include "servers_window.h"
+#include "win32_clipboard.h"
 #include "ui_test_support.h"
 
 namespace kestrova::win32::test {
@@ -651,6 +652,79 @@ TEST_F(ServersWindowTest, EveryKeyReachesTheDialogsKeyDownFirstAndThenTheListsWi
     const std::vector<std::string> expected{"dialog 17 2", "servers 17 2", "dialog 67 2", "servers 67 2",
                                             "dialog 40 0", "dialog 27 0", "servers 27 0"};
     EXPECT_EQ(lanEvents.keys, expected);
+}
+
+}  // namespace
+}  // namespace kestrova::win32::test
+
+namespace kestrova::win32::test {
+namespace {
+
+// Each list's cells cut short show their whole text in a tip; each servers'
+// column holds its caption, "Address" the widest address, all within the list.
+TEST_F(ServersWindowTest, ColumnsFitTheirCaptionsAndTheWidestAddressAndCutCellsShowInTips) {
+    for (const auto source : {servers::ServersSource::Lan, servers::ServersSource::Saved}) {
+        SCOPED_TRACE(static_cast<int>(source));
+        ShowModal(
+            [&] {
+                for (const HWND list : {List(), Players()}) {
+                    EXPECT_NE(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_LABELTIP, 0);
+                }
+                const HWND header = reinterpret_cast<HWND>(SendMessageA(List(), LVM_GETHEADER, 0, 0));
+                const int count = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+                const auto textWidth = [&](const std::string& text) {
+                    return static_cast<int>(
+                        SendMessageA(List(), LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text.c_str())));
+                };
+                const std::vector<std::string> captions = Captions(List(), count);
+                int total = 0;
+                for (int i = 0; i < count; ++i) {
+                    SCOPED_TRACE(captions[static_cast<std::size_t>(i)]);
+                    const int width = static_cast<int>(SendMessageA(List(), LVM_GETCOLUMNWIDTH, i, 0));
+                    // The header's margins and its sort arrow: some 24 pixels at 96 DPI.
+                    EXPECT_GE(width, textWidth(captions[static_cast<std::size_t>(i)]) + 24);
+                    if (captions[static_cast<std::size_t>(i)] == "Address") {
+                        EXPECT_GE(width, textWidth("255.255.255.255:65535") + 12);
+                    }
+                    total += width;
+                }
+                RECT client{};
+                GetClientRect(List(), &client);
+                EXPECT_LE(total, client.right - GetSystemMetrics(SM_CXVSCROLL)) << "no scroll bar across";
+                PostMessageA(List(), WM_KEYDOWN, VK_ESCAPE, 1);
+            },
+            source);
+    }
+}
+
+// The clipboard's text in `format`, read back as the clipboard functions give it.
+template <typename Char>
+std::basic_string<Char> ClipboardText(UINT format) {
+    std::basic_string<Char> text;
+    if (OpenClipboard(nullptr)) {
+        const HANDLE data = GetClipboardData(format);
+        if (const auto* locked = static_cast<const Char*>(data != nullptr ? GlobalLock(data) : nullptr)) {
+            text = locked;
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+    }
+    return text;
+}
+
+TEST_F(ServersWindowTest, TheClipboardHoldsTheTextCopiedAsUnicodeAndAsAnsiText) {
+    Win32Clipboard clipboard(main);
+    ASSERT_TRUE(clipboard.CopyText("198.18.0.2:27015"));
+    EXPECT_EQ(ClipboardText<char>(CF_TEXT), "198.18.0.2:27015");
+    EXPECT_EQ(ClipboardText<wchar_t>(CF_UNICODETEXT), L"198.18.0.2:27015");
+    ASSERT_TRUE(clipboard.CopyText("Zo\xC3\xAB \xE2\x98\x86"));
+    EXPECT_EQ(ClipboardText<wchar_t>(CF_UNICODETEXT), L"Zo\u00EB \u2606") << "in place of the address";
+    char ansi[16] = {};
+    WideCharToMultiByte(CP_ACP, 0, L"Zo\u00EB \u2606", -1, ansi, sizeof ansi, nullptr, nullptr);
+    EXPECT_EQ(ClipboardText<char>(CF_TEXT), ansi) << "as the ANSI code page holds it";
+    if (GetACP() == 1252) {
+        EXPECT_EQ(ClipboardText<char>(CF_TEXT), "Zo\xEB ?");
+    }
 }
 
 }  // namespace
