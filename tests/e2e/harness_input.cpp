@@ -17,6 +17,30 @@ void PressKey(WORD key) {
     SendInput(2, input, sizeof(INPUT));
 }
 
+void PressWithCtrl(WORD key) {
+    const WORD keys[4] = {VK_CONTROL, key, key, VK_CONTROL};
+    INPUT input[4]{};
+    for (int i = 0; i < 4; ++i) {
+        input[i].type = INPUT_KEYBOARD;
+        input[i].ki.wVk = keys[i];
+        input[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+    }
+    SendInput(4, input, sizeof(INPUT));
+}
+
+std::string ClipboardText() {
+    std::string text;
+    if (OpenClipboard(nullptr)) {
+        const HANDLE data = GetClipboardData(CF_TEXT);
+        if (const auto* locked = static_cast<const char*>(data != nullptr ? GlobalLock(data) : nullptr)) {
+            text = locked;
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+    }
+    return text;
+}
+
 void App::Sync() {
     // The marker is the modified flag of passwordjoin, which nothing but typing
     // into that field or setting its text changes.
