@@ -76,7 +76,8 @@ void ServerPlayers::PlayerList_KeyDown(std::int16_t& keyCode, std::int16_t shift
 void ServerPlayers::CopyNameItem_Click() {
     const int row = view_.SelectedPlayerRow();
     if (row >= 0 && row < static_cast<int>(rows_.size())) {
-        (void)clipboard_.CopyText(rows_[static_cast<std::size_t>(row)].texts[static_cast<std::size_t>(PlayerColumn::Player)]);
+        (void)clipboard_.CopyText(
+            rows_[static_cast<std::size_t>(row)].texts[static_cast<std::size_t>(PlayerColumn::Player)]);
     }
 }
 

@@ -165,8 +165,9 @@ void ServersDialog::Poll(bool players, bool search) {
         return;
     }
     updating_ = true;
-    search_.Poll(
-        [this](const FoundServer& server) { Show({KeyOf(server.sender), server.sender, server, TextsOf(server)}); });
+    search_.Poll([this](const FoundServer& server) {
+        Show({KeyOf(server.sender), server.sender, server, TextsOf(server)});
+    });
     updating_ = false;
     if (!search_.Running()) {
         StopTimerWhenIdle();
@@ -319,7 +320,7 @@ void ServersDialog::ServerList_ColumnClick(Column column) {
 const ServersDialog::Row* ServersDialog::SelectedRow() const {
     const int selected = view_.SelectedRow();
     return selected >= 0 && selected < static_cast<int>(rows_.size()) ? &rows_[static_cast<std::size_t>(selected)]
-                                                                       : nullptr;
+                                                                      : nullptr;
 }
 
 std::vector<ServersDialog::RowMenuItem> ServersDialog::RowMenu(const Row& row) const {

@@ -46,8 +46,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32TextOrder textOrder;
     win32::Win32TextEncoding encoding;
     win32::Win32Clipboard clipboard(mainWindow);
-    kestrova::platform::Services services{registry, profile,      files,   dialogs, processes, sockets,   reachability,
-                                          numbers,  events,       textOrder, encoding, clipboard};
+    kestrova::platform::Services services{registry,     profile, files,  dialogs,   processes, sockets,
+                                          reachability, numbers, events, textOrder, encoding,  clipboard};
 
     kestrova::app::Main main(services, mainWindow.Controls(), mapEditWindow, serversWindow, lanNetwork, mainWindow);
     mainWindow.Connect(main);

@@ -4,6 +4,7 @@
 
 #include "control_ids.h"
 #include "e2e/harness.h"
+#include "support/clipboard_text.h"
 
 namespace kestrova::e2e {
 
@@ -28,18 +29,7 @@ void PressWithCtrl(WORD key) {
     SendInput(4, input, sizeof(INPUT));
 }
 
-std::string ClipboardText() {
-    std::string text;
-    if (OpenClipboard(nullptr)) {
-        const HANDLE data = GetClipboardData(CF_TEXT);
-        if (const auto* locked = static_cast<const char*>(data != nullptr ? GlobalLock(data) : nullptr)) {
-            text = locked;
-            GlobalUnlock(data);
-        }
-        CloseClipboard();
-    }
-    return text;
-}
+std::string ClipboardText() { return testing_support::ClipboardText<char>(CF_TEXT); }
 
 void App::Sync() {
     // The marker is the modified flag of passwordjoin, which nothing but typing

@@ -432,7 +432,7 @@ TEST_F(LanServersDialog, SavedServersAsksEachPresetAndOkLoadsIt) {
 TEST_F(LanServersDialog, TheShortcutMenuCopiesAndRefreshesARowCtrlCCopiesAndF5SearchesAgain) {
     Open();
     ASSERT_EQ(Status(), "3 servers found.");
-    const Rows before = WithoutPing(app_.ListViewRows(list_));
+    const Rows before = Sorted(WithoutPing(app_.ListViewRows(list_)));
     const int beta = RowOf("198.18.0.3:27015");
     const struct {
         int downs;
@@ -454,7 +454,7 @@ TEST_F(LanServersDialog, TheShortcutMenuCopiesAndRefreshesARowCtrlCCopiesAndF5Se
     WaitForStatus([](const std::string& status) { return status == "Asking 1 server..."; });
     WaitForStatus([](const std::string& status) { return status != "Asking 1 server..."; });
     EXPECT_EQ(Status(), "3 servers found.");
-    EXPECT_EQ(WithoutPing(app_.ListViewRows(list_)), before) << "the others kept";
+    EXPECT_EQ(Sorted(WithoutPing(app_.ListViewRows(list_))), before) << "the others kept";
 
     SelectRow("198.18.0.2:27017");
     SetForegroundWindow(dialog_);

@@ -40,8 +40,8 @@ struct FakeProgram : FakeMainControls {
     FakeTextOrder textOrder;
     FakeTextEncoding encoding;
     FakeClipboard clipboard;
-    platform::Services services{registry, profile, files,     dialogs,  processes, sockets,
-                                reachability, numbers, events, textOrder, encoding, clipboard};
+    platform::Services services{registry,     profile, files,  dialogs,   processes, sockets,
+                                reachability, numbers, events, textOrder, encoding,  clipboard};
 
     FakeMapEditView mapEditView;
     FakeServersDialogView lanView;

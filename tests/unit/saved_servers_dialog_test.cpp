@@ -355,8 +355,8 @@ TEST_F(SavedServersDialogTest, RefreshThisServerAsksItAloneAndTheStatusCountsEve
         rows[3] = {"", "", "", "", "198.18.0.3:27016", "", "Office"};
         EXPECT_EQ(program.lanView.rows, rows) << "its row asked again, the others as they were";
         PassTheSearch();
-        EXPECT_EQ(InfoRequestsSince(program.reachability, sent), (Requests{{"198.18.0.3:27016", true},
-                                                                          {"198.18.0.3:27016", true}}))
+        EXPECT_EQ(InfoRequestsSince(program.reachability, sent),
+                  (Requests{{"198.18.0.3:27016", true}, {"198.18.0.3:27016", true}}))
             << "at 0 and 300 ms, to it alone";
         rows[3][static_cast<std::size_t>(Column::Ping)] = "no answer";
         EXPECT_EQ(program.lanView.rows, rows);
@@ -369,8 +369,8 @@ TEST_F(SavedServersDialogTest, RefreshThisServerAsksItAloneAndTheStatusCountsEve
         events().ServerList_ContextMenu(4);  // Home again: Home's server too
         EXPECT_EQ(Cells(Column::Ping), (Texts{"", "no answer", "not an address", "no answer", ""}));
         PassTheSearch();
-        EXPECT_EQ(InfoRequestsSince(program.reachability, sent), (Requests{{"198.18.0.2:27015", true},
-                                                                          {"198.18.0.2:27015", false}}))
+        EXPECT_EQ(InfoRequestsSince(program.reachability, sent),
+                  (Requests{{"198.18.0.2:27015", true}, {"198.18.0.2:27015", false}}))
             << "the request and the challenged one";
         EXPECT_EQ(Cells(Column::Ping), (Texts{"20 ms", "no answer", "not an address", "no answer", "20 ms"}));
         EXPECT_EQ(program.lanView.status, "1 of 3 servers answered.");

@@ -833,11 +833,12 @@ TEST_F(ServersDialogTest, RefreshThisServerAsksThatServerAloneAndLeavesTheOtherR
             << "greyed while a server is asked";
         Pass(40);
         // The request, then the challenged one: to Alpha alone, none broadcast.
-        EXPECT_EQ(InfoRequestsSince(program.reachability, sent), (std::vector<std::pair<std::string, bool>>{{"10.1.2.4:27015", true},
-                                                                                     {"10.1.2.4:27015", false}}));
+        EXPECT_EQ(InfoRequestsSince(program.reachability, sent),
+                  (std::vector<std::pair<std::string, bool>>{{"10.1.2.4:27015", true}, {"10.1.2.4:27015", false}}));
         EXPECT_EQ(program.lanView.rows[static_cast<std::size_t>(RowOf("Alpha"))][5], "20 ms");
         PassTheSearch();
-        EXPECT_EQ(InfoRequestsSince(program.reachability, sent).size(), 2u) << "nothing at 300 ms to a server that answered";
+        EXPECT_EQ(InfoRequestsSince(program.reachability, sent).size(), 2u)
+            << "nothing at 300 ms to a server that answered";
         EXPECT_EQ(program.lanView.status, "3 servers found.");
         EXPECT_FALSE(program.lanView.timerMs.has_value());
         EXPECT_EQ(program.lanNetwork.OpenSockets(), 0);

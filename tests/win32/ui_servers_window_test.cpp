@@ -14,6 +14,7 @@
 
 #include "control_ids.h"
 #include "servers_window.h"
+#include "support/clipboard_text.h"
 #include "win32_clipboard.h"
 #include "ui_test_support.h"
 
@@ -556,8 +557,7 @@ TEST_F(ServersWindowTest, ARightClickOnARowSelectsItAndOpensTheMenuOfTheItemsGiv
         const RECT second = ItemRect(List(), LVM_GETITEMRECT, 1, LVIR_BOUNDS);
         RECT below = second;
         OffsetRect(&below, 0, 3 * (second.bottom - second.top));
-        next = {[&, first] { PostRightClick(List(), first); },
-                [&, below] { PostRightClick(List(), below); },
+        next = {[&, first] { PostRightClick(List(), first); }, [&, below] { PostRightClick(List(), below); },
                 [&] { PostMessageA(List(), WM_KEYDOWN, VK_ESCAPE, 1); }};
         PostRightClick(List(), second);
     });
@@ -644,13 +644,19 @@ TEST_F(ServersWindowTest, EveryKeyReachesTheDialogsKeyDownFirstAndThenTheListsWi
         lanWindow.SelectRow(0);
         SetForegroundWindow(Dialog());
         SetFocus(List());
-        TypeKeys({{VK_CONTROL, false}, {'C', false}, {'C', true}, {VK_CONTROL, true}, {VK_DOWN, false}, {VK_DOWN, true},
-                  {VK_ESCAPE, false}, {VK_ESCAPE, true}});
+        TypeKeys({{VK_CONTROL, false},
+                  {'C', false},
+                  {'C', true},
+                  {VK_CONTROL, true},
+                  {VK_DOWN, false},
+                  {VK_DOWN, true},
+                  {VK_ESCAPE, false},
+                  {VK_ESCAPE, true}});
     });
     EXPECT_EQ(lanEvents.selections.back(), 0) << "VK_DOWN taken: the selection has not moved";
     EXPECT_EQ(lanEvents.calls.back(), "CancelButton_Click");
     const std::vector<std::string> expected{"dialog 17 2", "servers 17 2", "dialog 67 2", "servers 67 2",
-                                            "dialog 40 0", "dialog 27 0", "servers 27 0"};
+                                            "dialog 40 0", "dialog 27 0",  "servers 27 0"};
     EXPECT_EQ(lanEvents.keys, expected);
 }
 
@@ -697,20 +703,7 @@ TEST_F(ServersWindowTest, ColumnsFitTheirCaptionsAndTheWidestAddressAndCutCellsS
     }
 }
 
-// The clipboard's text in `format`, read back as the clipboard functions give it.
-template <typename Char>
-std::basic_string<Char> ClipboardText(UINT format) {
-    std::basic_string<Char> text;
-    if (OpenClipboard(nullptr)) {
-        const HANDLE data = GetClipboardData(format);
-        if (const auto* locked = static_cast<const Char*>(data != nullptr ? GlobalLock(data) : nullptr)) {
-            text = locked;
-            GlobalUnlock(data);
-        }
-        CloseClipboard();
-    }
-    return text;
-}
+using testing_support::ClipboardText;
 
 TEST_F(ServersWindowTest, TheClipboardHoldsTheTextCopiedAsUnicodeAndAsAnsiText) {
     Win32Clipboard clipboard(main);

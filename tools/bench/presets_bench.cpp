@@ -143,7 +143,7 @@ public:
           mapEditWindow_(GetModuleHandleA(nullptr), mainWindow_),
           serversWindow_(GetModuleHandleA(nullptr), mainWindow_),
           services_{registry_,     profile_, files_,  dialogs_,   processes_, sockets_,
-                    reachability_, numbers_, events_, textOrder_, encoding_, clipboard_},
+                    reachability_, numbers_, events_, textOrder_, encoding_,  clipboard_},
           controls_(realMenus ? WithMenus(mainWindow_.Controls(), mainWindow_.Controls().loadcreate,
                                           mainWindow_.Controls().loadjoin, hiddenWindow_)
                               : WithMenus(mainWindow_.Controls(), memoryLoadcreate_, memoryLoadjoin_, hiddenWindow_)),
