@@ -336,10 +336,8 @@ void ServersDialog::ServerList_ContextMenu(int row) {
         view_.SelectRow(row);
     }
     const std::vector<RowMenuItem> menu = RowMenu(rows_[static_cast<std::size_t>(row)]);
-    std::vector<platform::MenuItem> items;
-    for (const RowMenuItem& entry : menu) {
-        items.push_back(entry.item);
-    }
+    std::vector<platform::MenuItem> items(menu.size());
+    std::transform(menu.begin(), menu.end(), items.begin(), [](const RowMenuItem& entry) { return entry.item; });
     const std::optional<std::size_t> chosen = view_.ShowShortcutMenu(items);
     if (chosen && *chosen < menu.size() && menu[*chosen].item.enabled) {
         (this->*menu[*chosen].click)();
