@@ -20,7 +20,7 @@ find src tests tools fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 # The logic: everything but the Win32 layer.
-jq '[.[] | select(.file | test("/src/(app|window|query|launch|presets|editors|net|lan)/|/src/platform/[^/]*\\.cpp$|/src/platform/fake/"))]' \
+jq '[.[] | select(.file | test("/src/(app|window|query|launch|presets|editors|net|servers)/|/src/platform/[^/]*\\.cpp$|/src/platform/fake/"))]' \
     "$build/compile_commands.json" >"$build/logic_commands.json"
 
 echo "== clang-tidy"

@@ -48,8 +48,8 @@ Main::Main(platform::Services& services, window::MainControls& controls, editors
       mapEdit_(mapEditView, state_, services.files, services.dialogs),
       screenNameEditor_(state_, services.files, services.dialogs),
       localAddress_(services.adapters, services.sockets, services.dialogs),
-      serversDialog_(lanView, lanNetwork, controls, focus, presetMenus_, recentServers_, services.clock,
-                     services.encoding) {}
+      serversDialog_(lanView, lanNetwork, services.clipboard, controls, focus, presetMenus_, recentServers_,
+                     services.clock, services.encoding) {}
 
 void Main::Main_Load() {
     Guarded([&] { launchOptions_.RestoreLaunchOptions(); });

@@ -3,6 +3,7 @@
 // tests use the in-memory controls of platform/fake.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace kestrova::platform {
@@ -64,6 +65,26 @@ public:
     // Gives an added item (index 1 or more) another caption, in place.
     virtual bool SetCaption(int index, const std::string& caption) = 0;
 };
+
+// One item of a shortcut menu: its caption, and whether it can be chosen
+// (greyed otherwise).
+struct MenuItem {
+    std::string caption;
+    bool enabled = true;
+
+    bool operator==(const MenuItem&) const = default;
+};
+
+// The key codes and shift states of KeyDown events, with the values Windows
+// gives them.
+namespace key {
+inline constexpr std::int16_t kC = 0x43;
+inline constexpr std::int16_t kDelete = 0x2E;
+inline constexpr std::int16_t kF5 = 0x74;
+inline constexpr std::int16_t kShiftMask = 1;
+inline constexpr std::int16_t kCtrlMask = 2;
+inline constexpr std::int16_t kAltMask = 4;
+}  // namespace key
 
 // A top-level window.
 class WindowControl {

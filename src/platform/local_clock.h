@@ -1,8 +1,8 @@
 // The local date and time of day, and how the user's locale writes them.
 #pragma once
 
-#include <compare>
 #include <string>
+#include <tuple>
 
 namespace kestrova::platform {
 
@@ -14,7 +14,12 @@ struct LocalTime {
     int hour = 0;
     int minute = 0;
     int second = 0;
-    auto operator<=>(const LocalTime&) const = default;
+    bool operator==(const LocalTime&) const = default;
+    // Earlier in time.
+    bool operator<(const LocalTime& other) const {
+        return std::tie(year, month, day, hour, minute, second) <
+               std::tie(other.year, other.month, other.day, other.hour, other.minute, other.second);
+    }
 };
 
 class LocalClock {

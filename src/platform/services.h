@@ -1,6 +1,7 @@
 // Everything the logic needs of the platform, handed over in one bundle.
 #pragma once
 
+#include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/file_system.h"
@@ -29,6 +30,7 @@ struct Services {
     TextEncoding& encoding;
     NetworkAdapters& adapters;
     LocalClock& clock;
+    Clipboard& clipboard;
 };
 
 }  // namespace kestrova::platform

@@ -3,8 +3,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/controls.h"
 
 namespace kestrova::servers {
 
@@ -22,6 +26,13 @@ public:
     // The list holds exactly `rows`, in their order, from now on.
     virtual void SetPlayerRows(const std::vector<PlayerTexts>& rows) = 0;
     virtual void SetPlayersStatus(const std::string& text) = 0;
+    virtual int SelectedPlayerRow() const = 0;  // -1: none
+    virtual void SelectPlayerRow(int index) = 0;
+    // Opens a shortcut menu of `items` where it was asked for (at the pointer,
+    // or at the selected row of the list that has the focus) and returns once
+    // it has closed: the index of the item chosen, none when it was dismissed.
+    // The dialog's timer and sockets go on meanwhile.
+    virtual std::optional<std::size_t> ShowShortcutMenu(const std::vector<platform::MenuItem>& items) = 0;
 };
 
 }  // namespace kestrova::servers

@@ -83,8 +83,25 @@ void SavedServers::Start(std::vector<presets::SavedServer> presets, const std::f
         laidOut();
     }
     if (!servers.empty()) {
+        asking_ = servers.size();
         noSocket_ = !search_.Start(std::move(servers));
     }
+}
+
+void SavedServers::Refresh(const Sender& server, const std::function<void(std::size_t row)>& changed) {
+    std::vector<std::size_t>& rows = rowsOf_[server];
+    rows.clear();
+    for (std::size_t index = 0; index < rows_.size(); ++index) {
+        if (rows_[index].server == server) {
+            rows_[index].state = SavedServerRow::State::Asking;
+            rows_[index].answer.reset();
+            rows.push_back(index);
+            changed(index);
+        }
+    }
+    answered_.erase(server);
+    asking_ = 1;
+    noSocket_ = !search_.Start({server});
 }
 
 void SavedServers::Poll(const std::function<void(std::size_t row)>& changed) {
@@ -120,7 +137,7 @@ std::string SavedServers::Status() const {
     if (noSocket_) {
         return kNoSocket;
     }
-    return search_.Running() ? AskingText(rowsOf_.size()) : AnsweredText(answered_.size(), rowsOf_.size());
+    return search_.Running() ? AskingText(asking_) : AnsweredText(answered_.size(), rowsOf_.size());
 }
 
 }  // namespace kestrova::servers

@@ -91,6 +91,10 @@ public:
     // Reads what has arrived (as SavedServerSearch::Poll) and calls `changed`
     // with the index of each row that an answer or the search's end changed.
     void Poll(const std::function<void(std::size_t row)>& changed);
+    // Asks `server` again, alone, as Start asks each (nothing else may run),
+    // its rows back to asking (a row not asked before among them) and
+    // `changed` called with each; the other rows stay as they are.
+    void Refresh(const Sender& server, const std::function<void(std::size_t row)>& changed);
     bool Running() const { return search_.Running(); }
     // Whether its sockets tell of arrivals (see ServerAsking::Notifying).
     bool Notifying() const { return search_.Notifying(); }
@@ -105,6 +109,7 @@ private:
     std::vector<SavedServerRow> rows_;
     std::map<Sender, std::vector<std::size_t>> rowsOf_;  // of each server asked
     std::set<Sender> answered_;
+    std::size_t asking_ = 0;  // the servers the search runs for
     bool noSocket_ = false;
     NothingToAskTexts texts_;
 };

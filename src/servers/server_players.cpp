@@ -4,7 +4,12 @@
 
 namespace kestrova::servers {
 
-ServerPlayers::ServerPlayers(PlayersView& view, platform::LanNetwork& network) : view_(view), query_(network) {}
+bool CopyKey(std::int16_t keyCode, std::int16_t shift) {
+    return keyCode == platform::key::kC && shift == platform::key::kCtrlMask;
+}
+
+ServerPlayers::ServerPlayers(PlayersView& view, platform::LanNetwork& network, platform::Clipboard& clipboard)
+    : view_(view), clipboard_(clipboard), query_(network) {}
 
 void ServerPlayers::Open() {
     order_ = {};
@@ -47,6 +52,33 @@ void ServerPlayers::Poll() {
 void ServerPlayers::PlayerList_ColumnClick(PlayerColumn column) {
     order_.Click(column);
     ShowRows();
+}
+
+void ServerPlayers::PlayerList_ContextMenu(int row) {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) {
+        return;
+    }
+    if (view_.SelectedPlayerRow() != row) {
+        view_.SelectPlayerRow(row);
+    }
+    if (view_.ShowShortcutMenu({{kCopyName}}) == 0u) {
+        CopyNameItem_Click();
+    }
+}
+
+void ServerPlayers::PlayerList_KeyDown(std::int16_t& keyCode, std::int16_t shift) {
+    if (CopyKey(keyCode, shift)) {
+        keyCode = 0;
+        CopyNameItem_Click();
+    }
+}
+
+void ServerPlayers::CopyNameItem_Click() {
+    const int row = view_.SelectedPlayerRow();
+    if (row >= 0 && row < static_cast<int>(rows_.size())) {
+        (void)clipboard_.CopyText(
+            rows_[static_cast<std::size_t>(row)].texts[static_cast<std::size_t>(PlayerColumn::Player)]);
+    }
 }
 
 void ServerPlayers::Show(const std::vector<query::Player>& players) {

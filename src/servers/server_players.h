@@ -9,18 +9,24 @@
 #include <optional>
 #include <vector>
 
+#include "platform/clipboard.h"
 #include "servers/player_rows.h"
 #include "servers/players_query.h"
 #include "servers/players_view.h"
 
 namespace kestrova::servers {
 
+inline constexpr const char* kCopyName = "Copy Name";
+
+// Whether a KeyDown is Ctrl+C, the copy of a list's chosen row.
+bool CopyKey(std::int16_t keyCode, std::int16_t shift);
+
 class ServerPlayers {
 public:
     // Without an answer this long after the choice, the server did not list its players.
     static constexpr std::uint32_t kGiveUpMs = 1000;
 
-    ServerPlayers(PlayersView& view, platform::LanNetwork& network);
+    ServerPlayers(PlayersView& view, platform::LanNetwork& network, platform::Clipboard& clipboard);
 
     // The dialog opens: no server chosen, the order by default.
     void Open();
@@ -39,6 +45,12 @@ public:
     // The clock matters: the timer must tick.
     bool Waiting() const { return query_.Waiting(); }
     void PlayerList_ColumnClick(PlayerColumn column);
+    // The row's shortcut menu, the row selected: "Copy Name".
+    void PlayerList_ContextMenu(int row);
+    // Ctrl+C copies the chosen player's name, as "Copy Name" does.
+    void PlayerList_KeyDown(std::int16_t& keyCode, std::int16_t shift);
+    // The chosen player's name on the clipboard, as the list shows it.
+    void CopyNameItem_Click();
     // The dialog has closed: the query's socket ends.
     void Close() { query_.Stop(); }
 
@@ -47,6 +59,7 @@ private:
     void ShowRows();
 
     PlayersView& view_;
+    platform::Clipboard& clipboard_;
     PlayersQuery query_;
     std::optional<Sender> chosen_;
     std::vector<PlayerRow> rows_;

@@ -44,19 +44,22 @@ std::string AddressText(const Sender& sender) {
            std::to_string(bytes[3]) + ":" + std::to_string(sender.second);
 }
 
-ServersDialog::ServersDialog(ServersDialogView& view, platform::LanNetwork& network, window::MainControls& controls,
-                             window::MainFocus& focus, presets::PresetMenus& presetMenus, RecentServers& recentServers,
+ServersDialog::ServersDialog(ServersDialogView& view, platform::LanNetwork& network, platform::Clipboard& clipboard,
+                             window::MainControls& controls, window::MainFocus& focus,
+                             presets::PresetMenus& presetMenus, RecentServers& recentServers,
                              platform::LocalClock& clock, platform::TextEncoding& encoding)
     : view_(view),
       controls_(controls),
       focus_(focus),
       presetMenus_(presetMenus),
+      clipboard_(clipboard),
       encoding_(encoding),
       recentServers_(recentServers),
       clock_(clock),
       search_(network),
       saved_(network),
-      players_(view, network) {}
+      refresh_(network),
+      players_(view, network, clipboard) {}
 
 void ServersDialog::findlanmenu_Click() {
     if (!ShowDialog(ServersSource::Lan)) {
@@ -102,6 +105,7 @@ bool ServersDialog::ShowDialog(ServersSource source) {
     timerOn_ = false;  // the timer ends with the dialog
     search_.Stop();    // however the dialog ended
     saved_.Stop();
+    refresh_.Stop();
     players_.Close();
     return chosen_.has_value();
 }
@@ -121,6 +125,7 @@ void ServersDialog::OkButton_Click() {
 }
 
 void ServersDialog::StartSearch() {
+    refresh_.Stop();
     rows_.clear();
     view_.ClearRows();
     players_.Clear();
@@ -155,7 +160,10 @@ void ServersDialog::StartSavedSearch() {
 }
 
 void ServersDialog::SearchSocket_DataArrival() {
-    Poll(players_.Notifying(), source_ != ServersSource::Lan ? saved_.Notifying() : search_.Notifying());
+    const bool search = source_ != ServersSource::Lan ? saved_.Notifying()
+                        : refresh_.Running()          ? refresh_.Notifying()
+                                                      : search_.Notifying();
+    Poll(players_.Notifying(), search);
 }
 
 void ServersDialog::Poll(bool players, bool search) {
@@ -164,6 +172,8 @@ void ServersDialog::Poll(bool players, bool search) {
     }
     if (search && source_ != ServersSource::Lan) {
         PollSaved();
+    } else if (search && refresh_.Running()) {
+        PollRefresh();
     } else if (search) {
         PollLan();
     }
@@ -175,12 +185,36 @@ void ServersDialog::PollLan() {
         return;
     }
     updating_ = true;
-    search_.Poll([this](const FoundServer& server) { Show({KeyOf(server.sender), server, TextsOf(server)}); });
+    search_.Poll([this](const FoundServer& server) {
+        Show({KeyOf(server.sender), server.sender, server, TextsOf(server)});
+    });
     updating_ = false;
     if (!search_.Running()) {
-        view_.SetStatus(rows_.empty() ? kNoServer : FoundText(rows_.size()));
+        ShowFound();
     }
 }
+
+void ServersDialog::PollRefresh() {
+    updating_ = true;
+    refresh_.Poll([this](const FoundServer& server) {
+        refreshAnswered_ = true;
+        Show({KeyOf(server.sender), server.sender, server, TextsOf(server)});
+    });
+    updating_ = false;
+    if (refresh_.Running()) {
+        return;
+    }
+    const auto gone = std::find_if(rows_.begin(), rows_.end(), [this](const Row& r) { return r.key == refreshed_; });
+    if (!refreshAnswered_ && gone != rows_.end()) {
+        const int index = static_cast<int>(gone - rows_.begin());
+        rows_.erase(gone);
+        view_.RemoveRow(index);
+        ChooseSelected();  // a list drops the selection of a row it removes without a word
+    }
+    ShowFound();
+}
+
+void ServersDialog::ShowFound() { view_.SetStatus(rows_.empty() ? kNoServer : FoundText(rows_.size())); }
 
 void ServersDialog::PollSaved() {
     if (!saved_.Running()) {
@@ -206,7 +240,7 @@ void ServersDialog::PollSaved() {
 
 ServersDialog::Row ServersDialog::SavedRow(std::size_t index) const {
     const SavedServerRow& saved = saved_.Rows()[index];
-    Row row{static_cast<std::uint64_t>(saved.preset.slot), saved.answer, {}};
+    Row row{static_cast<std::uint64_t>(saved.preset.slot), saved.server, saved.answer, {}};
     if (saved.answer) {
         row.texts = TextsOf(*saved.answer);
     }
@@ -350,6 +384,86 @@ void ServersDialog::ServerList_ColumnClick(Column column) {
     updating_ = false;
 }
 
+const ServersDialog::Row* ServersDialog::SelectedRow() const {
+    const int selected = view_.SelectedRow();
+    return selected >= 0 && selected < static_cast<int>(rows_.size()) ? &rows_[static_cast<std::size_t>(selected)]
+                                                                      : nullptr;
+}
+
+std::vector<ServersDialog::RowMenuItem> ServersDialog::RowMenu(const Row& row) const {
+    std::vector<RowMenuItem> items{
+        {{kCopyAddress}, &ServersDialog::CopyAddressItem_Click},
+        {{kRefreshServer, row.server.has_value() && !Searching()}, &ServersDialog::RefreshServerItem_Click}};
+    if (source_ == ServersSource::Recent) {
+        items.push_back({{kRemoveFromList}, &ServersDialog::ServerList_Delete});
+    }
+    return items;
+}
+
+void ServersDialog::ServerList_ContextMenu(int row) {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) {
+        return;
+    }
+    if (view_.SelectedRow() != row) {
+        view_.SelectRow(row);
+    }
+    const std::vector<RowMenuItem> menu = RowMenu(rows_[static_cast<std::size_t>(row)]);
+    std::vector<platform::MenuItem> items(menu.size());
+    std::transform(menu.begin(), menu.end(), items.begin(), [](const RowMenuItem& entry) { return entry.item; });
+    const std::optional<std::size_t> chosen = view_.ShowShortcutMenu(items);
+    if (chosen && *chosen < menu.size() && menu[*chosen].item.enabled) {
+        (this->*menu[*chosen].click)();
+    }
+}
+
+void ServersDialog::ServersDialog_KeyDown(std::int16_t& keyCode, std::int16_t shift) {
+    if (keyCode == platform::key::kF5 && shift == 0) {
+        keyCode = 0;
+        RefreshButton_Click();
+    }
+}
+
+void ServersDialog::ServerList_KeyDown(std::int16_t& keyCode, std::int16_t shift) {
+    if (CopyKey(keyCode, shift)) {
+        keyCode = 0;
+        CopyAddressItem_Click();
+    } else if (keyCode == platform::key::kDelete && shift == 0 && source_ == ServersSource::Recent) {
+        keyCode = 0;
+        ServerList_Delete();
+    }
+}
+
+void ServersDialog::CopyAddressItem_Click() {
+    if (const Row* row = SelectedRow()) {
+        (void)clipboard_.CopyText(row->texts[static_cast<std::size_t>(Column::Address)]);
+    }
+}
+
+void ServersDialog::RefreshServerItem_Click() {
+    const Row* row = SelectedRow();
+    if (row == nullptr || !row->server || Searching()) {
+        return;  // greyed in its menu
+    }
+    const Sender server = *row->server;
+    if (source_ != ServersSource::Lan) {
+        updating_ = true;
+        saved_.Refresh(server, [this](std::size_t index) { Show(SavedRow(index)); });
+        updating_ = false;
+        view_.SetStatus(saved_.Status());
+    } else {
+        refreshed_ = row->key;
+        refreshAnswered_ = false;
+        if (!refresh_.Start({server})) {
+            view_.SetStatus(kNoSocket);
+            return;
+        }
+        view_.SetStatus(AskingText(1));
+    }
+    if (Searching()) {
+        Poll();  // the answers of the first few milliseconds, before the window paints
+    }
+}
+
 bool ServersDialog::Before(const Row& a, const Row& b) const {
     const auto column = [](const Row& r, Column c) -> const std::string& {
         return r.texts[static_cast<std::size_t>(c)];
@@ -373,8 +487,9 @@ bool ServersDialog::Before(const Row& a, const Row& b) const {
             const auto played = [this](const Row& r) {
                 return PlayedTime(recent_[static_cast<std::size_t>(r.key)].played);
             };
-            const auto ordering = played(a) <=> played(b);
-            order = ordering < 0 ? -1 : (ordering > 0 ? 1 : 0);
+            const auto earlier = played(a);
+            const auto later = played(b);
+            order = earlier < later ? -1 : (later < earlier ? 1 : 0);
             break;
         }
         default:

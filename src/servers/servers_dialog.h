@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/clipboard.h"
+#include "platform/controls.h"
 #include "servers/lan_search.h"
 #include "servers/recent_servers.h"
 #include "servers/servers_dialog_view.h"
@@ -32,6 +34,9 @@ inline constexpr const char* kSearching = "Searching...";
 inline constexpr const char* kNoServer = "No server answered. A server on another network is joined by its address.";
 inline constexpr const char* kNoRecent = "No server joined yet. Join and Play adds each server you join.";
 inline constexpr const char* kNoRecentAddress = "No recent server holds a server address.";
+inline constexpr const char* kCopyAddress = "Copy Address";
+inline constexpr const char* kRefreshServer = "Refresh This Server";
+inline constexpr const char* kRemoveFromList = "Remove from List";
 
 // "1 server found." or "N servers found."
 std::string FoundText(std::size_t count);
@@ -45,9 +50,9 @@ public:
     static constexpr std::uint32_t kTimerMs = 10;
 
     // `encoding` turns the presets' ANSI texts into the rows' UTF-8.
-    ServersDialog(ServersDialogView& view, platform::LanNetwork& network, window::MainControls& controls,
-                  window::MainFocus& focus, presets::PresetMenus& presetMenus, RecentServers& recentServers,
-                  platform::LocalClock& clock, platform::TextEncoding& encoding);
+    ServersDialog(ServersDialogView& view, platform::LanNetwork& network, platform::Clipboard& clipboard,
+                  window::MainControls& controls, window::MainFocus& focus, presets::PresetMenus& presetMenus,
+                  RecentServers& recentServers, platform::LocalClock& clock, platform::TextEncoding& encoding);
 
     // The menu item "Find LAN Servers...": the dialog, until it closes.
     void findlanmenu_Click();
@@ -67,6 +72,22 @@ public:
     void EveryAddressBox_Click() override { StartSearch(); }
     void ServerList_SelectionChange() override;
     void PlayerList_ColumnClick(PlayerColumn column) override { players_.PlayerList_ColumnClick(column); }
+    // The row selected and its shortcut menu (RowMenu).
+    void ServerList_ContextMenu(int row) override;
+    void PlayerList_ContextMenu(int row) override { players_.PlayerList_ContextMenu(row); }
+    // F5 refreshes, as "Refresh" does.
+    void ServersDialog_KeyDown(std::int16_t& keyCode, std::int16_t shift) override;
+    // Ctrl+C copies the chosen row's address, as "Copy Address" does.
+    void ServerList_KeyDown(std::int16_t& keyCode, std::int16_t shift) override;
+    void PlayerList_KeyDown(std::int16_t& keyCode, std::int16_t shift) override {
+        players_.PlayerList_KeyDown(keyCode, shift);
+    }
+    // The chosen row's "Address" text on the clipboard, as the column shows it.
+    void CopyAddressItem_Click();
+    // Asks the chosen row's server again, alone, as the search asks each; the
+    // other rows stay. A server of the network that no longer answers leaves
+    // the list, as the search would not list it.
+    void RefreshServerItem_Click();
     void SearchTimer_Timer() override { Poll(); }
     // Only the sockets that tell of arrivals are read: a message posted
     // before a flood turned theirs off waits for the timer (see ArrivalSwitch).
@@ -78,10 +99,23 @@ private:
         // its preset's slot in "Saved Servers", its entry's place in the
         // file in "Recent Servers", whose first order it is.
         std::uint64_t key = 0;
+        std::optional<Sender> server;  // where it is asked, when it holds an address
         std::optional<FoundServer> answer;
         RowTexts texts;
     };
 
+    // An item of a row's shortcut menu and its handler.
+    struct RowMenuItem {
+        platform::MenuItem item;
+        void (ServersDialog::*click)();
+    };
+
+    // The items of `row`'s shortcut menu in the dialog's use, in their order:
+    // "Refresh This Server" greyed for a row without an address, and while
+    // the dialog asks servers (a search or a refresh runs).
+    std::vector<RowMenuItem> RowMenu(const Row& row) const;
+    // The row chosen, or none.
+    const Row* SelectedRow() const;
     // The dialog of `source`, until it closes; true when a row was chosen.
     bool ShowDialog(ServersSource source);
     // The chosen row's address and port into the Join fields, the focus by
@@ -90,12 +124,15 @@ private:
     void StartSearch();
     // The saved servers' search over the Join presets or the recent servers.
     void StartSavedSearch();
-    bool Searching() const { return search_.Running() || saved_.Running(); }
+    bool Searching() const { return search_.Running() || saved_.Running() || refresh_.Running(); }
     // The players' query and the search of the dialog's rows, each unless told not to read.
     // Keeps the timer as they need it after.
     void Poll(bool players = true, bool search = true);
     void PollLan();
     void PollSaved();
+    void PollRefresh();
+    // "N servers found.", or that none answered.
+    void ShowFound();
     void Show(Row row);
     // The row of the saved servers' row `index`.
     Row SavedRow(std::size_t index) const;
@@ -115,12 +152,16 @@ private:
     window::MainControls& controls_;
     window::MainFocus& focus_;
     presets::PresetMenus& presetMenus_;
+    platform::Clipboard& clipboard_;
     platform::TextEncoding& encoding_;
     RecentServers& recentServers_;
     platform::LocalClock& clock_;
     ServersSource source_ = ServersSource::Lan;
     LanSearch search_;
     SavedServers saved_;
+    SavedServerSearch refresh_;  // of a row of the network's
+    std::uint64_t refreshed_ = 0;
+    bool refreshAnswered_ = false;
     // The recent servers as read at the latest search, in the file's order;
     // an entry removed is left out of the file and of the rows.
     std::vector<RecentServer> recent_;

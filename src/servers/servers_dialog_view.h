@@ -75,6 +75,17 @@ public:
     // the keyboard or the program.
     virtual void ServerList_SelectionChange() = 0;
     virtual void PlayerList_ColumnClick(PlayerColumn column) = 0;
+    // A shortcut menu asked for on row `row` of a list (-1: on no row): by a
+    // right click, or by Shift+F10 or the menu key on the selected row.
+    virtual void ServerList_ContextMenu(int row) = 0;
+    virtual void PlayerList_ContextMenu(int row) = 0;
+    // A key pressed anywhere in the dialog, before the control with the focus
+    // has it; `keyCode` set to 0 keeps it from that control. `shift` holds
+    // the key::k*Mask of Shift, Ctrl and Alt held down.
+    virtual void ServersDialog_KeyDown(std::int16_t& keyCode, std::int16_t shift) = 0;
+    // A key pressed in a list, after ServersDialog_KeyDown let it through.
+    virtual void ServerList_KeyDown(std::int16_t& keyCode, std::int16_t shift) = 0;
+    virtual void PlayerList_KeyDown(std::int16_t& keyCode, std::int16_t shift) = 0;
     // The check box "Also ask every address of this network" ticked or cleared.
     virtual void EveryAddressBox_Click() = 0;
     virtual void SearchTimer_Timer() = 0;

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "control_ids.h"
+#include "wide_text.h"
 
 namespace kestrova::win32 {
 
@@ -115,7 +116,7 @@ void ServerFullWindow::OnCommand(int id, int code) {
 }
 
 void ServerFullWindow::SetFullText(const std::string& text) {
-    SetWindowTextW(GetDlgItem(Handle(), ids::kFullText), WideFromUtf8(text).c_str());
+    SetWindowTextW(GetDlgItem(Handle(), ids::kFullText), FromUtf8(text).c_str());
 }
 
 void ServerFullWindow::SetExplanation(const std::string& text) {
@@ -123,7 +124,7 @@ void ServerFullWindow::SetExplanation(const std::string& text) {
 }
 
 void ServerFullWindow::SetStatus(const std::string& text) {
-    SetWindowTextW(GetDlgItem(Handle(), ids::kFullStatus), WideFromUtf8(text).c_str());
+    SetWindowTextW(GetDlgItem(Handle(), ids::kFullStatus), FromUtf8(text).c_str());
 }
 
 void ServerFullWindow::StartTimer(std::uint32_t intervalMs) {

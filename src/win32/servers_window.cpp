@@ -2,12 +2,15 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <array>
+#include <numeric>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "control_ids.h"
+#include "wide_text.h"
 
 namespace kestrova::win32 {
 
@@ -44,6 +47,12 @@ constexpr Button kButtons[] = {
     {ids::kLanCancel, "Cancel", BS_PUSHBUTTON, {6585, 6615, 1095, 375}},
 };
 
+// The widest "Address" of all, which its column must show whole.
+constexpr const char* kWidestAddress = "255.255.255.255:65535";
+// Beside its text, a cell's margins, and a header's with room for the sort arrow.
+constexpr int kCellMargin = 180;  // twips
+constexpr int kHeaderMargin = 420;
+
 struct ListColumn {
     const char* caption;
     int width;  // twips
@@ -66,7 +75,9 @@ constexpr Command kCommands[] = {
 HWND CreateList(HWND parent, int id, const TwipRect& place, std::span<const ListColumn> columns, const Scale& scale) {
     const HWND list = CreateChild(parent, WC_LISTVIEWA, "", WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
                                   WS_EX_CLIENTEDGE, id, place, scale);
-    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    // A cell cut short shows its whole text in a tip while the pointer rests on it.
+    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP,
+                 LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP);
     for (std::size_t i = 0; i < columns.size(); ++i) {
         LVCOLUMNA column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
@@ -81,7 +92,7 @@ HWND CreateList(HWND parent, int id, const TwipRect& place, std::span<const List
 // Sets the texts of row `index`, a column each.
 void SetCells(HWND list, int index, std::span<const std::string> row) {
     for (std::size_t column = 0; column < row.size(); ++column) {
-        std::wstring text = WideFromUtf8(row[column]);
+        std::wstring text = FromUtf8(row[column]);
         LVITEMW item{};
         item.iSubItem = static_cast<int>(column);
         item.pszText = text.data();
@@ -94,13 +105,48 @@ void InsertItem(HWND list, int index, std::span<const std::string> row) {
     LVITEMW item{};
     item.mask = LVIF_TEXT;
     item.iItem = index;
-    std::wstring first = WideFromUtf8(row[0]);
+    std::wstring first = FromUtf8(row[0]);
     item.pszText = first.data();
     const auto inserted = static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
     if (inserted >= 0) {
         SetCells(list, inserted, row);
     }
 }
+
+int SelectedItem(HWND list) {
+    return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void SelectItem(HWND list, int index) {
+    LVITEMA item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+}
+
+// The key::k*Mask of the shift keys held down as the current message was sent.
+std::int16_t ShiftState() {
+    std::int16_t shift = 0;
+    if (GetKeyState(VK_SHIFT) < 0) {
+        shift |= platform::key::kShiftMask;
+    }
+    if (GetKeyState(VK_CONTROL) < 0) {
+        shift |= platform::key::kCtrlMask;
+    }
+    if (GetKeyState(VK_MENU) < 0) {
+        shift |= platform::key::kAltMask;
+    }
+    return shift;
+}
+
+// Owns a popup menu while it is shown.
+struct PopupMenu {
+    PopupMenu() : handle(CreatePopupMenu()) {}
+    PopupMenu(const PopupMenu&) = delete;
+    PopupMenu& operator=(const PopupMenu&) = delete;
+    ~PopupMenu() { DestroyMenu(handle); }
+    HMENU handle;
+};
 
 }  // namespace
 
@@ -181,17 +227,42 @@ void ServersWindow::ShowModal(servers::ServersSource source) {
         return;
     }
     BuildControls(use.everyAddress);
+    FitColumns();
     CentreOn(Handle(), owner_.Handle());
     EnableWindow(owner_.Handle(), FALSE);
     ShowWindow(Handle(), SW_SHOW);
     FocusControl(list_);
     open_ = true;
     OnSearch(&servers::ServersDialogEvents::ServersDialog_Load);  // which may lay out hundreds of saved servers' rows
-    RunModalLoop(Handle(), open_);
+    RunModalLoop(Handle(), open_, [this](const MSG& message) { return OnKeyDown(message); });
     // The owner takes input again before this window goes, so that it is the
     // window activated next.
     EnableWindow(owner_.Handle(), TRUE);
     DestroyHandle();
+}
+
+bool ServersWindow::OnKeyDown(const MSG& message) {
+    if (events_ == nullptr || (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) ||
+        (message.hwnd != Handle() && IsChild(Handle(), message.hwnd) == FALSE)) {
+        return false;
+    }
+    auto keyCode = static_cast<std::int16_t>(message.wParam);
+    const std::int16_t shift = ShiftState();
+    OnSearch([&] {  // F5 starts a search
+        events_->ServersDialog_KeyDown(keyCode, shift);
+        if (keyCode != 0 && message.hwnd == list_) {
+            events_->ServerList_KeyDown(keyCode, shift);
+        } else if (keyCode != 0 && message.hwnd == players_) {
+            events_->PlayerList_KeyDown(keyCode, shift);
+        }
+    });
+    if (keyCode == VK_F10 && shift == platform::key::kShiftMask) {
+        // Taken here, as Windows' lists do: under Wine the F10 would go on
+        // to open the window menu once the shortcut menu has closed.
+        OnContextMenu(message.hwnd, std::nullopt);
+        return true;
+    }
+    return keyCode == 0;
 }
 
 void ServersWindow::Close() {
@@ -223,13 +294,59 @@ void ServersWindow::BuildControls(bool everyAddress) {
                                  Widened(kPlayersStatusPlace, widerBy_), scale);
 }
 
+void ServersWindow::FitColumns() {
+    const Scale scale;
+    const auto textWidth = [this](const char* text) {
+        return static_cast<int>(SendMessageA(list_, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text)));
+    };
+    std::vector<int> needs;
+    std::vector<int> widths;
+    for (const ServerColumn& column : columns_) {
+        int need = textWidth(column.shown.caption) + scale.X(kHeaderMargin);
+        if (column.column == servers::Column::Address) {
+            need = std::max(need, textWidth(kWidestAddress) + scale.X(kCellMargin));
+        }
+        needs.push_back(need);
+        widths.push_back(std::max(need, scale.X(column.shown.width)));
+    }
+    // Within the list's width, room left for its scroll bar down: a scroll
+    // bar across it would make each new row slow to add under Wine. The
+    // columns of free text give the room, down to their captions' width.
+    RECT client{};
+    GetClientRect(list_, &client);
+    int excess = std::accumulate(widths.begin(), widths.end(), 0) - (client.right - GetSystemMetrics(SM_CXVSCROLL));
+    for (const servers::Column giving :
+         {servers::Column::Server, servers::Column::Preset, servers::Column::Map, servers::Column::Ping}) {
+        for (std::size_t i = 0; i < columns_.size() && excess > 0; ++i) {
+            if (columns_[i].column == giving) {
+                const int given = std::min(excess, widths[i] - needs[i]);
+                widths[i] -= given;
+                excess -= given;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        SendMessageA(list_, LVM_SETCOLUMNWIDTH, i, MAKELPARAM(widths[i], 0));
+    }
+}
+
 LRESULT ServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         OnCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
     case WM_NOTIFY:
+        if (reinterpret_cast<const NMHDR*>(lParam)->code == NM_RCLICK) {
+            const auto& click = *reinterpret_cast<const NMITEMACTIVATE*>(lParam);
+            OnContextMenu(click.hdr.hwndFrom, click.ptAction);
+            return TRUE;  // no WM_CONTEXTMENU after it: the menu is open already
+        }
         OnNotify(*reinterpret_cast<const NMHDR*>(lParam), lParam);
+        return 0;
+    case WM_CONTEXTMENU:
+        if (LOWORD(lParam) == 0xFFFF && HIWORD(lParam) == 0xFFFF) {  // (-1, -1): Shift+F10 or the menu key
+            OnContextMenu(reinterpret_cast<HWND>(wParam), std::nullopt);
+        }
         return 0;
     case DM_GETDEFID:
         return MAKELRESULT(ids::kLanOk, DC_HASDEFID);
@@ -261,15 +378,64 @@ LRESULT ServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 void ServersWindow::OnSearch(void (servers::ServersDialogEvents::*event)()) {
-    if (events_ == nullptr) {
-        return;
+    if (events_ != nullptr) {
+        OnSearch([this, event] { (events_->*event)(); });
     }
+}
+
+void ServersWindow::OnSearch(const std::function<void()>& raise) {
     // Only a change of the servers' rows pauses the list's drawing: a tick
-    // for the players' query alone leaves it drawn.
+    // for the players' query alone leaves it drawn. A shortcut menu's own
+    // loop runs the timer's events within another.
+    const bool outer = inSearchEvent_;
     inSearchEvent_ = true;
-    (events_->*event)();
-    inSearchEvent_ = false;
-    ResumeRedrawWhenDue();
+    raise();
+    inSearchEvent_ = outer;
+    if (!outer) {
+        ResumeRedrawWhenDue();
+    }
+}
+
+void ServersWindow::OnContextMenu(HWND source, std::optional<POINT> clicked) {
+    if (events_ == nullptr || (source != list_ && source != players_)) {
+        return;  // the headers' own
+    }
+    int row = -1;
+    POINT at{};
+    if (clicked) {
+        LVHITTESTINFO hit{};
+        hit.pt = *clicked;
+        SendMessageA(source, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+        row = (hit.flags & LVHT_ONITEM) != 0 ? hit.iItem : -1;
+        at = *clicked;
+    } else {
+        // At the selected row, scrolled into sight.
+        row = SelectedItem(source);
+        RECT rect{LVIR_LABEL, 0, 0, 0};
+        if (row >= 0) {
+            SendMessageA(source, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+            SendMessageA(source, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rect));
+        }
+        at = {rect.left, rect.bottom};
+    }
+    ClientToScreen(source, &at);
+    menuAt_ = at;
+    if (source == list_) {
+        OnSearch([this, row] { events_->ServerList_ContextMenu(row); });  // Refresh This Server asks
+    } else {
+        events_->PlayerList_ContextMenu(row);
+    }
+}
+
+std::optional<std::size_t> ServersWindow::ShowShortcutMenu(const std::vector<platform::MenuItem>& items) {
+    const PopupMenu menu;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        AppendMenuA(menu.handle, MF_STRING | (items[i].enabled ? MF_ENABLED : MF_GRAYED), i + 1,
+                    items[i].caption.c_str());
+    }
+    const auto chosen = static_cast<UINT>(
+        TrackPopupMenu(menu.handle, TPM_RETURNCMD | TPM_RIGHTBUTTON, menuAt_.x, menuAt_.y, 0, Handle(), nullptr));
+    return chosen == 0 ? std::nullopt : std::optional<std::size_t>(chosen - 1);
 }
 
 void ServersWindow::OnCommand(int id, int code) {
@@ -294,8 +460,6 @@ void ServersWindow::OnNotify(const NMHDR& header, LPARAM lParam) {
     }
     if (header.code == NM_DBLCLK) {
         events_->ServerList_DblClick();
-    } else if (header.code == LVN_KEYDOWN && reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey == VK_DELETE) {
-        events_->ServerList_Delete();
     } else if (header.code == LVN_COLUMNCLICK) {
         const int column = reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem;
         if (column >= 0 && column < static_cast<int>(columns_.size())) {
@@ -343,16 +507,13 @@ void ServersWindow::RemoveRow(int index) {
 
 void ServersWindow::ClearRows() { SendMessageA(list_, LVM_DELETEALLITEMS, 0, 0); }
 
-int ServersWindow::SelectedRow() const {
-    return static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-}
+int ServersWindow::SelectedRow() const { return SelectedItem(list_); }
 
-void ServersWindow::SelectRow(int index) {
-    LVITEMA item{};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-}
+void ServersWindow::SelectRow(int index) { SelectItem(list_, index); }
+
+int ServersWindow::SelectedPlayerRow() const { return SelectedItem(players_); }
+
+void ServersWindow::SelectPlayerRow(int index) { SelectItem(players_, index); }
 
 void ServersWindow::SetStatus(const std::string& text) { SetWindowTextA(status_, text.c_str()); }
 

@@ -10,7 +10,10 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <optional>
 #include <span>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,10 @@ public:
     bool EveryAddressChecked() const override;
     void SetPlayerRows(const std::vector<servers::PlayerTexts>& rows) override;
     void SetPlayersStatus(const std::string& text) override;
+    int SelectedPlayerRow() const override;
+    void SelectPlayerRow(int index) override;
+    // TrackPopupMenu at the place of the latest WM_CONTEXTMENU.
+    std::optional<std::size_t> ShowShortcutMenu(const std::vector<platform::MenuItem>& items) override;
     void StartTimer(std::uint32_t intervalMs) override;
     void StopTimer() override;
 
@@ -55,9 +62,17 @@ private:
     void BuildControls(bool everyAddress);
     // `row`'s texts in the order of the list's columns.
     std::vector<std::string> Shown(const servers::RowTexts& row) const;
+    // Raises the KeyDown events of a key pressed in the dialog; true when they took it.
+    bool OnKeyDown(const MSG& message);
+    // The shortcut menu asked for on a list: by a click at `clicked` (in the
+    // list's client area), or from the keyboard.
+    void OnContextMenu(HWND source, std::optional<POINT> clicked);
+    // Sizes the servers' columns to their texts (see kWidestAddress).
+    void FitColumns();
     void OnCommand(int id, int code);
     // The search's load, buttons, timer and socket messages: its new rows drawn together.
     void OnSearch(void (servers::ServersDialogEvents::*event)());
+    void OnSearch(const std::function<void()>& raise);
     void OnNotify(const NMHDR& header, LPARAM lParam);
     void OnPlayerListNotify(const NMHDR& header, LPARAM lParam);
     // The list's drawing while a search adds rows (see kRedrawMs).
@@ -75,6 +90,7 @@ private:
     HWND status_ = nullptr;
     HWND players_ = nullptr;
     HWND playersStatus_ = nullptr;
+    POINT menuAt_{};  // where the shortcut menu opens, on the screen
     bool open_ = false;
     bool timing_ = false;
     bool redrawPaused_ = false;

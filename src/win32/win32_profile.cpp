@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "wide_text.h"
 
 namespace kestrova::win32 {
 
@@ -22,17 +23,7 @@ bool Win32Profile::WriteString(const std::string& file, const std::string& secti
 }
 
 std::string Win32Profile::AnsiText(std::u16string_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
-    const int units = static_cast<int>(text.size());
-    // No flags and no default character: where the ANSI code page is UTF-8
-    // (65001), WideCharToMultiByte takes nothing else.
-    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, units, nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide, units, ansi.data(), bytes, nullptr, nullptr);
-    return ansi;
+    return ToAnsi({reinterpret_cast<const wchar_t*>(text.data()), text.size()});
 }
 
 }  // namespace kestrova::win32

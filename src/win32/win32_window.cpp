@@ -209,7 +209,7 @@ void CentreOn(HWND window, HWND owner) {
     SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void RunModalLoop(HWND dialog, bool& open) {
+void RunModalLoop(HWND dialog, bool& open, const std::function<bool(const MSG&)>& takes) {
     MSG message{};
     while (open) {
         const BOOL got = GetMessageA(&message, nullptr, 0, 0);
@@ -220,18 +220,14 @@ void RunModalLoop(HWND dialog, bool& open) {
             }
             break;
         }
+        if (takes && takes(message)) {
+            continue;
+        }
         if (!IsDialogMessageA(dialog, &message)) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
     }
-}
-
-std::wstring WideFromUtf8(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
 }
 
 }  // namespace kestrova::win32

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include <string>
 
 namespace kestrova::win32 {
@@ -87,10 +89,8 @@ void CentreOn(HWND window, HWND owner);
 
 // Runs the messages of the program, `dialog`'s keys as a dialog's, while
 // `open`; a WM_QUIT ends it and is posted again for the program's own loop.
-void RunModalLoop(HWND dialog, bool& open);
-
-// Server names come in UTF-8; a window shows them as the wide functions take them.
-std::wstring WideFromUtf8(const std::string& text);
+// A message that `takes` (when given) returns true for goes no further.
+void RunModalLoop(HWND dialog, bool& open, const std::function<bool(const MSG&)>& takes = {});
 
 // Paints a one-pixel outline of the whole client area in the window-text colour.
 void PaintOutline(HWND hwnd, HDC dc);

@@ -11,6 +11,7 @@
 #include "map_edit_window.h"
 #include "server_full_window.h"
 #include "win32_clock.h"
+#include "win32_clipboard.h"
 #include "win32_dialogs.h"
 #include "win32_event_pump.h"
 #include "win32_file_system.h"
@@ -51,8 +52,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32TextEncoding encoding;
     win32::Win32NetworkAdapters adapters;
     win32::Win32LocalClock clock;
+    win32::Win32Clipboard clipboard(mainWindow);
     kestrova::platform::Services services{registry, profile, files,     dialogs,  processes, sockets, reachability,
-                                          numbers,  events,  textOrder, encoding, adapters,  clock};
+                                          numbers,  events,  textOrder, encoding, adapters,  clock,   clipboard};
     kestrova::launch::FullServerWait fullServerWait(serverFullWindow, waitNetwork, clock);
 
     kestrova::app::Main main(services, mainWindow.Controls(), mapEditWindow, serversWindow, lanNetwork, mainWindow,

@@ -149,6 +149,10 @@ public:
     std::vector<std::string> ListViewColumn(HWND list, int column) const;
     // Clicks row `index` of a list view with the left mouse button, once or twice.
     void ClickListViewRow(HWND list, int index, bool twice = false);
+    // Clicks row `index` of a list view with the right mouse button.
+    void RightClickListViewRow(HWND list, int index);
+    // The shortcut menu the program shows, or nullptr after the time-out.
+    HWND WaitForShortcutMenu(DWORD timeoutMs = 10000);
     // Clicks the header of column `column` of a list view.
     void ClickListViewHeader(HWND list, int column);
     // Where row `index` of a list view is on the screen.
@@ -185,6 +189,10 @@ std::string WindowText(HWND window);
 // Presses and releases `key` on the keyboard, as real input to the
 // foreground window's thread (harness_input.cpp).
 void PressKey(WORD key);
+// Presses `key` with Ctrl held down, as real input (harness_input.cpp).
+void PressWithCtrl(WORD key);
+// The clipboard's text (CF_TEXT), empty when it holds none.
+std::string ClipboardText();
 // Wide text in the ANSI code page.
 std::string Narrow(const std::wstring& wide);
 std::string ClassName(HWND window);

@@ -99,6 +99,22 @@ HWND App::WaitForWindow(const std::string& caption, DWORD timeoutMs) {
     return found;
 }
 
+HWND App::WaitForShortcutMenu(DWORD timeoutMs) {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND window : TopLevelWindows()) {
+                if (IsWindowVisible(window) && ClassName(window) == "#32768") {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return found;
+}
+
 void App::ClickIn(HWND window, int id) { PostMessageA(ControlOf(window, id), BM_CLICK, 0, 0); }
 
 void App::ChooseFromLoadMenu(int barItem, int moves) {

@@ -4,6 +4,7 @@
 
 #include "control_ids.h"
 #include "e2e/harness.h"
+#include "support/clipboard_text.h"
 
 namespace kestrova::e2e {
 
@@ -16,6 +17,19 @@ void PressKey(WORD key) {
     input[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, input, sizeof(INPUT));
 }
+
+void PressWithCtrl(WORD key) {
+    const WORD keys[4] = {VK_CONTROL, key, key, VK_CONTROL};
+    INPUT input[4]{};
+    for (int i = 0; i < 4; ++i) {
+        input[i].type = INPUT_KEYBOARD;
+        input[i].ki.wVk = keys[i];
+        input[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+    }
+    SendInput(4, input, sizeof(INPUT));
+}
+
+std::string ClipboardText() { return testing_support::ClipboardText<char>(CF_TEXT); }
 
 void App::Sync() {
     // The marker is the modified flag of passwordjoin, which nothing but typing

@@ -86,6 +86,13 @@ void App::ClickListViewRow(HWND list, int index, bool twice) {
                twice);
 }
 
+void App::RightClickListViewRow(HWND list, int index) {
+    const RECT rect = RemoteRect(process_.hProcess, list, LVM_GETITEMRECT, static_cast<WPARAM>(index), LVIR_LABEL);
+    const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    PostMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, point);
+    PostMessageA(list, WM_RBUTTONUP, 0, point);
+}
+
 RECT App::ListViewRowOnScreen(HWND list, int index) const {
     RECT rect = RemoteRect(process_.hProcess, list, LVM_GETITEMRECT, static_cast<WPARAM>(index), LVIR_BOUNDS);
     MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&rect), 2);

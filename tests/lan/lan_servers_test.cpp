@@ -764,6 +764,50 @@ TEST(NotFullJoin, ClickToGameStartIsPrintedAgainstAnotherBuild) {
 }
 
 // Stops the servers: the last test.
+// A row's shortcut menu by a right click: "Copy Address" puts the row's
+// address on the clipboard, "Refresh This Server" asks it again; Ctrl+C
+// copies the chosen row's address and F5 searches again.
+TEST_F(LanServersDialog, TheShortcutMenuCopiesAndRefreshesARowCtrlCCopiesAndF5SearchesAgain) {
+    Open();
+    ASSERT_EQ(Status(), "3 servers found.");
+    const Rows before = Sorted(WithoutPing(app_.ListViewRows(list_)));
+    const int beta = RowOf("198.18.0.3:27015");
+    const struct {
+        int downs;
+        const char* item;
+    } items[] = {{1, "Copy Address"}, {2, "Refresh This Server"}};
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.item);
+        app_.RightClickListViewRow(list_, beta);
+        const HWND menu = app_.WaitForShortcutMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(SelectedRow(), beta) << "the right click selects its row";
+        for (int i = 0; i < item.downs; ++i) {
+            PostMessageA(dialog_, WM_KEYDOWN, VK_DOWN, 1);
+        }
+        PostMessageA(dialog_, WM_KEYDOWN, VK_RETURN, 1);
+        EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(menu) == FALSE; }));
+    }
+    EXPECT_EQ(ClipboardText(), "198.18.0.3:27015");
+    WaitForStatus([](const std::string& status) { return status == "Asking 1 server..."; });
+    WaitForStatus([](const std::string& status) { return status != "Asking 1 server..."; });
+    EXPECT_EQ(Status(), "3 servers found.");
+    EXPECT_EQ(Sorted(WithoutPing(app_.ListViewRows(list_))), before) << "the others kept";
+
+    SelectRow("198.18.0.2:27017");
+    SetForegroundWindow(dialog_);
+    PressWithCtrl('C');
+    EXPECT_TRUE(WaitUntil([] { return ClipboardText() == "198.18.0.2:27017"; })) << ClipboardText();
+
+    PostMessageA(GetDlgItem(dialog_, ids::kLanCancel), WM_KEYDOWN, VK_F5, 1);
+    WaitForStatus([](const std::string& status) { return status == "Searching..."; });
+    WaitForStatus([](const std::string& status) { return status != "Searching..."; });
+    EXPECT_EQ(Status(), "3 servers found.");
+    app_.ClickIn(dialog_, ids::kLanCancel);
+    WaitUntilClosed();
+    ExpectJoinFields("198.18.5.9", "1234");
+}
+
 TEST_F(LanServersDialog, ZRefreshListsOnlyTheServersStillThereThenNone) {
     Open();
     ASSERT_EQ(Status(), "3 servers found.");

@@ -5,6 +5,7 @@
 
 #include "app/main.h"
 #include "launch/basic_number_conversion.h"
+#include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_controls.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_event_pump.h"
@@ -42,8 +43,9 @@ struct FakeProgram : FakeMainControls {
     FakeTextEncoding encoding;
     FakeNetworkAdapters adapters;
     FakeLocalClock clock;
+    FakeClipboard clipboard;
     platform::Services services{registry, profile, files,     dialogs,  processes, sockets, reachability,
-                                numbers,  events,  textOrder, encoding, adapters,  clock};
+                                numbers,  events,  textOrder, encoding, adapters,  clock,   clipboard};
 
     FakeMapEditView mapEditView;
     FakeServersDialogView lanView;

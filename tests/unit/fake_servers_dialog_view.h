@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,6 +37,8 @@ public:
         everyAddress = false;
         playerRows.clear();
         playersStatus.clear();
+        selectedPlayer = -1;
+        menus.clear();
         events->ServersDialog_Load();
         if (whileOpen) {
             whileOpen();
@@ -92,7 +95,31 @@ public:
         everyAddress = !everyAddress;
         events->EveryAddressBox_Click();
     }
-    void SetPlayerRows(const std::vector<servers::PlayerTexts>& texts) override { playerRows = texts; }
+    void SetPlayerRows(const std::vector<servers::PlayerTexts>& texts) override {
+        playerRows = texts;
+        selectedPlayer = -1;
+    }
+    int SelectedPlayerRow() const override { return selectedPlayer; }
+    void SelectPlayerRow(int index) override { selectedPlayer = index; }
+    // Records the menu and answers the next of `menuChoices` (dismissed when there is none).
+    std::optional<std::size_t> ShowShortcutMenu(const std::vector<platform::MenuItem>& items) override {
+        EXPECT_TRUE(open);
+        menus.push_back(items);
+        if (menuChoices.empty()) {
+            return std::nullopt;
+        }
+        const std::optional<std::size_t> choice = menuChoices.front();
+        menuChoices.pop_front();
+        return choice;
+    }
+    // A key pressed with the focus in the servers' list or, with `inPlayers`,
+    // the players' list: the dialog has it first, as the window raises it.
+    void PressKey(std::int16_t keyCode, std::int16_t shift, bool inPlayers = false) {
+        events->ServersDialog_KeyDown(keyCode, shift);
+        if (keyCode != 0) {
+            inPlayers ? events->PlayerList_KeyDown(keyCode, shift) : events->ServerList_KeyDown(keyCode, shift);
+        }
+    }
     void SetPlayersStatus(const std::string& text) override {
         playersStatus = text;
         playersStatuses.push_back(text);
@@ -122,6 +149,9 @@ public:
     std::vector<servers::PlayerTexts> playerRows;
     std::string playersStatus;
     std::vector<std::string> playersStatuses;  // each one set, in order
+    int selectedPlayer = -1;
+    std::vector<std::vector<platform::MenuItem>> menus;  // the shortcut menus shown, in order
+    std::deque<std::optional<std::size_t>> menuChoices;
 };
 
 class FakeMainFocus : public window::MainFocus {

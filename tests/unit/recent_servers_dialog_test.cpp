@@ -246,6 +246,34 @@ TEST_F(RecentServersDialogTest, DeleteKeepsTheRowWhenTheFileCannotBeWritten) {
     EXPECT_EQ(program.files.Content(File()), kHistory);
 }
 
+// The Delete key and the row's "Remove from List" do what Delete does; the
+// menu holds that item in "Recent Servers" alone, after the two of every list.
+TEST_F(RecentServersDialogTest, TheDeleteKeyAndRemoveFromListRemoveTheEntry) {
+    Open([&] {
+        PassTheSearch();
+        program.lanView.SelectRow(1);
+        program.lanView.PressKey(platform::key::kDelete, platform::key::kShiftMask);
+        EXPECT_EQ(program.lanView.rows.size(), 4u) << "Shift+Delete is no Delete";
+        program.lanView.PressKey(platform::key::kDelete, 0);
+        EXPECT_EQ(Cells(Column::Address), (Texts{"198.18.0.2:27015", "server.example:27015", "198.18.0.3:27016"}));
+
+        program.lanView.menuChoices = {2};
+        events().ServerList_ContextMenu(0);
+        ASSERT_EQ(program.lanView.menus.size(), 1u);
+        const std::vector<platform::MenuItem>& items = program.lanView.menus[0];
+        ASSERT_EQ(items.size(), 3u);
+        EXPECT_EQ(items[0].caption, "Copy Address");
+        EXPECT_EQ(items[1].caption, "Refresh This Server");
+        EXPECT_EQ(items[2].caption, "Remove from List");
+        EXPECT_TRUE(items[2].enabled);
+        EXPECT_EQ(Cells(Column::Address), (Texts{"server.example:27015", "198.18.0.3:27016"}));
+        EXPECT_EQ(program.files.Content(File()),
+                  "[1]\r\naddress=server.example\r\nport=27015\r\nname=Named\r\nplayed=yesterday\r\n"
+                  "[2]\r\naddress=198.18.0.3\r\nport=27016\r\nname=\r\nplayed=2026-12-31 23:59:00\r\n");
+        events().CancelButton_Click();
+    });
+}
+
 TEST_F(RecentServersDialogTest, DeleteOutsideRecentServersRemovesNothing) {
     const std::string presets = "[1]\r\ndetail2=198.18.0.2\r\ndetail3=27015\r\ndetail5=Home\r\n";
     program.files.AddFile(program.ProgramFile("GetServer.ini"), presets);

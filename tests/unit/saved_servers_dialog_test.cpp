@@ -443,3 +443,117 @@ TEST_F(SavedServersDialogTest, TheChosenServerIsAskedOnceWhateverElseTheSearchFi
 
 }  // namespace
 }  // namespace kestrova::servers
+
+namespace kestrova::servers {
+namespace {
+
+using platform::MenuItem;
+using testing_support::InfoRequestsSince;
+using Requests = std::vector<std::pair<std::string, bool>>;
+
+// Refresh This Server asks the row's server alone, as the search asks each:
+// every row of that address and port goes back to asking, the others stay,
+// and the status counts the answers of every server again at the end.
+TEST_F(SavedServersDialogTest, RefreshThisServerAsksItAloneAndTheStatusCountsEveryServerAgain) {
+    Lay(kPresets);
+    bool officeUp = true;
+    program.reachability.Serve(
+        NetworkOrder(198, 18, 0, 2), 27015,
+        StandIn(standin::GameAnswer::Challenge, {.name = "Home server", .players = 0, .password = 1}, 20));
+    const auto office = StandIn(standin::GameAnswer::Old, {.name = "Office", .map = "cs_office", .limit = 12}, 7);
+    program.reachability.Serve(NetworkOrder(198, 18, 0, 3), 27016, [&](const Bytes& request) {
+        return officeUp ? office(request) : std::vector<FakeAnswer>{};
+    });
+    Open([&] {
+        PassTheSearch();
+        ASSERT_EQ(program.lanView.status, "2 of 3 servers answered.");
+        std::vector<RowTexts> rows = program.lanView.rows;
+
+        officeUp = false;
+        std::size_t sent = program.reachability.Sent().size();
+        program.lanView.menuChoices = {1};
+        events().ServerList_ContextMenu(3);
+        EXPECT_EQ(program.lanView.menus.back(),
+                  (std::vector<MenuItem>{{"Copy Address", true}, {"Refresh This Server", true}}));
+        EXPECT_EQ(program.lanView.status, "Asking 1 server...");
+        rows[3] = {"", "", "", "", "198.18.0.3:27016", "", "Office"};
+        EXPECT_EQ(program.lanView.rows, rows) << "its row asked again, the others as they were";
+        PassTheSearch();
+        EXPECT_EQ(InfoRequestsSince(program.reachability, sent),
+                  (Requests{{"198.18.0.3:27016", true}, {"198.18.0.3:27016", true}}))
+            << "at 0 and 300 ms, to it alone";
+        rows[3][static_cast<std::size_t>(Column::Ping)] = "no answer";
+        EXPECT_EQ(program.lanView.rows, rows);
+        EXPECT_EQ(program.lanView.status, "1 of 3 servers answered.");
+        EXPECT_FALSE(program.lanView.timerMs.has_value());
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 0);
+
+        sent = program.reachability.Sent().size();
+        program.lanView.menuChoices = {1};
+        events().ServerList_ContextMenu(4);  // Home again: Home's server too
+        EXPECT_EQ(Cells(Column::Ping), (Texts{"", "no answer", "not an address", "no answer", ""}));
+        PassTheSearch();
+        EXPECT_EQ(InfoRequestsSince(program.reachability, sent),
+                  (Requests{{"198.18.0.2:27015", true}, {"198.18.0.2:27015", false}}))
+            << "the request and the challenged one";
+        EXPECT_EQ(Cells(Column::Ping), (Texts{"20 ms", "no answer", "not an address", "no answer", "20 ms"}));
+        EXPECT_EQ(program.lanView.status, "1 of 3 servers answered.");
+
+        officeUp = true;
+        program.lanView.menuChoices = {1};
+        events().ServerList_ContextMenu(3);
+        PassTheSearch();
+        EXPECT_EQ(program.lanView.status, "2 of 3 servers answered.");
+        EXPECT_EQ(Cells(Column::Server), (Texts{"Home server", "", "", "Office", "Home server"}));
+        events().CancelButton_Click();
+    });
+}
+
+TEST_F(SavedServersDialogTest, ForARowThatIsNotAnAddressRefreshThisServerIsGreyedAndCopyAddressCopiesItsText) {
+    Lay(kPresets);
+    ServeTwo();
+    Open([&] {
+        PassTheSearch();
+        const std::size_t sent = program.reachability.Sent().size();
+        program.lanView.menuChoices = {1, 0};
+        events().ServerList_ContextMenu(2);
+        EXPECT_EQ(program.lanView.menus.back(),
+                  (std::vector<MenuItem>{{"Copy Address", true}, {"Refresh This Server", false}}));
+        EXPECT_EQ(program.reachability.Sent().size(), sent) << "a greyed item's choice does nothing";
+        EXPECT_EQ(program.lanView.status, "2 of 3 servers answered.");
+        events().ServerList_ContextMenu(2);
+        program.lanView.SelectRow(1);
+        std::int16_t keyCode = platform::key::kC;
+        events().ServerList_KeyDown(keyCode, platform::key::kCtrlMask);
+        EXPECT_EQ(program.clipboard.copied, (Texts{"server.example:27015", "198.18.0.9:27015"}));
+        events().CancelButton_Click();
+    });
+}
+
+// A row past the servers asked ("not asked") is asked by its refresh, and
+// counts among the servers asked from then on.
+TEST_F(SavedServersDialogTest, RefreshThisServerAsksARowNotAskedBefore) {
+    std::string presets;
+    for (int i = 1; i <= 257; ++i) {
+        presets += "[" + std::to_string(i) + "]\r\ndetail2=198.18." + std::to_string(1 + i / 200) + "." +
+                   std::to_string(1 + i % 200) + "\r\ndetail3=27015\r\ndetail5=S" + std::to_string(i) + "\r\n";
+    }
+    Lay(presets);
+    program.reachability.Serve(NetworkOrder(198, 18, 2, 58), 27015,
+                               StandIn(standin::GameAnswer::Info, {.name = "Last", .players = 0}, 3));
+    Open([&] {
+        PassTheSearch();
+        ASSERT_EQ(program.lanView.rows.size(), 257u);
+        EXPECT_EQ(program.lanView.rows[256][static_cast<std::size_t>(Column::Ping)], "not asked");
+        EXPECT_EQ(program.lanView.status, "0 of 256 servers answered.");
+        program.lanView.menuChoices = {1};
+        events().ServerList_ContextMenu(256);
+        PassTheSearch();
+        EXPECT_EQ(program.lanView.rows[256][static_cast<std::size_t>(Column::Server)], "Last");
+        EXPECT_EQ(program.lanView.status, "1 of 257 servers answered.");
+        events().CancelButton_Click();
+    });
+}
+
+}  // namespace
+}  // namespace kestrova::servers

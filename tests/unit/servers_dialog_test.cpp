@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server_script.h"
+#include "support/fake_game_server.h"
 #include "unit/fake_main_window.h"
 
 namespace kestrova::servers {
@@ -1016,6 +1017,249 @@ TEST_F(LanPlayersTest, ASelectionDuringTheSearchIsAnsweredAtOnceAndANewerInfoAns
         events().CancelButton_Click();
     });
     EXPECT_EQ(program.lanNetwork.OpenSockets(), 0);
+}
+
+}  // namespace
+}  // namespace kestrova::servers
+
+namespace kestrova::servers {
+namespace {
+
+using platform::MenuItem;
+using testing_support::InfoRequestsSince;
+namespace key = platform::key;
+
+const std::vector<MenuItem> kRowMenu{{"Copy Address", true}, {"Refresh This Server", true}};
+
+TEST_F(ServersDialogTest, ARightClickSelectsTheRowAndItsMenuCopiesTheAddress) {
+    ServeThree();
+    Open([&] {
+        PassTheSearch();
+        const int gamma = RowOf("gamma");
+        program.lanView.menuChoices = {0};
+        events().ServerList_ContextMenu(gamma);
+        EXPECT_EQ(program.lanView.selected, gamma);
+        EXPECT_EQ(program.lanView.playersStatus, "Nobody is playing.") << "chosen as by a click";
+        EXPECT_EQ(program.lanView.menus, std::vector<std::vector<MenuItem>>{kRowMenu});
+        EXPECT_EQ(program.clipboard.copied, Texts{"10.1.2.4:27017"});
+
+        events().ServerList_ContextMenu(RowOf("Beta"));  // dismissed
+        EXPECT_EQ(program.lanView.selected, RowOf("Beta"));
+        EXPECT_EQ(program.clipboard.copied.size(), 1u);
+        events().ServerList_ContextMenu(-1);  // beside the rows
+        EXPECT_EQ(program.lanView.menus.size(), 2u) << "no menu off a row";
+        EXPECT_EQ(program.lanView.selected, RowOf("Beta"));
+        events().CancelButton_Click();
+    });
+}
+
+TEST_F(ServersDialogTest, CtrlCAloneCopiesTheChosenRowsAddressAndOtherKeysGoOnToTheList) {
+    ServeThree();
+    const struct {
+        const char* name;
+        std::int16_t keyCode;
+        std::int16_t shift;
+        bool copies;
+    } cases[] = {
+        {"Ctrl+C", key::kC, key::kCtrlMask, true},
+        {"C", key::kC, 0, false},
+        {"Ctrl+Shift+C", key::kC, key::kCtrlMask | key::kShiftMask, false},
+        {"Ctrl+Alt+C (AltGr)", key::kC, key::kCtrlMask | key::kAltMask, false},
+        {"Ctrl+D", 0x44, key::kCtrlMask, false},
+    };
+    Open([&] {
+        PassTheSearch();
+        std::int16_t keyCode = key::kC;
+        events().ServerList_KeyDown(keyCode, key::kCtrlMask);
+        EXPECT_TRUE(program.clipboard.copied.empty()) << "no row chosen";
+        program.lanView.SelectRow(RowOf("Alpha"));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            program.clipboard.copied.clear();
+            keyCode = c.keyCode;
+            events().ServerList_KeyDown(keyCode, c.shift);
+            EXPECT_EQ(program.clipboard.copied, c.copies ? Texts{"10.1.2.4:27015"} : Texts{});
+            EXPECT_EQ(keyCode, c.copies ? 0 : c.keyCode) << "a key the dialog takes goes no further";
+        }
+        EXPECT_TRUE(program.lanView.menus.empty());
+        events().CancelButton_Click();
+    });
+}
+
+TEST_F(ServersDialogTest, F5InEitherListRefreshesAsTheButtonDoes) {
+    ServeThree();
+    Open([&] {
+        PassTheSearch();
+        EXPECT_EQ(program.lanView.status, "3 servers found.");
+        const int clears = program.lanView.clears;
+        program.lanView.PressKey(key::kF5, key::kShiftMask);
+        program.lanView.PressKey(key::kF5, key::kCtrlMask, true);
+        EXPECT_EQ(program.lanView.clears, clears) << "F5 with Shift or Ctrl is not Refresh";
+        program.lanView.PressKey(key::kF5, 0);
+        EXPECT_EQ(program.lanView.clears, clears + 1);
+        EXPECT_EQ(program.lanView.status, kSearching);
+        PassTheSearch();
+        program.lanView.PressKey(key::kF5, 0, true);
+        EXPECT_EQ(program.lanView.clears, clears + 2);
+        EXPECT_EQ(program.lanView.status, kSearching);
+        PassTheSearch();
+        EXPECT_EQ(program.lanView.status, "3 servers found.");
+        std::int16_t keyCode = key::kF5;
+        events().ServersDialog_KeyDown(keyCode, 0);
+        EXPECT_EQ(keyCode, 0) << "taken from the control with the focus";
+        keyCode = key::kC;
+        events().ServersDialog_KeyDown(keyCode, key::kCtrlMask);
+        EXPECT_EQ(keyCode, key::kC) << "Ctrl+C is the lists'";
+        events().CancelButton_Click();
+    });
+}
+
+TEST_F(ServersDialogTest, RefreshThisServerAsksThatServerAloneAndLeavesTheOtherRows) {
+    ServeThree();
+    Open([&] {
+        PassTheSearch();
+        const std::vector<RowTexts> before = program.lanView.rows;
+        const std::size_t sent = program.reachability.Sent().size();
+        program.lanView.menuChoices = {1};
+        events().ServerList_ContextMenu(RowOf("Alpha"));
+        EXPECT_EQ(program.lanView.status, "Asking 1 server...");
+        EXPECT_EQ(program.lanView.rows, before) << "nothing cleared";
+        EXPECT_TRUE(program.lanView.timerMs.has_value());
+
+        events().ServerList_ContextMenu(RowOf("Beta"));  // dismissed
+        EXPECT_EQ(program.lanView.menus.back(),
+                  (std::vector<MenuItem>{{"Copy Address", true}, {"Refresh This Server", false}}))
+            << "greyed while a server is asked";
+        Pass(40);
+        // The request, then the challenged one: to Alpha alone, none broadcast.
+        EXPECT_EQ(InfoRequestsSince(program.reachability, sent),
+                  (std::vector<std::pair<std::string, bool>>{{"10.1.2.4:27015", true}, {"10.1.2.4:27015", false}}));
+        EXPECT_EQ(program.lanView.rows[static_cast<std::size_t>(RowOf("Alpha"))][5], "20 ms");
+        PassTheSearch();
+        EXPECT_EQ(InfoRequestsSince(program.reachability, sent).size(), 2u)
+            << "nothing at 300 ms to a server that answered";
+        EXPECT_EQ(program.lanView.status, "3 servers found.");
+        EXPECT_FALSE(program.lanView.timerMs.has_value());
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 0);
+        EXPECT_EQ(program.lanView.rows, before);
+        EXPECT_EQ(program.lanView.selected, RowOf("Beta"));
+        events().CancelButton_Click();
+    });
+}
+
+TEST_F(ServersDialogTest, RefreshThisServerIsGreyedWhileTheSearchRunsAndDoesNothingThen) {
+    ServeThree();
+    Open([&] {
+        Pass(10);
+        program.lanView.menuChoices = {1};
+        events().ServerList_ContextMenu(RowOf("Beta"));
+        EXPECT_EQ(program.lanView.menus.back(),
+                  (std::vector<MenuItem>{{"Copy Address", true}, {"Refresh This Server", false}}));
+        EXPECT_EQ(program.lanView.status, kSearching) << "a greyed item's choice does nothing";
+        PassTheSearch();
+        events().ServerList_ContextMenu(RowOf("Beta"));
+        EXPECT_EQ(program.lanView.menus.back(), kRowMenu);
+        events().CancelButton_Click();
+    });
+}
+
+// A server of the network that answers the search but not, later, the
+// refresh: its row goes, as the search would not list it, and the count
+// follows. The refresh still asks as the search does: again at 300 ms, two
+// challenges at most, and only answers from the server's address and port.
+TEST_F(ServersDialogTest, AServerThatNoLongerAnswersLeavesTheListAtTheRefreshsEnd) {
+    Serve(5, 27015, standin::GameAnswer::Info, {.name = "Beta"}, 3);
+    bool refreshing = false;
+    const auto alpha = testing_support::StandIn(standin::GameAnswer::Info, {.name = "Alpha"}, 2);
+    const auto other = testing_support::StandIn(standin::GameAnswer::Info, {.name = "Other"}, 2);
+    program.reachability.Serve(NetworkOrder(10, 1, 2, 4), 27015, [&](const Bytes& request) {
+        if (!refreshing) {
+            return alpha(request);
+        }
+        // A challenge to every request, and an info answer from another port.
+        std::vector<FakeAnswer> answers{{.bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0x41, 1, 2, 3, 4}, .delayMs = 2}};
+        for (FakeAnswer answer : other(request)) {
+            answer.fromPort = 27016;
+            answers.push_back(answer);
+        }
+        return answers;
+    });
+    Open([&] {
+        PassTheSearch();
+        program.lanView.SelectRow(RowOf("Alpha"));
+        const std::size_t sent = program.reachability.Sent().size();
+        refreshing = true;
+        program.lanView.menuChoices = {1};
+        events().ServerList_ContextMenu(RowOf("Alpha"));
+        Pass(1400);
+        EXPECT_EQ(Cells(Column::Server), (Texts{"Alpha", "Beta"})) << "kept while it is asked; no row from 27016";
+        EXPECT_EQ(program.lanView.status, "Asking 1 server...");
+        // The request, two challenges answered, the request again at 300 ms.
+        EXPECT_EQ(InfoRequestsSince(program.reachability, sent),
+                  (std::vector<std::pair<std::string, bool>>{{"10.1.2.4:27015", true},
+                                                             {"10.1.2.4:27015", false},
+                                                             {"10.1.2.4:27015", false},
+                                                             {"10.1.2.4:27015", true}}));
+        Pass(120);
+        EXPECT_EQ(Cells(Column::Server), Texts{"Beta"});
+        EXPECT_EQ(program.lanView.status, "1 server found.");
+        EXPECT_EQ(program.lanView.selected, -1);
+        EXPECT_EQ(program.lanView.playersStatus, "Choose a server to see who is playing.");
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 0);
+
+        refreshing = false;
+        program.lanView.menuChoices = {1};
+        events().ServerList_ContextMenu(0);
+        PassTheSearch();
+        EXPECT_EQ(Cells(Column::Server), Texts{"Beta"}) << "a refresh asks its own server only";
+        events().RefreshButton_Click();
+        PassTheSearch();
+        EXPECT_EQ(Cells(Column::Server), (Texts{"Alpha", "Beta"}));
+        events().CancelButton_Click();
+    });
+}
+
+TEST_F(ServersDialogTest, RefreshStopsARefreshThatRunsAndTheDialogsEndStopsIt) {
+    ServeThree();
+    Open([&] {
+        PassTheSearch();
+        program.lanView.menuChoices = {1};
+        events().ServerList_ContextMenu(RowOf("Beta"));
+        events().RefreshButton_Click();
+        EXPECT_EQ(program.lanNetwork.OpenSockets(), 1) << "the search's alone";
+        PassTheSearch();
+        EXPECT_EQ(program.lanView.status, "3 servers found.");
+        program.lanView.menuChoices = {1};
+        events().ServerList_ContextMenu(RowOf("Beta"));
+        events().CancelButton_Click();
+    });
+    EXPECT_EQ(program.lanNetwork.OpenSockets(), 0);
+}
+
+TEST_F(LanPlayersTest, CopyNameAndCtrlCCopyThePlayersNameAsTheListShowsIt) {
+    Open([&] {
+        PassTheSearch();
+        Select("Beta");
+        Pass(3);
+        ASSERT_EQ(Players(), kBetasRows);
+        program.lanView.menuChoices = {0};
+        events().PlayerList_ContextMenu(1);
+        EXPECT_EQ(program.lanView.selectedPlayer, 1);
+        EXPECT_EQ(program.lanView.menus, (std::vector<std::vector<MenuItem>>{{{"Copy Name", true}}}));
+        EXPECT_EQ(program.clipboard.copied, Texts{"Cy"});
+        events().PlayerList_ContextMenu(-1);
+        EXPECT_EQ(program.lanView.menus.size(), 1u) << "no menu off a row";
+
+        program.lanView.SelectPlayerRow(0);
+        program.lanView.PressKey(key::kC, key::kCtrlMask, true);
+        EXPECT_EQ(program.clipboard.copied, (Texts{"Cy", "D\xC3\xA9"})) << "in UTF-8, as the server sent it";
+        program.lanView.PressKey(key::kC, key::kCtrlMask | key::kShiftMask, true);
+        EXPECT_EQ(program.clipboard.copied.size(), 2u);
+        Select("gamma");  // nobody plays
+        program.lanView.PressKey(key::kC, key::kCtrlMask, true);
+        EXPECT_EQ(program.clipboard.copied.size(), 2u) << "no player chosen";
+        events().CancelButton_Click();
+    });
 }
 
 }  // namespace

@@ -5,12 +5,17 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control_ids.h"
 #include "servers_window.h"
+#include "support/clipboard_text.h"
+#include "win32_clipboard.h"
 #include "ui_test_support.h"
 
 namespace kestrova::win32::test {
@@ -54,8 +59,32 @@ public:
     void PlayerList_ColumnClick(servers::PlayerColumn column) override {
         calls.push_back("PlayerList_ColumnClick " + std::to_string(static_cast<int>(column)));
     }
+    void ServerList_ContextMenu(int row) override { ContextMenu("ServerList_ContextMenu", row); }
+    void PlayerList_ContextMenu(int row) override { ContextMenu("PlayerList_ContextMenu", row); }
+    // Every key, as "dialog 116 0"; the dialog takes the keys of `taken`.
+    void ServersDialog_KeyDown(std::int16_t& keyCode, std::int16_t shift) override {
+        Key("dialog", keyCode, shift);
+        if (std::find(taken.begin(), taken.end(), keyCode) != taken.end()) {
+            keyCode = 0;
+        }
+    }
+    void ServerList_KeyDown(std::int16_t& keyCode, std::int16_t shift) override { Key("servers", keyCode, shift); }
+    void PlayerList_KeyDown(std::int16_t& keyCode, std::int16_t shift) override { Key("players", keyCode, shift); }
+
+    std::vector<std::string> keys;
+    std::vector<std::int16_t> taken{VK_F5};
+    std::function<void(int row)> onContextMenu;
 
 private:
+    void ContextMenu(const std::string& call, int row) {
+        calls.push_back(call + " " + std::to_string(row));
+        if (onContextMenu) {
+            onContextMenu(row);
+        }
+    }
+    void Key(const std::string& where, std::int16_t keyCode, std::int16_t shift) {
+        keys.push_back(where + " " + std::to_string(keyCode) + " " + std::to_string(shift));
+    }
     void Closing(const std::string& call) {
         calls.push_back(call);
         window_.Close();
@@ -491,7 +520,270 @@ TEST_F(ServersWindowTest, AsRecentServersItShowsLastPlayedLastAllColumnsInSightA
               (std::vector<std::string>{
                   "ServersDialog_Load",
                   "ServerList_ColumnClick " + std::to_string(static_cast<int>(servers::Column::LastPlayed)),
-                  "ServerList_Delete", "CancelButton_Click"}));
+                  "CancelButton_Click"}));
+    // The Delete key goes to the logic as the list's key (it removes the entry there).
+    EXPECT_NE(std::find(lanEvents.keys.begin(), lanEvents.keys.end(), "servers 46 0"), lanEvents.keys.end());
+}
+
+}  // namespace
+}  // namespace kestrova::win32::test
+
+namespace kestrova::win32::test {
+namespace {
+
+// Presses and releases keys as the keyboard does, through the input queue
+// (after the posted messages): a key with `true` is released.
+void TypeKeys(std::initializer_list<std::pair<WORD, bool>> keys) {
+    std::vector<INPUT> input;
+    for (const auto& [key, up] : keys) {
+        INPUT event{};
+        event.type = INPUT_KEYBOARD;
+        event.ki.wVk = key;
+        event.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        input.push_back(event);
+    }
+    SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+}
+
+// What a shortcut menu showed as it opened: "caption" or "caption (greyed)"
+// for each item; then the keys posted to choose in it.
+struct MenuWatch {
+    std::vector<std::vector<std::string>> shown;
+    std::vector<WPARAM> keys;  // posted to the menu as it opens
+    HWND dialog = nullptr;
+};
+MenuWatch* watched = nullptr;
+
+LRESULT CALLBACK WatchMenus(int code, WPARAM wParam, LPARAM lParam) {
+    const auto& sent = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && watched != nullptr && sent.message == WM_INITMENUPOPUP) {
+        const auto menu = reinterpret_cast<HMENU>(sent.wParam);
+        std::vector<std::string> items;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            char caption[64] = {};
+            GetMenuStringA(menu, static_cast<UINT>(i), caption, sizeof caption, MF_BYPOSITION);
+            const bool greyed = (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0;
+            items.push_back(std::string(caption) + (greyed ? " (greyed)" : ""));
+        }
+        watched->shown.push_back(items);
+        for (const WPARAM key : watched->keys) {
+            PostMessageA(watched->dialog, WM_KEYDOWN, key, 1);
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Watches the shortcut menus of the thread while it lives.
+class MenuHook {
+public:
+    explicit MenuHook(MenuWatch& watch)
+        : hook_(SetWindowsHookExA(WH_CALLWNDPROC, &WatchMenus, nullptr, GetCurrentThreadId())) {
+        watched = &watch;
+    }
+    MenuHook(const MenuHook&) = delete;
+    MenuHook& operator=(const MenuHook&) = delete;
+    ~MenuHook() {
+        watched = nullptr;
+        UnhookWindowsHookEx(hook_);
+    }
+
+private:
+    HHOOK hook_;
+};
+
+void PostRightClick(HWND window, const RECT& rect) {
+    const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    PostMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, point);
+    PostMessageA(window, WM_RBUTTONUP, 0, point);
+}
+
+const std::vector<platform::MenuItem> kItems{{"Copy Address", true}, {"Refresh This Server", false}};
+
+TEST_F(ServersWindowTest, ARightClickOnARowSelectsItAndOpensTheMenuOfTheItemsGivenWhereAChoiceIsReturned) {
+    MenuWatch watch;
+    std::vector<std::optional<std::size_t>> choices;
+    // What the user does next, after each menu: the first chosen by the
+    // keyboard, the second dismissed, none for a click beside the rows.
+    std::vector<std::function<void()>> next;
+    lanEvents.onContextMenu = [&](int) {
+        choices.push_back(lanWindow.ShowShortcutMenu(kItems));
+        watch.keys = {VK_ESCAPE};
+        if (!next.empty()) {
+            next.front()();
+            next.erase(next.begin());
+        }
+    };
+    const MenuHook hook(watch);
+    ShowModal([&] {
+        watch.dialog = Dialog();
+        watch.keys = {VK_DOWN, VK_RETURN};
+        lanWindow.InsertRow(0, {"Alpha", "de_dust2", "3/16", "yes", "198.18.0.2:27015", "9 ms"});
+        lanWindow.InsertRow(1, {"Beta", "de_aztec", "7/20", "", "198.18.0.3:27015", "3 ms"});
+        const RECT first = ItemRect(List(), LVM_GETITEMRECT, 0, LVIR_BOUNDS);
+        const RECT second = ItemRect(List(), LVM_GETITEMRECT, 1, LVIR_BOUNDS);
+        RECT below = second;
+        OffsetRect(&below, 0, 3 * (second.bottom - second.top));
+        next = {[&, first] { PostRightClick(List(), first); }, [&, below] { PostRightClick(List(), below); },
+                [&] { PostMessageA(List(), WM_KEYDOWN, VK_ESCAPE, 1); }};
+        PostRightClick(List(), second);
+    });
+    EXPECT_EQ(lanEvents.calls,
+              (std::vector<std::string>{"ServersDialog_Load", "ServerList_ContextMenu 1", "ServerList_ContextMenu 0",
+                                        "ServerList_ContextMenu -1", "CancelButton_Click"}));
+    ASSERT_FALSE(lanEvents.selections.empty());
+    EXPECT_EQ(lanEvents.selections.front(), 1) << "the right click selects its row";
+    EXPECT_EQ(choices, (std::vector<std::optional<std::size_t>>{0u, std::nullopt, std::nullopt}))
+        << "the first item chosen, then the menu dismissed";
+    ASSERT_FALSE(watch.shown.empty());
+    EXPECT_EQ(watch.shown.front(), (std::vector<std::string>{"Copy Address", "Refresh This Server (greyed)"}));
+}
+
+TEST_F(ServersWindowTest, TheKeyboardsShortcutMenuIsTheSelectedRowsAndThePlayersListHasItsOwn) {
+    std::vector<std::function<void()>> next;
+    lanEvents.onContextMenu = [&](int) {
+        if (!next.empty()) {
+            next.front()();
+            next.erase(next.begin());
+        }
+    };
+    ShowModal([&] {
+        lanWindow.InsertRow(0, {"Alpha", "de_dust2", "3/16", "yes", "198.18.0.2:27015", "9 ms"});
+        lanWindow.InsertRow(1, {"Beta", "de_aztec", "7/20", "", "198.18.0.3:27015", "3 ms"});
+        lanWindow.SelectRow(1);
+        lanWindow.SetPlayerRows({{"Zo\xC3\xAB", "-3", "12:34"}, {"Al", "10", "1:02:03"}});
+        const HWND header = reinterpret_cast<HWND>(SendMessageA(List(), LVM_GETHEADER, 0, 0));
+        PostMessageA(List(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(List()), MAKELPARAM(-1, -1));
+        PostRightClick(Players(), ItemRect(Players(), LVM_GETITEMRECT, 1, LVIR_BOUNDS));
+        PostMessageA(Players(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Players()), MAKELPARAM(-1, -1));
+        PostMessageA(Dialog(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(header), MAKELPARAM(-1, -1));
+        PostMessageA(List(), WM_KEYDOWN, VK_ESCAPE, 1);
+    });
+    EXPECT_EQ(lanEvents.calls,
+              (std::vector<std::string>{"ServersDialog_Load", "ServerList_ContextMenu 1", "PlayerList_ContextMenu 1",
+                                        "PlayerList_ContextMenu 1", "CancelButton_Click"}))
+        << "none for the header";
+    // Shift+F10 and the menu key, as the keyboard types them.
+    const std::initializer_list<std::pair<WORD, bool>> keys[] = {
+        {{VK_SHIFT, false}, {VK_F10, false}, {VK_F10, true}, {VK_SHIFT, true}}, {{VK_APPS, false}, {VK_APPS, true}}};
+    lanEvents.onContextMenu = [&](int) { lanWindow.Close(); };
+    for (const auto& typed : keys) {
+        lanEvents.calls.clear();
+        ShowModal([&] {
+            lanWindow.InsertRow(0, {"Alpha", "de_dust2", "3/16", "yes", "198.18.0.2:27015", "9 ms"});
+            lanWindow.SelectRow(0);
+            SetForegroundWindow(Dialog());
+            SetFocus(List());
+            TypeKeys(typed);
+        });
+        EXPECT_EQ(lanEvents.calls, (std::vector<std::string>{"ServersDialog_Load", "ServerList_ContextMenu 0"}));
+    }
+    ShowModal([&] {
+        EXPECT_EQ(lanWindow.SelectedPlayerRow(), -1);
+        lanWindow.SetPlayerRows({{"Zo\xC3\xAB", "-3", "12:34"}, {"Al", "10", "1:02:03"}});
+        lanWindow.SelectPlayerRow(1);
+        EXPECT_EQ(lanWindow.SelectedPlayerRow(), 1);
+        PostMessageA(List(), WM_KEYDOWN, VK_ESCAPE, 1);
+    });
+}
+
+// Keys go to the dialog's KeyDown wherever the focus is, then to the list's
+// that has the focus; a key the dialog takes goes no further.
+TEST_F(ServersWindowTest, EveryKeyReachesTheDialogsKeyDownFirstAndThenTheListsWithTheShiftKeysHeld) {
+    ShowModal([&] {
+        lanWindow.InsertRow(0, {"Alpha", "de_dust2", "3/16", "yes", "198.18.0.2:27015", "9 ms"});
+        lanWindow.InsertRow(1, {"Beta", "de_aztec", "7/20", "", "198.18.0.3:27015", "3 ms"});
+        lanWindow.SelectRow(0);
+        PostMessageA(GetDlgItem(Dialog(), ids::kLanRefresh), WM_KEYDOWN, VK_F5, 1);
+        PostMessageA(List(), WM_KEYDOWN, VK_F5, 1);
+        PostMessageA(Players(), WM_KEYDOWN, 'C', 1);
+        PostMessageA(List(), WM_KEYDOWN, VK_ESCAPE, 1);
+    });
+    EXPECT_EQ(lanEvents.keys, (std::vector<std::string>{"dialog 116 0", "dialog 116 0", "dialog 67 0", "players 67 0",
+                                                        "dialog 27 0", "servers 27 0"}))
+        << "F5 taken by the dialog";
+    // Shift keys as the keyboard holds them, and a key taken that the list never sees.
+    lanEvents.keys.clear();
+    lanEvents.taken = {VK_DOWN};
+    ShowModal([&] {
+        lanWindow.InsertRow(0, {"Alpha", "de_dust2", "3/16", "yes", "198.18.0.2:27015", "9 ms"});
+        lanWindow.InsertRow(1, {"Beta", "de_aztec", "7/20", "", "198.18.0.3:27015", "3 ms"});
+        lanWindow.SelectRow(0);
+        SetForegroundWindow(Dialog());
+        SetFocus(List());
+        TypeKeys({{VK_CONTROL, false},
+                  {'C', false},
+                  {'C', true},
+                  {VK_CONTROL, true},
+                  {VK_DOWN, false},
+                  {VK_DOWN, true},
+                  {VK_ESCAPE, false},
+                  {VK_ESCAPE, true}});
+    });
+    EXPECT_EQ(lanEvents.selections.back(), 0) << "VK_DOWN taken: the selection has not moved";
+    EXPECT_EQ(lanEvents.calls.back(), "CancelButton_Click");
+    const std::vector<std::string> expected{"dialog 17 2", "servers 17 2", "dialog 67 2", "servers 67 2",
+                                            "dialog 40 0", "dialog 27 0",  "servers 27 0"};
+    EXPECT_EQ(lanEvents.keys, expected);
+}
+
+}  // namespace
+}  // namespace kestrova::win32::test
+
+namespace kestrova::win32::test {
+namespace {
+
+// Each list's cells cut short show their whole text in a tip; each servers'
+// column holds its caption, "Address" the widest address, all within the list.
+TEST_F(ServersWindowTest, ColumnsFitTheirCaptionsAndTheWidestAddressAndCutCellsShowInTips) {
+    for (const auto source : {servers::ServersSource::Lan, servers::ServersSource::Saved}) {
+        SCOPED_TRACE(static_cast<int>(source));
+        ShowModal(
+            [&] {
+                for (const HWND list : {List(), Players()}) {
+                    EXPECT_NE(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_LABELTIP, 0);
+                }
+                const HWND header = reinterpret_cast<HWND>(SendMessageA(List(), LVM_GETHEADER, 0, 0));
+                const int count = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+                const auto textWidth = [&](const std::string& text) {
+                    return static_cast<int>(
+                        SendMessageA(List(), LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text.c_str())));
+                };
+                const std::vector<std::string> captions = Captions(List(), count);
+                int total = 0;
+                for (int i = 0; i < count; ++i) {
+                    SCOPED_TRACE(captions[static_cast<std::size_t>(i)]);
+                    const int width = static_cast<int>(SendMessageA(List(), LVM_GETCOLUMNWIDTH, i, 0));
+                    // The header's margins and its sort arrow: some 24 pixels at 96 DPI.
+                    EXPECT_GE(width, textWidth(captions[static_cast<std::size_t>(i)]) + 24);
+                    if (captions[static_cast<std::size_t>(i)] == "Address") {
+                        EXPECT_GE(width, textWidth("255.255.255.255:65535") + 12);
+                    }
+                    total += width;
+                }
+                RECT client{};
+                GetClientRect(List(), &client);
+                EXPECT_LE(total, client.right - GetSystemMetrics(SM_CXVSCROLL)) << "no scroll bar across";
+                PostMessageA(List(), WM_KEYDOWN, VK_ESCAPE, 1);
+            },
+            source);
+    }
+}
+
+using testing_support::ClipboardText;
+
+TEST_F(ServersWindowTest, TheClipboardHoldsTheTextCopiedAsUnicodeAndAsAnsiText) {
+    Win32Clipboard clipboard(main);
+    ASSERT_TRUE(clipboard.CopyText("198.18.0.2:27015"));
+    EXPECT_EQ(ClipboardText<char>(CF_TEXT), "198.18.0.2:27015");
+    EXPECT_EQ(ClipboardText<wchar_t>(CF_UNICODETEXT), L"198.18.0.2:27015");
+    ASSERT_TRUE(clipboard.CopyText("Zo\xC3\xAB \xE2\x98\x86"));
+    EXPECT_EQ(ClipboardText<wchar_t>(CF_UNICODETEXT), L"Zo\u00EB \u2606") << "in place of the address";
+    char ansi[16] = {};
+    WideCharToMultiByte(CP_ACP, 0, L"Zo\u00EB \u2606", -1, ansi, sizeof ansi, nullptr, nullptr);
+    EXPECT_EQ(ClipboardText<char>(CF_TEXT), ansi) << "as the ANSI code page holds it";
+    if (GetACP() == 1252) {
+        EXPECT_EQ(ClipboardText<char>(CF_TEXT), "Zo\xEB ?");
+    }
 }
 
 }  // namespace

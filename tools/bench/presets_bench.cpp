@@ -24,6 +24,7 @@
 #include "main_window.h"
 #include "map_edit_window.h"
 #include "server_full_window.h"
+#include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_controls.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_local_clock.h"
@@ -157,7 +158,7 @@ public:
           mapEditWindow_(GetModuleHandleA(nullptr), mainWindow_),
           serversWindow_(GetModuleHandleA(nullptr), mainWindow_),
           services_{registry_, profile_, files_,     dialogs_,  processes_, sockets_, reachability_,
-                    numbers_,  events_,  textOrder_, encoding_, adapters_,  clock_},
+                    numbers_,  events_,  textOrder_, encoding_, adapters_,  clock_,   clipboard_},
           controls_(realMenus ? WithMenus(mainWindow_.Controls(), mainWindow_.Controls().loadcreate,
                                           mainWindow_.Controls().loadjoin, hiddenWindow_)
                               : WithMenus(mainWindow_.Controls(), memoryLoadcreate_, memoryLoadjoin_, hiddenWindow_)),
@@ -188,6 +189,7 @@ private:
     win32::Win32TextOrder textOrder_;
     win32::Win32TextEncoding encoding_;
     fake::FakeLocalClock clock_;
+    fake::FakeClipboard clipboard_;
     win32::MainWindow mainWindow_;
     win32::MapEditWindow mapEditWindow_;
     win32::ServersWindow serversWindow_;
