@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/clipboard.h"
-#include "platform/controls.h"
 #include "servers/lan_search.h"
 #include "servers/recent_servers.h"
 #include "servers/servers_dialog_view.h"
 #include "servers/saved_servers.h"
 #include "servers/server_players.h"
 #include "servers/servers_texts.h"
+#include "platform/clipboard.h"
+#include "platform/controls.h"
 #include "platform/local_clock.h"
 #include "platform/network.h"
 #include "platform/text_encoding.h"
