@@ -465,7 +465,7 @@ TEST_F(LanServersDialog, ScreenshotsOfEachUseWithTheChosenServersPlayers) {
 
     WriteFileBytes(sandbox_.ProgramFile("RecentServers.ini"),
                    "[1]\r\naddress=198.18.0.3\r\nport=27015\r\nname=\r\nplayed=2027-01-02 21:40:12\r\n"
-                   "[2]\r\naddress=198.18.0.60\r\nport=27015\r\nname=Last LAN\r\nplayed=2026-12-30 19:05:47\r\n"
+                   "[2]\r\naddress=club.example\r\nport=27015\r\nname=Club site\r\nplayed=2026-12-30 19:05:47\r\n"
                    "[3]\r\naddress=198.18.0.2\r\nport=27015\r\nname=\r\nplayed=2026-12-28 20:31:09\r\n");
     app_.Command(ids::kRecentmenu);
     dialog_ = app_.WaitForWindow("Recent Servers");
