@@ -1,5 +1,7 @@
 #include "launch/full_server_wait.h"
 
+#include <algorithm>
+
 #include "query/shown_text.h"
 
 namespace kestrova::launch {
@@ -33,6 +35,8 @@ WaitEnd FullServerWait::Wait(std::uint32_t address, std::uint16_t port, const qu
     info_ = info;
     end_ = WaitEnd::Cancelled;
     view_.ShowModal();
+    open_ = false;
+    arrivals_.Watch({});
     socket_.reset();
     return end_;
 }
@@ -40,6 +44,8 @@ WaitEnd FullServerWait::Wait(std::uint32_t address, std::uint16_t port, const qu
 void FullServerWait::ServerFull_Load() {
     // The socket belongs to the window, which is told of its datagrams.
     socket_ = network_.OpenSocket();
+    arrivals_.Watch({socket_.get()});
+    open_ = true;
     view_.SetFullText(FullText(*info_));
     view_.SetExplanation(kWaitExplanation);
     view_.SetStatus(LastAnswerText(lastAnswerTime_));
@@ -55,7 +61,18 @@ void FullServerWait::WaitTimer_Timer() {
             nextRound_ += kPeriodMs;
         }
     }
-    view_.StartTimer(nextRound_ - now);
+    if (!arrivals_.On()) {
+        ReadSlice();
+        if (!open_) {
+            return;  // a free slot
+        }
+    }
+    KeepTimer(network_.Milliseconds());
+}
+
+void FullServerWait::KeepTimer(std::uint32_t now) {
+    const std::uint32_t untilRound = Reached(now, nextRound_) ? 0 : nextRound_ - now;
+    view_.StartTimer(arrivals_.On() ? untilRound : std::min(untilRound, kPollMs));
 }
 
 void FullServerWait::StartRound(std::uint32_t now) {
@@ -74,16 +91,32 @@ void FullServerWait::Send(const std::vector<std::uint8_t>& request) {
 }
 
 void FullServerWait::WaitSocket_DataArrival() {
-    for (int read = 0; socket_ && read < kReadsPerMessage; ++read) {
+    if (!arrivals_.On()) {
+        return;  // posted before a flood turned the messages off: the timer reads
+    }
+    ReadSlice();
+    if (open_ && !arrivals_.On()) {
+        KeepTimer(network_.Milliseconds());
+    }
+}
+
+void FullServerWait::ReadSlice() {
+    const std::uint32_t sliceStart = network_.Milliseconds();
+    while (socket_) {
+        if (network_.Milliseconds() - sliceStart >= kSliceMs) {
+            arrivals_.SliceEnded(false);
+            return;
+        }
         const platform::Received received = socket_->Receive(0);
         if (!received) {
             if (received.failure == platform::ReceiveFailure::None) {
+                arrivals_.SliceEnded(true);
                 return;
             }
             continue;  // a report of an earlier datagram: those that arrived wait behind it
         }
         if (received->address == address_ && received->port == port_) {
-            Read(received->bytes);
+            Read(received->bytes);  // a free slot ends the wait, and the socket with it
         }
     }
 }
@@ -116,7 +149,9 @@ void FullServerWait::ShowInfo(const query::ServerInfo& info) {
 
 void FullServerWait::End(WaitEnd end) {
     end_ = end;
+    open_ = false;
     view_.StopTimer();
+    arrivals_.Watch({});
     socket_.reset();
     view_.Close();
 }

@@ -14,6 +14,7 @@
 #include "platform/local_clock.h"
 #include "platform/network.h"
 #include "query/server_query.h"
+#include "servers/arrival_switch.h"
 
 namespace kestrova::launch {
 
@@ -36,8 +37,11 @@ public:
     static constexpr std::uint32_t kPeriodMs = 2000;
     // The status says "No answer since" from the first round after this long without an answer.
     static constexpr std::uint32_t kSilenceMs = 10000;
-    // Datagrams read for one socket message; the socket tells again of those left.
-    static constexpr int kReadsPerMessage = 16;
+    // The longest one socket message or poll reads, so that the window goes
+    // on answering input and painting under a flood of datagrams.
+    static constexpr std::uint32_t kSliceMs = 5;
+    // How often the timer reads while a flood has turned the socket's messages off.
+    static constexpr std::uint32_t kPollMs = 10;
 
     FullServerWait(ServerFullView& view, platform::LanNetwork& network, platform::LocalClock& clock);
 
@@ -50,10 +54,20 @@ public:
     void ServerFull_Unload() override { End(WaitEnd::Cancelled); }
     void JoinNowButton_Click() override { End(WaitEnd::JoinNow); }
     void CancelButton_Click() override { End(WaitEnd::Cancelled); }
+    // The round when it is due, and a slice of reads while the socket's
+    // messages are off; the timer runs on until the next of the two.
     void WaitTimer_Timer() override;
+    // A slice of reads; one that does not find the socket empty turns its
+    // messages off (see servers::ArrivalSwitch), and the timer reads on.
+    // A message posted before they went off reads nothing.
     void WaitSocket_DataArrival() override;
 
 private:
+    // Reads what has arrived for at most kSliceMs, and turns the socket's
+    // messages off or on by whether it found the socket empty.
+    void ReadSlice();
+    // The timer until the next round, or the next poll while the messages are off.
+    void KeepTimer(std::uint32_t now);
     void StartRound(std::uint32_t now);
     void Send(const std::vector<std::uint8_t>& request);
     // An answer from the server: a challenge, or its info.
@@ -66,6 +80,8 @@ private:
     platform::LanNetwork& network_;
     platform::LocalClock& clock_;
     std::unique_ptr<platform::DatagramSocket> socket_;
+    servers::ArrivalSwitch arrivals_;  // the socket's messages
+    bool open_ = false;                // the window, from its Load to the wait's end
     std::uint32_t address_ = 0;
     std::uint16_t port_ = 0;
     std::uint32_t nextRound_ = 0;  // on the network's clock

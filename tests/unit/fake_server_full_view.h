@@ -51,10 +51,10 @@ public:
     }
     void StopTimer() override { timerDue.reset(); }
 
-    // Raises the timer's event when it is due at `now`, as a timer that
-    // fires every timerMs does; true when it did.
+    // Raises the timer's event when it is due at `now`, or was due while the
+    // window was busy, as a timer that fires every timerMs does; true when it did.
     bool TickWhenDue(std::uint32_t now) {
-        if (!timerDue || now != *timerDue) {
+        if (!timerDue || static_cast<std::int32_t>(now - *timerDue) < 0) {
             return false;
         }
         timerDue = now + timerMs;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +110,44 @@ struct FullServerWaitTest : ::testing::Test {
             }
         }
     }
+    // Takes the window's messages in Windows' order until `ms` after the
+    // start or until it closes: the socket's (posted) first, then a key
+    // pressed every 23 ms, then the timer's. Notes how long each key waited
+    // and each handler read, and each moment at which the socket's messages
+    // were off without the timer due within 10 ms.
+    void RunInWindowsOrder(std::uint32_t ms) {
+        std::uint32_t keyAt = network.Milliseconds() + 1;
+        std::optional<std::uint32_t> pressedAt;
+        while (view.open && Now() < ms) {
+            const std::uint32_t now = network.Milliseconds();
+            if (!pressedAt && now >= keyAt) {
+                pressedAt = keyAt;
+                keyAt += 23;
+            }
+            if (lan.MessageWaiting()) {
+                view.events->WaitSocket_DataArrival();
+                handlerMs.push_back(network.Milliseconds() - now);
+            } else if (pressedAt) {
+                keyDelays.push_back(now - *pressedAt);
+                pressedAt.reset();
+            } else if (view.TickWhenDue(now)) {
+                handlerMs.push_back(network.Milliseconds() - now);
+            } else {
+                network.SetClock(now + 1);
+            }
+            if (view.open && !lan.Notifying()) {
+                wentOff = true;
+                const auto due = [&] { return static_cast<std::int32_t>(*view.timerDue - network.Milliseconds()); };
+                if (!view.timerDue || due() > 10) {
+                    ++offWithoutTimer;
+                }
+            }
+        }
+    }
+    static std::uint32_t Slowest(const std::vector<std::uint32_t>& ms) {
+        return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
+    }
+
     // The wait, with `script` played while the window is open; it must close it.
     WaitEnd Wait(std::function<void()> script) {
         view.whileOpen = std::move(script);
@@ -134,6 +175,10 @@ struct FullServerWaitTest : ::testing::Test {
     testing_support::FakeServerFullView view;
     FullServerWait wait{view, lan, clock};
     std::vector<Request> requests;
+    std::vector<std::uint32_t> keyDelays;  // by RunInWindowsOrder
+    std::vector<std::uint32_t> handlerMs;
+    bool wentOff = false;
+    int offWithoutTimer = 0;
     int players = 16;
     bool silent = false;
     bool challenging = false;
@@ -290,6 +335,137 @@ TEST_F(FullServerWaitTest, NoAnswerForTenSecondsSaysSoUntilAnswersComeBack) {
         view.events->CancelButton_Click();
     });
     EXPECT_EQ(requests.size(), 13u) << "the wait never ends by itself";
+}
+
+TEST_F(FullServerWaitTest, UnderAFloodFromAnotherSenderAKeyWaitsOneSliceAtMostAndTheRoundsKeepToTheClock) {
+    // Another sender answers each request with 1,200 datagrams ahead of the
+    // server's answer, each read in a millisecond: the timer's slices read on
+    // past the next round.
+    network.Serve(server, kPort, [this](const Bytes& request) {
+        requests.push_back({Now(), request});
+        std::vector<FakeAnswer> answers(
+            1200, FakeAnswer{.bytes = Info(3, 16), .delayMs = 5, .fromAddress = NetworkOrder(10, 1, 2, 9)});
+        answers.push_back({.bytes = Info(players, 16), .delayMs = 5});
+        return answers;
+    });
+    lan.ReceiveTakes(1);
+    const WaitEnd end = Wait([&] {
+        RunInWindowsOrder(6100);
+        EXPECT_FALSE(lan.Notifying()) << "the floods outlast the rounds";
+        view.events->CancelButton_Click();
+    });
+    EXPECT_EQ(end, WaitEnd::Cancelled) << "the other sender's free slots are passed over";
+    EXPECT_TRUE(wentOff);
+    EXPECT_EQ(offWithoutTimer, 0);
+    EXPECT_EQ(requests, (std::vector<Request>{{2000, kRequest}, {4000, kRequest}, {6000, kRequest}}));
+    ASSERT_GT(keyDelays.size(), 200u);
+    EXPECT_LE(Slowest(keyDelays), 5u) << "a slice of reads";
+    EXPECT_LE(Slowest(handlerMs), 5u);
+    std::cout << "[ figures  ] input under a flood in the wait: slowest key " << Slowest(keyDelays) << " ms of "
+              << keyDelays.size() << " keys\n";
+}
+
+TEST_F(FullServerWaitTest, UnderAFloodFromTheServerItselfAFreeSlotStillEndsTheWaitAtItsAnswer) {
+    // The server answers each request with 300 copies of its full answer and
+    // then its latest counts, each read in a millisecond.
+    network.Serve(server, kPort, [this](const Bytes& request) {
+        requests.push_back({Now(), request});
+        std::vector<FakeAnswer> answers(300, FakeAnswer{.bytes = Info(16, 16), .delayMs = 5});
+        answers.push_back({.bytes = Info(players, 16), .delayMs = 5});
+        return answers;
+    });
+    lan.ReceiveTakes(1);
+    const WaitEnd end = Wait([&] {
+        RunInWindowsOrder(3999);
+        EXPECT_TRUE(wentOff);
+        EXPECT_TRUE(lan.Notifying()) << "on again once a slice found the socket empty";
+        ASSERT_TRUE(view.timerDue.has_value());
+        EXPECT_EQ(*view.timerDue, waitStart + 4000) << "the timer back on the rounds";
+        players = 15;
+        RunInWindowsOrder(6100);
+    });
+    EXPECT_EQ(end, WaitEnd::SlotFree);
+    // The 301 datagrams arrive at 4,005: 5 read at their message, then 5 at
+    // each poll, 10 ms after the slice before (4,020 to 4,890); the 60th
+    // poll, at 4,905, reads the last.
+    EXPECT_EQ(Now(), 4906u) << "the wait ends at the read of the free slot";
+    EXPECT_EQ(requests, (std::vector<Request>{{2000, kRequest}, {4000, kRequest}}));
+    EXPECT_EQ(offWithoutTimer, 0);
+    ASSERT_GT(keyDelays.size(), 50u);
+    EXPECT_LE(Slowest(keyDelays), 5u) << "a slice of reads";
+    EXPECT_LE(Slowest(handlerMs), 5u);
+}
+
+TEST_F(FullServerWaitTest, AMessageWhileAFloodHasTurnedThemOffReadsNothingAndTheTimerReadsOnUntilTheSocketIsEmpty) {
+    // Another port of the server answers the request with 12 datagrams, each read in a millisecond.
+    network.Serve(server, kPort, [this](const Bytes& request) {
+        requests.push_back({Now(), request});
+        return std::vector<FakeAnswer>(12, FakeAnswer{.bytes = Info(3, 16), .delayMs = 5, .fromPort = 27016});
+    });
+    lan.ReceiveTakes(1);
+    Wait([&] {
+        RunUntil(2004);
+        ASSERT_EQ(requests.size(), 1u);
+        network.SetClock(waitStart + 2005);
+        ASSERT_TRUE(lan.MessageWaiting());
+        view.events->WaitSocket_DataArrival();
+        EXPECT_EQ(Now(), 2010u) << "a slice of 5 ms";
+        EXPECT_FALSE(lan.Notifying()) << "7 datagrams left";
+        EXPECT_EQ(view.timerMs, 10u);
+        EXPECT_EQ(*view.timerDue, waitStart + 2020);
+        view.events->WaitSocket_DataArrival();  // posted before they went off
+        EXPECT_EQ(Now(), 2010u) << "nothing read";
+        network.SetClock(waitStart + 2020);
+        ASSERT_TRUE(view.TickWhenDue(network.Milliseconds()));
+        EXPECT_EQ(Now(), 2025u);
+        EXPECT_FALSE(lan.Notifying()) << "2 datagrams left";
+        EXPECT_EQ(*view.timerDue, waitStart + 2035);
+        network.SetClock(waitStart + 2035);
+        ASSERT_TRUE(view.TickWhenDue(network.Milliseconds()));
+        EXPECT_EQ(Now(), 2037u) << "the last 2, and the socket found empty";
+        EXPECT_TRUE(lan.Notifying());
+        EXPECT_EQ(view.timerMs, 1963u);
+        EXPECT_EQ(*view.timerDue, waitStart + 4000) << "the timer back on the rounds";
+        view.events->CancelButton_Click();
+    });
+}
+
+TEST_F(FullServerWaitTest, AWaitEndedWhileAFloodHasTurnedTheMessagesOffLeavesNothingBehind) {
+    bool flood = true;
+    network.Serve(server, kPort, [&](const Bytes& request) {
+        requests.push_back({Now(), request});
+        if (flood) {
+            return std::vector<FakeAnswer>(100, FakeAnswer{.bytes = Info(3, 16), .delayMs = 5, .fromPort = 27016});
+        }
+        return std::vector<FakeAnswer>{{.bytes = Info(15, 16), .delayMs = 5}};
+    });
+    lan.ReceiveTakes(1);
+    using Event = std::function<void(ServerFullEvents&)>;
+    const struct {
+        const char* name;
+        Event event;
+        WaitEnd end;
+    } cases[] = {
+        {"Join Now", [](ServerFullEvents& e) { e.JoinNowButton_Click(); }, WaitEnd::JoinNow},
+        {"Cancel", [](ServerFullEvents& e) { e.CancelButton_Click(); }, WaitEnd::Cancelled},
+        {"Esc and the close box", [](ServerFullEvents& e) { e.ServerFull_Unload(); }, WaitEnd::Cancelled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        flood = true;
+        const WaitEnd end = Wait([&] {
+            RunUntil(2050);
+            ASSERT_FALSE(lan.Notifying()) << "a flood";
+            c.event(*view.events);
+        });
+        EXPECT_EQ(end, c.end);
+        EXPECT_EQ(network.OpenSockets(), 0);
+        EXPECT_FALSE(view.timerDue.has_value());
+        // The next wait's socket tells of its datagrams.
+        flood = false;
+        EXPECT_EQ(Wait([&] { RunUntil(2100); }), WaitEnd::SlotFree);
+        EXPECT_EQ(Now(), 2006u) << "read at its message, in its millisecond";
+    }
 }
 
 TEST_F(FullServerWaitTest, WithoutASocketTheWindowStillWaitsForThePlayer) {
