@@ -94,6 +94,15 @@ add_test(NAME end_to_end COMMAND kestrova_e2e_tests --gtest_brief=1)
 set_tests_properties(end_to_end PROPERTIES TIMEOUT 600)
 endif()
 
+# A test whose Wine session runs in network namespaces of its own: its
+# time-out, and a deadline 30 seconds earlier by which its script ends the
+# program itself, so that the script's exit still removes the namespaces.
+function(kestrova_namespace_test_timeout name seconds)
+    math(EXPR deadline "${seconds} - 30")
+    set_property(TEST ${name} PROPERTY TIMEOUT ${seconds})
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT KESTROVA_NAMESPACE_DEADLINE=${deadline})
+endfunction()
+
 # Join and Play where ping is dropped: the whole Wine session, in a prefix of
 # its own, runs in a network namespace made by scripts/without-ping.sh.
 if(CMAKE_CROSSCOMPILING)
@@ -104,13 +113,14 @@ add_dependencies(kestrova_no_ping_tests Kestrova hl game_server)
 add_test(NAME join_without_ping
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/without-ping.sh ${CMAKE_BINARY_DIR}/wineprefix-noping ${KESTROVA_WINEARCH}
         $<TARGET_FILE:kestrova_no_ping_tests> --gtest_brief=1)
-set_tests_properties(join_without_ping PROPERTIES TIMEOUT 300 RESOURCE_LOCK wineprefix-noping)
+set_tests_properties(join_without_ping PROPERTIES RESOURCE_LOCK wineprefix-noping)
+kestrova_namespace_test_timeout(join_without_ping 300)
 # The echo's contract where an address drops ping, in the same kind of session.
 add_test(NAME echo_without_ping
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/without-ping.sh ${CMAKE_BINARY_DIR}/wineprefix-noping ${KESTROVA_WINEARCH}
         $<TARGET_FILE:kestrova_win32_tests> --gtest_brief=1 --gtest_filter=Win32/EchoContract.*)
-set_tests_properties(echo_without_ping PROPERTIES TIMEOUT 120 RESOURCE_LOCK wineprefix-noping
-    ENVIRONMENT KESTROVA_PING_DROPPED=1)
+set_tests_properties(echo_without_ping PROPERTIES RESOURCE_LOCK wineprefix-noping ENVIRONMENT KESTROVA_PING_DROPPED=1)
+kestrova_namespace_test_timeout(echo_without_ping 120)
 endif()
 
 # The stand-in game server built for this machine, to serve in the network
@@ -143,7 +153,7 @@ add_test(NAME lan_servers
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/lan-servers.sh ${CMAKE_BINARY_DIR}/wineprefix-lan ${KESTROVA_WINEARCH}
         ${KESTROVA_HOST_GAME_SERVER} ${CMAKE_SOURCE_DIR}/tests/lan/servers.txt
         $<TARGET_FILE:kestrova_lan_tests> --gtest_brief=1)
-set_tests_properties(lan_servers PROPERTIES TIMEOUT 300)
+kestrova_namespace_test_timeout(lan_servers 300)
 endif()
 
 # Display My IP on a machine of three adapters: the Wine session in a
@@ -157,7 +167,7 @@ add_dependencies(kestrova_display_ip_tests Kestrova hl)
 add_test(NAME display_ip_network
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/display-ip-network.sh ${CMAKE_BINARY_DIR}/wineprefix-display-ip
         ${KESTROVA_WINEARCH} $<TARGET_FILE:kestrova_display_ip_tests> --gtest_brief=1)
-set_tests_properties(display_ip_network PROPERTIES TIMEOUT 300)
+kestrova_namespace_test_timeout(display_ip_network 300)
 endif()
 
 # The program's INI reader and the in-memory profile against
