@@ -360,9 +360,9 @@ constexpr const char* kSavedPresets =
     "[3]\r\ndetail2=198.18.0.60\r\ndetail3=27015\r\ndetail5=Nobody's\r\n"
     "[4]\r\ndetail2=198.18.1.255\r\ndetail3=27015\r\ndetail5=Everyone's\r\n"
     "[5]\r\ndetail2=server.example\r\ndetail3=27015\r\ndetail5=Named\r\n"
-    // a name in the ANSI code page, 1252 here, as the Load menu shows it;
-    // a multicast address, which no query goes to; no address nor port
-    "[6]\r\ndetail2=224.0.0.1\r\ndetail3=27015\r\ndetail5=Caf\xE9 \x80\r\n"
+    // a name and an address in the ANSI code page, 1252 here, as the Load
+    // menu shows them; no address nor port
+    "[6]\r\ndetail2=caf\xE9.example\r\ndetail3=27015\r\ndetail5=Caf\xE9 \x80\r\n"
     "[7]\r\ndetail5=Hand-edited\r\n";
 
 // The rows with each answered ping checked for its form and written "N ms".
@@ -398,7 +398,7 @@ TEST_F(LanServersDialog, SavedServersAsksEachPresetAndOkLoadsIt) {
         {"Nobody's", "", "", "", "", "198.18.0.60:27015", "no answer"},
         {"Everyone's", "", "", "", "", "198.18.1.255:27015", "no answer"},
         {"Named", "", "", "", "", "server.example:27015", "not an address"},
-        {"Caf\xC3\xA9 \xE2\x82\xAC", "", "", "", "", "224.0.0.1:27015", "not an address"},
+        {"Caf\xC3\xA9 \xE2\x82\xAC", "", "", "", "", "caf\xC3\xA9.example:27015", "not an address"},
         {"Hand-edited", "", "", "", "", "", "not an address"},
     };
     ASSERT_EQ(GetACP(), 1252u) << "the code page the presets are written in";
