@@ -141,7 +141,8 @@ add_custom_target(game_server_host ALL DEPENDS ${KESTROVA_HOST_GAME_SERVER})
 
 # Find LAN Servers on a network of the test's own: the Wine session in a
 # namespace bridged to the namespaces of stand-in game servers, made by
-# scripts/lan-servers.sh.
+# scripts/lan-servers.sh. NotFullJoin only prints the join's times against
+# another build: a benchmark, which the README's command runs.
 if(CMAKE_CROSSCOMPILING)
 add_executable(kestrova_lan_tests tests/lan/lan_servers_test.cpp)
 target_include_directories(kestrova_lan_tests PRIVATE src/win32)
@@ -152,7 +153,7 @@ add_dependencies(kestrova_lan_tests Kestrova hl game_server_host)
 add_test(NAME lan_servers
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/lan-servers.sh ${CMAKE_BINARY_DIR}/wineprefix-lan ${KESTROVA_WINEARCH}
         ${KESTROVA_HOST_GAME_SERVER} ${CMAKE_SOURCE_DIR}/tests/lan/servers.txt
-        $<TARGET_FILE:kestrova_lan_tests> --gtest_brief=1)
+        $<TARGET_FILE:kestrova_lan_tests> --gtest_brief=1 --gtest_filter=-NotFullJoin.*)
 kestrova_namespace_test_timeout(lan_servers 300)
 endif()
 
