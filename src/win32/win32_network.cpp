@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -25,40 +26,21 @@ constexpr std::size_t kEchoDataSize = 32;
 using IcmpHandle = Handle<IcmpCloseHandle>;
 using KernelHandle = Handle<CloseHandle>;
 
-// One echo request (IcmpSendEcho2 with an event), sent and waited for by a
-// thread of its own that ends when the request does or when the owner lets it
-// go. Ending that thread ends a request still under way: Windows and Wine
-// cancel the requests of a thread that exits, while closing the ICMP handle
-// leaves Wine's running to their time-out.
-class Win32PendingEcho : public platform::PendingEcho {
+// One echo request (IcmpSendEcho2 with an event), sent and waited for by the
+// thread that runs Send. That thread ends when the request does or once Stop
+// is called. Ending it ends a request still under way: Windows and Wine cancel
+// the requests of a thread that exits. Under Wine a request left to run keeps
+// the next echo from being answered, and closing the ICMP handle leaves it
+// running to its time-out.
+class EchoRequest {
 public:
-    Win32PendingEcho(std::uint32_t address, std::uint32_t timeoutMs)
+    EchoRequest(std::uint32_t address, std::uint32_t timeoutMs)
         : address_(static_cast<IPAddr>(address)), timeoutMs_(timeoutMs) {}
-    ~Win32PendingEcho() override {
-        if (thread_) {
-            SetEvent(stopEvent_.get());
-            WaitForSingleObject(thread_.get(), INFINITE);
-        }
-        if (cancelled_) {
-            // The cancelled request lets go of the reply buffer when it signals.
-            WaitForSingleObject(replyEvent_.get(), timeoutMs_);
-        }
-    }
-    Win32PendingEcho(const Win32PendingEcho&) = delete;
-    Win32PendingEcho& operator=(const Win32PendingEcho&) = delete;
+    EchoRequest(const EchoRequest&) = delete;
+    EchoRequest& operator=(const EchoRequest&) = delete;
 
-    Outcome Wait(std::uint32_t timeoutMs) override {
-        if (thread_ && WaitForSingleObject(thread_.get(), timeoutMs) != WAIT_OBJECT_0) {
-            return Outcome::Waiting;
-        }
-        return replied_ ? Outcome::Replied : Outcome::NoReply;
-    }
-
-private:
-    static DWORD WINAPI Run(void* self) {
-        static_cast<Win32PendingEcho*>(self)->Send();
-        return 0;
-    }
+    bool Ready() const { return icmp_ && replyEvent_ && stopEvent_; }
+    bool Replied() const { return replied_; }
 
     void Send() {
         DWORD replies = IcmpSendEcho2(icmp_.get(), replyEvent_.get(), nullptr, nullptr, address_, request_.data(),
@@ -79,6 +61,17 @@ private:
         }
     }
 
+    void Stop() { SetEvent(stopEvent_.get()); }
+
+    // After the sending thread has ended: a cancelled request lets go of the
+    // reply buffer when it signals.
+    void AwaitCancelled() {
+        if (cancelled_) {
+            WaitForSingleObject(replyEvent_.get(), timeoutMs_);
+        }
+    }
+
+private:
     IcmpHandle icmp_{IcmpCreateFile()};
     KernelHandle replyEvent_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     KernelHandle stopEvent_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
@@ -91,9 +84,47 @@ private:
     // Written by the thread before it ends, read after waiting for its end.
     std::atomic<bool> replied_{false};
     std::atomic<bool> cancelled_{false};
-    // Last, since the thread uses every member above from its start.
-    KernelHandle thread_{icmp_ && replyEvent_ && stopEvent_ ? CreateThread(nullptr, 0, &Run, this, 0, nullptr)
-                                                            : nullptr};
+};
+
+// An echo sent by a thread of its own. Letting it go stops that thread, which
+// takes about a millisecond; a thread that does not end within kLetGoMs keeps
+// its request for good rather than hold up the window: under Wine, a thread
+// was seen sitting inside IcmpSendEcho2 for a minute.
+class Win32PendingEcho : public platform::PendingEcho {
+public:
+    static constexpr DWORD kLetGoMs = 200;
+
+    Win32PendingEcho(std::uint32_t address, std::uint32_t timeoutMs)
+        : request_(std::make_unique<EchoRequest>(address, timeoutMs)),
+          thread_(request_->Ready() ? CreateThread(nullptr, 0, &Run, request_.get(), 0, nullptr) : nullptr) {}
+    ~Win32PendingEcho() override {
+        if (thread_) {
+            request_->Stop();
+            if (WaitForSingleObject(thread_.get(), kLetGoMs) != WAIT_OBJECT_0) {
+                (void)request_.release();  // still the thread's
+                return;
+            }
+        }
+        request_->AwaitCancelled();
+    }
+    Win32PendingEcho(const Win32PendingEcho&) = delete;
+    Win32PendingEcho& operator=(const Win32PendingEcho&) = delete;
+
+    Outcome Wait(std::uint32_t timeoutMs) override {
+        if (thread_ && WaitForSingleObject(thread_.get(), timeoutMs) != WAIT_OBJECT_0) {
+            return Outcome::Waiting;
+        }
+        return request_->Replied() ? Outcome::Replied : Outcome::NoReply;
+    }
+
+private:
+    static DWORD WINAPI Run(void* request) {
+        static_cast<EchoRequest*>(request)->Send();
+        return 0;
+    }
+
+    std::unique_ptr<EchoRequest> request_;
+    KernelHandle thread_;
 };
 
 // A UDP socket (socket, sendto, select, recvfrom, closesocket) inside its own
