@@ -89,7 +89,7 @@ private:
 // An echo sent by a thread of its own. Letting it go stops that thread, which
 // takes about a millisecond; a thread that does not end within kLetGoMs keeps
 // its request for good rather than hold up the window: under Wine, a thread
-// was seen sitting inside IcmpSendEcho2 for a minute.
+// was seen stuck inside IcmpSendEcho2.
 class Win32PendingEcho : public platform::PendingEcho {
 public:
     static constexpr DWORD kLetGoMs = 200;
