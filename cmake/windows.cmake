@@ -118,7 +118,7 @@ kestrova_namespace_test_timeout(join_without_ping 300)
 # The echo's contract where an address drops ping, in the same kind of session.
 add_test(NAME echo_without_ping
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/without-ping.sh ${CMAKE_BINARY_DIR}/wineprefix-noping ${KESTROVA_WINEARCH}
-        $<TARGET_FILE:kestrova_win32_tests> --gtest_brief=1 --gtest_filter=Win32/EchoContract.*)
+        $<TARGET_FILE:kestrova_win32_tests> --gtest_brief=1 --gtest_filter=Win32/EchoContract.*:Win32Echo.*)
 set_tests_properties(echo_without_ping PROPERTIES RESOURCE_LOCK wineprefix-noping ENVIRONMENT KESTROVA_PING_DROPPED=1)
 kestrova_namespace_test_timeout(echo_without_ping 120)
 endif()

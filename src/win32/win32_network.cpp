@@ -4,7 +4,13 @@
 // winsock.h (1.1, wsock32) is the only one.
 #include <windows.h>
 #include <winsock.h>
+#include <winternl.h>
 #include <ipexport.h>
+// IcmpSendEcho2 takes a PIO_APC_ROUTINE (winternl.h) only with this defined;
+// the Windows SDK's winternl.h defines it, MinGW-w64's does not.
+#ifndef PIO_APC_ROUTINE_DEFINED
+#define PIO_APC_ROUTINE_DEFINED
+#endif
 #include <icmpapi.h>
 
 #include <array>
@@ -26,12 +32,19 @@ constexpr std::size_t kEchoDataSize = 32;
 using IcmpHandle = Handle<IcmpCloseHandle>;
 using KernelHandle = Handle<CloseHandle>;
 
-// One echo request (IcmpSendEcho2 with an event), sent and waited for by the
-// thread that runs Send. That thread ends when the request does or once Stop
-// is called. Ending it ends a request still under way: Windows and Wine cancel
-// the requests of a thread that exits. Under Wine a request left to run keeps
-// the next echo from being answered, and closing the ICMP handle leaves it
-// running to its time-out.
+// One echo request (IcmpSendEcho2 with a completion routine), sent and waited
+// for by the thread that runs Send. That thread ends when the request does or
+// once Stop is called. Ending it ends a request still under way: Windows and
+// Wine cancel the requests of a thread that exits, and no part of a request
+// writes to its buffers after its thread has ended (the routine, and under
+// Wine the copy of the reply, run on that thread). Under Wine a request left
+// to run keeps the next echo from being answered, and closing the ICMP handle
+// leaves it running to its time-out.
+//
+// Not an event: Wine 8's IcmpSendEcho2 frees the I/O status block of a request
+// with an event but no routine while the request is pending, and writes the
+// status there when the request ends, into memory the heap has handed out
+// again. The routine's path keeps that block until the routine has run.
 class EchoRequest {
 public:
     EchoRequest(std::uint32_t address, std::uint32_t timeoutMs)
@@ -39,18 +52,20 @@ public:
     EchoRequest(const EchoRequest&) = delete;
     EchoRequest& operator=(const EchoRequest&) = delete;
 
-    bool Ready() const { return icmp_ && replyEvent_ && stopEvent_; }
+    bool Ready() const { return icmp_ && stopEvent_; }
     bool Replied() const { return replied_; }
 
     void Send() {
-        DWORD replies = IcmpSendEcho2(icmp_.get(), replyEvent_.get(), nullptr, nullptr, address_, request_.data(),
+        DWORD replies = IcmpSendEcho2(icmp_.get(), nullptr, &OnEnded, this, address_, request_.data(),
                                       static_cast<WORD>(request_.size()), nullptr, reply_.data(),
                                       static_cast<DWORD>(reply_.size()), timeoutMs_);
         if (replies == 0 && GetLastError() == ERROR_IO_PENDING) {
-            const std::array<HANDLE, 2> events{replyEvent_.get(), stopEvent_.get()};
-            if (WaitForMultipleObjects(2, events.data(), FALSE, INFINITE) != WAIT_OBJECT_0) {
-                cancelled_ = true;
-                return;
+            // The routine runs during an alertable wait, which then returns
+            // WAIT_IO_COMPLETION; anything else is Stop (or a failed wait).
+            while (!ended_) {
+                if (WaitForSingleObjectEx(stopEvent_.get(), INFINITE, TRUE) != WAIT_IO_COMPLETION) {
+                    return;
+                }
             }
             replies = IcmpParseReplies(reply_.data(), static_cast<DWORD>(reply_.size()));
         }
@@ -63,17 +78,12 @@ public:
 
     void Stop() { SetEvent(stopEvent_.get()); }
 
-    // After the sending thread has ended: a cancelled request lets go of the
-    // reply buffer when it signals.
-    void AwaitCancelled() {
-        if (cancelled_) {
-            WaitForSingleObject(replyEvent_.get(), timeoutMs_);
-        }
+private:
+    static void NTAPI OnEnded(void* request, IO_STATUS_BLOCK*, ULONG) {
+        static_cast<EchoRequest*>(request)->ended_ = true;
     }
 
-private:
     IcmpHandle icmp_{IcmpCreateFile()};
-    KernelHandle replyEvent_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     KernelHandle stopEvent_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     IPAddr address_;
     DWORD timeoutMs_;
@@ -81,15 +91,14 @@ private:
     // A reply with the request's data, an ICMP error's 8 bytes more, and the
     // I/O status block (at most 16 bytes) of an asynchronous request.
     std::vector<unsigned char> reply_ = std::vector<unsigned char>(sizeof(ICMP_ECHO_REPLY) + kEchoDataSize + 8 + 16);
+    bool ended_ = false;  // set and read on the sending thread alone
     // Written by the thread before it ends, read after waiting for its end.
     std::atomic<bool> replied_{false};
-    std::atomic<bool> cancelled_{false};
 };
 
 // An echo sent by a thread of its own. Letting it go stops that thread, which
 // takes about a millisecond; a thread that does not end within kLetGoMs keeps
-// its request for good rather than hold up the window: under Wine, a thread
-// was seen stuck inside IcmpSendEcho2.
+// its request for good rather than hold up the window.
 class Win32PendingEcho : public platform::PendingEcho {
 public:
     static constexpr DWORD kLetGoMs = 200;
@@ -102,10 +111,8 @@ public:
             request_->Stop();
             if (WaitForSingleObject(thread_.get(), kLetGoMs) != WAIT_OBJECT_0) {
                 (void)request_.release();  // still the thread's
-                return;
             }
         }
-        request_->AwaitCancelled();
     }
     Win32PendingEcho(const Win32PendingEcho&) = delete;
     Win32PendingEcho& operator=(const Win32PendingEcho&) = delete;

@@ -8,6 +8,7 @@
 #include <iphlpapi.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <initializer_list>
@@ -151,6 +152,38 @@ TEST_F(ServerQueryTest, APortWithoutServerIsNotThereWithinTheBudget) {
         standin::UdpResponder(0, [](const standin::Bytes&) { return std::vector<standin::Reply>{}; }).Port();
     EXPECT_FALSE(Probe(unused));
     EXPECT_LT(elapsed, 3000u);
+}
+
+// An echo that ends writes into its own buffers alone. Wine 8's IcmpSendEcho2,
+// given an event, frees the block that takes the request's final status while
+// the request is under way, and the heap hands that block to the next caller
+// of its size: this fills such blocks (16 bytes on 32 bits, 32 on 64) while
+// the echo waits, lets it end at its time-out and reads them back. Run where
+// 127.0.0.1 drops ping (scripts/without-ping.sh).
+TEST(Win32Echo, AnEchoThatEndsWritesNothingIntoMemoryTheHeapHandedOut) {
+    if (std::getenv("KESTROVA_PING_DROPPED") == nullptr) {
+        GTEST_SKIP() << "loopback answers ping here; scripts/without-ping.sh runs this";
+    }
+    constexpr unsigned char kFill = 0xA5;
+    Win32Reachability reachability;
+    const auto echo = reachability.StartEcho(reachability.InetAddr("127.0.0.1"), 300);
+    ASSERT_EQ(echo->Wait(100), platform::PendingEcho::Outcome::Waiting);
+    std::vector<std::pair<unsigned char*, std::size_t>> blocks;
+    for (int i = 0; i < 32; ++i) {
+        for (const std::size_t size : {16, 32}) {
+            auto* block = static_cast<unsigned char*>(HeapAlloc(GetProcessHeap(), 0, size));
+            ASSERT_NE(block, nullptr);
+            std::fill_n(block, size, kFill);
+            blocks.emplace_back(block, size);
+        }
+    }
+    EXPECT_EQ(echo->Wait(2000), platform::PendingEcho::Outcome::NoReply);
+    int overwritten = 0;
+    for (const auto& [block, size] : blocks) {
+        overwritten += std::count_if(block, block + size, [&](unsigned char b) { return b != kFill; }) > 0;
+        HeapFree(GetProcessHeap(), 0, block);
+    }
+    EXPECT_EQ(overwritten, 0);
 }
 
 // The clock of the probe and the search: read over 200 ms of GetTickCount, it
