@@ -33,13 +33,18 @@ using IcmpHandle = Handle<IcmpCloseHandle>;
 using KernelHandle = Handle<CloseHandle>;
 
 // One echo request (IcmpSendEcho2 with a completion routine), sent and waited
-// for by the thread that runs Send. That thread ends when the request does or
-// once Stop is called. Ending it ends a request still under way: Windows and
-// Wine cancel the requests of a thread that exits, and no part of a request
-// writes to its buffers after its thread has ended (the routine, and under
-// Wine the copy of the reply, run on that thread). Under Wine a request left
-// to run keeps the next echo from being answered, and closing the ICMP handle
-// leaves it running to its time-out.
+// for by the thread that runs Send. That thread ends when the request does or,
+// once Stop is called, after kSettleMs more: ending it cancels a request still
+// under way (Windows and Wine cancel the requests of a thread that exits), and
+// after it has ended nothing writes to the request's buffers (the routine, and
+// under Wine the copy of the reply, run on that thread).
+//
+// Two faults of Wine 8 shape this. A request left to run keeps the next echo
+// from being answered, so a stopped one is cancelled. A cancel that meets the
+// request's end deadlocks the network driver for good (each takes the other's
+// lock first), after which every adapter list and echo hangs; so the cancel
+// waits kSettleMs, in which a host that answers ping has answered, and a
+// request that would end by its time-out soon after is left to end by itself.
 //
 // Not an event: Wine 8's IcmpSendEcho2 frees the I/O status block of a request
 // with an event but no routine while the request is pending, and writes the
@@ -47,6 +52,8 @@ using KernelHandle = Handle<CloseHandle>;
 // again. The routine's path keeps that block until the routine has run.
 class EchoRequest {
 public:
+    static constexpr DWORD kSettleMs = 50;
+
     EchoRequest(std::uint32_t address, std::uint32_t timeoutMs)
         : address_(static_cast<IPAddr>(address)), timeoutMs_(timeoutMs) {}
     EchoRequest(const EchoRequest&) = delete;
@@ -56,16 +63,18 @@ public:
     bool Replied() const { return replied_; }
 
     void Send() {
+        const DWORD sentAt = GetTickCount();
         DWORD replies = IcmpSendEcho2(icmp_.get(), nullptr, &OnEnded, this, address_, request_.data(),
                                       static_cast<WORD>(request_.size()), nullptr, reply_.data(),
                                       static_cast<DWORD>(reply_.size()), timeoutMs_);
         if (replies == 0 && GetLastError() == ERROR_IO_PENDING) {
-            // The routine runs during an alertable wait, which then returns
-            // WAIT_IO_COMPLETION; anything else is Stop (or a failed wait).
-            while (!ended_) {
-                if (WaitForSingleObjectEx(stopEvent_.get(), INFINITE, TRUE) != WAIT_IO_COMPLETION) {
-                    return;
-                }
+            AwaitEnd(stopEvent_.get(), INFINITE);
+            if (!ended_) {
+                const bool endsSoon = GetTickCount() - sentAt + 2 * kSettleMs >= timeoutMs_;
+                AwaitEnd(nullptr, endsSoon ? INFINITE : kSettleMs);
+            }
+            if (!ended_) {
+                return;
             }
             replies = IcmpParseReplies(reply_.data(), static_cast<DWORD>(reply_.size()));
         }
@@ -83,6 +92,23 @@ private:
         static_cast<EchoRequest*>(request)->ended_ = true;
     }
 
+    // Waits in alertable waits, where the routine runs, until the request
+    // has ended, `stop` is signalled (when given) or `timeoutMs` has passed.
+    void AwaitEnd(HANDLE stop, DWORD timeoutMs) {
+        const DWORD start = GetTickCount();
+        while (!ended_) {
+            const DWORD passed = GetTickCount() - start;
+            if (timeoutMs != INFINITE && passed >= timeoutMs) {
+                return;
+            }
+            const DWORD left = timeoutMs == INFINITE ? INFINITE : timeoutMs - passed;
+            const DWORD woken = stop != nullptr ? WaitForSingleObjectEx(stop, left, TRUE) : SleepEx(left, TRUE);
+            if (woken != WAIT_IO_COMPLETION && (stop != nullptr || woken == 0)) {
+                return;  // stopped, timed out or failed
+            }
+        }
+    }
+
     IcmpHandle icmp_{IcmpCreateFile()};
     KernelHandle stopEvent_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     IPAddr address_;
@@ -96,24 +122,15 @@ private:
     std::atomic<bool> replied_{false};
 };
 
-// An echo sent by a thread of its own. Letting it go stops that thread, which
-// takes about a millisecond; a thread that does not end within kLetGoMs keeps
-// its request for good rather than hold up the window.
+// An echo sent by a thread of its own, which shares the request. Letting the
+// echo go stops that thread and leaves the request to it: the thread ends
+// within kSettleMs, or with the request when its time-out is that near, and
+// frees it.
 class Win32PendingEcho : public platform::PendingEcho {
 public:
-    static constexpr DWORD kLetGoMs = 200;
-
     Win32PendingEcho(std::uint32_t address, std::uint32_t timeoutMs)
-        : request_(std::make_unique<EchoRequest>(address, timeoutMs)),
-          thread_(request_->Ready() ? CreateThread(nullptr, 0, &Run, request_.get(), 0, nullptr) : nullptr) {}
-    ~Win32PendingEcho() override {
-        if (thread_) {
-            request_->Stop();
-            if (WaitForSingleObject(thread_.get(), kLetGoMs) != WAIT_OBJECT_0) {
-                (void)request_.release();  // still the thread's
-            }
-        }
-    }
+        : request_(std::make_shared<EchoRequest>(address, timeoutMs)), thread_(StartThread(request_)) {}
+    ~Win32PendingEcho() override { request_->Stop(); }
     Win32PendingEcho(const Win32PendingEcho&) = delete;
     Win32PendingEcho& operator=(const Win32PendingEcho&) = delete;
 
@@ -125,12 +142,25 @@ public:
     }
 
 private:
-    static DWORD WINAPI Run(void* request) {
-        static_cast<EchoRequest*>(request)->Send();
+    static HANDLE StartThread(const std::shared_ptr<EchoRequest>& request) {
+        if (!request->Ready()) {
+            return nullptr;
+        }
+        auto threadsShare = std::make_unique<std::shared_ptr<EchoRequest>>(request);
+        HANDLE thread = CreateThread(nullptr, 0, &Run, threadsShare.get(), 0, nullptr);
+        if (thread != nullptr) {
+            (void)threadsShare.release();  // the thread's now
+        }
+        return thread;
+    }
+    static DWORD WINAPI Run(void* threadsShare) {
+        const std::unique_ptr<std::shared_ptr<EchoRequest>> request(
+            static_cast<std::shared_ptr<EchoRequest>*>(threadsShare));
+        (*request)->Send();
         return 0;
     }
 
-    std::unique_ptr<EchoRequest> request_;
+    std::shared_ptr<EchoRequest> request_;
     KernelHandle thread_;
 };
 

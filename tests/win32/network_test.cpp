@@ -186,6 +186,21 @@ TEST(Win32Echo, AnEchoThatEndsWritesNothingIntoMemoryTheHeapHandedOut) {
     EXPECT_EQ(overwritten, 0);
 }
 
+// Echoes let go just before, as and just after their replies come leave the
+// next echo answered. Under Wine 8, a cancel that meets an echo's end
+// deadlocks the network driver for good, so a let-go echo is given time to be
+// answered before it is cancelled. Without that, this failed in one run of
+// four here: the race is one of microseconds.
+TEST(Win32Echo, EchoesLetGoAsTheirRepliesComeLeaveTheNextOneAnswered) {
+    Win32Reachability reachability;
+    const auto replying = reachability.InetAddr(std::getenv("KESTROVA_PING_DROPPED") ? "127.0.0.2" : "127.0.0.1");
+    for (int i = 0; i < 1000; ++i) {
+        const auto echo = reachability.StartEcho(replying, 1000);
+        Sleep(static_cast<DWORD>(i % 3));
+    }
+    EXPECT_EQ(reachability.StartEcho(replying, 1000)->Wait(3000), platform::PendingEcho::Outcome::Replied);
+}
+
 // The clock of the probe and the search: read over 200 ms of GetTickCount, it
 // moves by about as much (not a thousand times more or less), in steps of a
 // millisecond or two (a coarse clock's smallest step is 10 to 16 ms on Windows).
