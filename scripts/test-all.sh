@@ -32,10 +32,7 @@ for arch in i686 x86_64; do
     echo "== $arch build and tests under Wine"
     build_for_wine "$arch"
     # The Wine tests share one display and drive real windows: one at a time.
-    # A failed test runs once more: the LAN test's joins at times hang the
-    # program under Wine (not yet understood, see the LAN test's README
-    # section); a second failure fails the run.
-    ctest --test-dir "build/$arch" --output-on-failure -j 1 --repeat until-pass:2
+    ctest --test-dir "build/$arch" --output-on-failure -j 1
 done
 
 echo "== release package, and its exe under Wine"
