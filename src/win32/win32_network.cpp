@@ -68,10 +68,11 @@ public:
                                       static_cast<WORD>(request_.size()), nullptr, reply_.data(),
                                       static_cast<DWORD>(reply_.size()), timeoutMs_);
         if (replies == 0 && GetLastError() == ERROR_IO_PENDING) {
-            AwaitEnd(stopEvent_.get(), INFINITE);
+            // The routine runs in alertable waits, which it ends with WAIT_IO_COMPLETION.
+            while (!ended_ && WaitForSingleObjectEx(stopEvent_.get(), INFINITE, TRUE) == WAIT_IO_COMPLETION) {
+            }
             if (!ended_) {
-                const bool endsSoon = GetTickCount() - sentAt + 2 * kSettleMs >= timeoutMs_;
-                AwaitEnd(nullptr, endsSoon ? INFINITE : kSettleMs);
+                Settle(GetTickCount() - sentAt + 2 * kSettleMs >= timeoutMs_);
             }
             if (!ended_) {
                 return;
@@ -92,20 +93,16 @@ private:
         static_cast<EchoRequest*>(request)->ended_ = true;
     }
 
-    // Waits in alertable waits, where the routine runs, until the request
-    // has ended, `stop` is signalled (when given) or `timeoutMs` has passed.
-    void AwaitEnd(HANDLE stop, DWORD timeoutMs) {
+    // After Stop: waits kSettleMs for the request to end, or until it ends
+    // when `untilEnd` (its time-out is near).
+    void Settle(bool untilEnd) {
         const DWORD start = GetTickCount();
         while (!ended_) {
             const DWORD passed = GetTickCount() - start;
-            if (timeoutMs != INFINITE && passed >= timeoutMs) {
+            if (!untilEnd && passed >= kSettleMs) {
                 return;
             }
-            const DWORD left = timeoutMs == INFINITE ? INFINITE : timeoutMs - passed;
-            const DWORD woken = stop != nullptr ? WaitForSingleObjectEx(stop, left, TRUE) : SleepEx(left, TRUE);
-            if (woken != WAIT_IO_COMPLETION && (stop != nullptr || woken == 0)) {
-                return;  // stopped, timed out or failed
-            }
+            SleepEx(untilEnd ? INFINITE : kSettleMs - passed, TRUE);
         }
     }
 
