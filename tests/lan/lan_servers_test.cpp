@@ -480,8 +480,11 @@ TEST_F(LanServersDialog, ScreenshotsOfEachUseWithTheChosenServersPlayers) {
 }
 
 // A server of this namespace's own address, in this process: its players'
-// answer comes 1,400 ms after the request, after the give-up, behind a flood
-// of 200 ms from another of its ports, which the query reads and drops.
+// answer comes after the give-up, 1,100 ms after the request, behind a flood
+// of 300 datagrams from another of its ports, which the query reads and drops
+// over many slices, its socket's messages off. The flood is a count, not a
+// time: a flood of so many milliseconds grows with the sender's speed, and
+// on a busy machine of two cores its reading outlasted the test's wait.
 TEST_F(LanServersDialog, ALatePlayersAnswerBehindAFloodAfterTheGiveUpIsShown) {
     const standin::Script game =
         standin::GameServer(standin::GameAnswer::Info, {.name = "Late", .players = 1, .playerList = {{"Lu", 4, 70}}});
@@ -490,11 +493,9 @@ TEST_F(LanServersDialog, ALatePlayersAnswerBehindAFloodAfterTheGiveUpIsShown) {
         [game](const standin::Bytes& request) {
             std::vector<standin::Reply> replies = game(request);
             if (request.size() > 4 && request[4] == 0x55 && !replies.empty()) {
-                replies.front().delayMs = 100;
-                replies.insert(replies.begin(), standin::Reply{.bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0x41, 1, 2, 3, 4},
-                                                               .fromOtherPort = true,
-                                                               .repeatMs = 200,
-                                                               .delayMs = 1100});
+                const standin::Reply flood{.bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0x41, 1, 2, 3, 4}, .fromOtherPort = true};
+                replies.insert(replies.begin(), 300, flood);
+                replies.front().delayMs = 1100;
             }
             return replies;
         },
